@@ -22,7 +22,7 @@
 #include "db/ConexaoBanco.h"
 #include "generation/Geracao.h"
 #include "generation/TGeracao.h"
-#include "generation/format/funcoes_tce.h"
+#include "format/funcoes_tce.h"
 #include "settings/Configuracao.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <unordered_map>
 
 #include "db/ConexaoBanco.h"
-#include "generation/format/funcoes_tce.h"
+#include "format/funcoes_tce.h"
 
 namespace {
 

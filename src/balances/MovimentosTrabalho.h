@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "generation/format/Data.h"
-#include "generation/format/Moeda.h"
+#include "format/Data.h"
+#include "format/Moeda.h"
 
 class ConexaoBanco;
 

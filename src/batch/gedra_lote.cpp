@@ -22,7 +22,7 @@
 #include "generation/Geracao.h"
 #include "settings/Configuracao.h"
 #include "settings/Texto.h"
-#include "windows/relatorio/RelatorioPdf.h"
+#include "relatorio/RelatorioPdf.h"
 
 namespace {
 

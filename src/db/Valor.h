@@ -4,8 +4,8 @@
 #include <string>
 #include <variant>
 
-#include "generation/format/Data.h"
-#include "generation/format/Moeda.h"
+#include "format/Data.h"
+#include "format/Moeda.h"
 
 // One typed value of a row: null, integer, exact decimal (NUMERIC/DECIMAL kept as
 // its scaled integer), double, date, or text as Windows-1252 bytes.

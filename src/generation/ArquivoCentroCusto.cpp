@@ -1,6 +1,6 @@
 #include "db/ConjuntoDados.h"
 #include "generation/TGeracao.h"
-#include "generation/format/funcoes_tce.h"
+#include "format/funcoes_tce.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "balances/uDataModulo.h"
 #include "db/ConexaoBanco.h"
 #include "generation/TGeracao.h"
-#include "generation/format/funcoes_tce.h"
+#include "format/funcoes_tce.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "generation/TGeracao.h"
-#include "generation/format/funcoes_tce.h"
+#include "format/funcoes_tce.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "db/ConexaoBanco.h"
 #include "db/ErroBanco.h"
 #include "generation/TravaGeracao.h"
-#include "generation/format/funcoes_tce.h"
+#include "format/funcoes_tce.h"
 #include "settings/Caminhos.h"
 #include "settings/Configuracao.h"
 #include "settings/TrataErros.h"

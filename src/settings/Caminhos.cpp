@@ -11,7 +11,7 @@
 #define SI_IMPLEMENTATION
 #include <SimpleIni.h>
 
-#include "generation/format/funcoes_tce.h"
+#include "format/funcoes_tce.h"
 #include "settings/Configuracao.h"
 
 namespace {

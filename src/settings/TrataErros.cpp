@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "db/ConexaoBanco.h"
-#include "generation/format/funcoes_tce.h"
+#include "format/funcoes_tce.h"
 #include "settings/Caminhos.h"
 #include "settings/Conexao.h"
 #include "settings/Configuracao.h"

@@ -21,7 +21,7 @@
 #include "windows/InterfaceUsuario.h"
 #include "windows/LocalizaEmpresa.h"
 #include "windows/UErros.h"
-#include "windows/relatorio/Texto1252.h"
+#include "relatorio/Texto1252.h"
 
 TfrmPrincipalGedra* frmPrincipalGedra = nullptr;
 

@@ -4,7 +4,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
-#include "windows/relatorio/Texto1252.h"
+#include "relatorio/Texto1252.h"
 
 namespace {
 

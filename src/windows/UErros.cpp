@@ -16,9 +16,9 @@
 #include <QTextBlock>
 #include <QVBoxLayout>
 
-#include "windows/relatorio/FontesRelatorio.h"
-#include "windows/relatorio/RelatorioErros.h"
-#include "windows/relatorio/Texto1252.h"
+#include "relatorio/FontesRelatorio.h"
+#include "relatorio/RelatorioErros.h"
+#include "relatorio/Texto1252.h"
 
 TFrmErros* FrmErros = nullptr;
 

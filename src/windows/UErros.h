@@ -6,7 +6,7 @@
 
 #include <QDialog>
 
-#include "windows/relatorio/CabecalhoRelatorio.h"
+#include "relatorio/CabecalhoRelatorio.h"
 
 class QFrame;
 class QLabel;

@@ -178,7 +178,7 @@ struct Resultado {
     std::vector<std::string> trabalho;
 };
 
-void PrintTo(const Resultado& r, std::ostream* os)
+[[maybe_unused]] void PrintTo(const Resultado& r, std::ostream* os)
 {
     *os << "resultado " << static_cast<int>(r.resultado) << ", " << r.conplaMes.size() << " linhas de CONPLA_MES";
 }
@@ -256,10 +256,11 @@ TEST_F(Diferencial, ExecucoesIguaisAsDoMetodoPorInstrucoes)
             const Resultado rapido = Gerar(banco, c.empresa, c.indice, false);
             // A year with codes ending in blanks goes through the statements; the others not.
             const bool fiel = MovimentosTrabalho::ler(*banco.conectar())->fiel();
-            if (semente % 4 != 3)
+            if (semente % 4 != 3) {
                 EXPECT_TRUE(fiel);
-            else if (c.empresa.empty() && c.indice == 0)
+            } else if (c.empresa.empty() && c.indice == 0) {
                 EXPECT_FALSE(fiel);
+            }
             const Resultado instrucoes = Gerar(banco, c.empresa, c.indice, true);
             EXPECT_EQ(rapido.resultado, instrucoes.resultado);
             EXPECT_EQ(rapido.mensagens, instrucoes.mensagens);

@@ -164,8 +164,9 @@ TEST(DadosAleatorios, NenhumaExecucaoQuebra)
                     EXPECT_TRUE(l.completa) << l.arquivo;
                 EXPECT_EQ(relator.linhas.size(), 4u);
             }
-            if (!ano.extremos)
+            if (!ano.extremos) {
                 EXPECT_NE(r, ResultadoGeracao::Falhou) << relator.ultimaMensagem();
+            }
             for (const std::string& nome : ArquivosDaPasta(saida)) {
                 std::string motivo;
                 EXPECT_EQ(nome.rfind("ARQ_4.", 0), 0u) << nome;

@@ -1,19 +1,27 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (the main build uses g++) and runs each for
-# a bounded time. Usage: executar.sh BUILD_FOLDER [SECONDS_PER_TARGET [ENGINE_LIBRARY]]
+# a bounded time. Usage: executar.sh BUILD_FOLDER [SECONDS_PER_TARGET [ENGINE_LIBRARY...]]
 # The routines under test are compiled here with the fuzzer's instrumentation; the rest
 # of the engine that their units refer to (the run itself) comes from the engine
-# library of the main build, libgedra_motor.a.
+# libraries of the main build, given from the top layer down.
 # Exit 0 when no target found a crash; 77 (skipped) when clang or libFuzzer is missing.
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/../.." && pwd)"
 saida="${1:?pasta de compilação}"
 segundos="${2:-${GEDRA_FUZZ_SEGUNDOS:-30}}"
-motor="${3:-$raiz/build/src/libgedra_motor.a}"
-if [ ! -f "$motor" ]; then
-  echo "biblioteca do motor não encontrada: $motor (compile o projeto antes)" >&2
-  exit 1
+shift $(( $# < 2 ? $# : 2 ))
+motor=("$@")
+if [ ${#motor[@]} -eq 0 ]; then
+  for camada in generation balances settings db format; do
+    motor+=("$raiz/build/src/$camada/libgedra_$camada.a")
+  done
 fi
+for biblioteca in "${motor[@]}"; do
+  if [ ! -f "$biblioteca" ]; then
+    echo "biblioteca do motor não encontrada: $biblioteca (compile o projeto antes)" >&2
+    exit 1
+  fi
+done
 mkdir -p "$saida"
 
 CXX="${CXX_FUZZ:-clang++}"
@@ -30,11 +38,11 @@ fi
 bandeiras=(-std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
            -ffunction-sections -fdata-sections -Wl,--gc-sections
            -I"$raiz/src")
-comuns=("$raiz/src/generation/format/funcoes_tce.cpp" "$raiz/src/generation/format/Moeda.cpp"
-        "$raiz/src/generation/format/Data.cpp" "$raiz/src/settings/Texto.cpp")
+comuns=("$raiz/src/format/funcoes_tce.cpp" "$raiz/src/format/Moeda.cpp"
+        "$raiz/src/format/Data.cpp" "$raiz/src/settings/Texto.cpp")
 
 "$CXX" "${bandeiras[@]}" -o "$saida/fuzz_campos" "$raiz/tests/fuzz/fuzz_campos.cpp" \
-  "$raiz/src/generation/Geracao.cpp" "${comuns[@]}" "$motor" -ldl
+  "$raiz/src/generation/Geracao.cpp" "${comuns[@]}" "${motor[@]}" -ldl
 "$CXX" "${bandeiras[@]}" -o "$saida/fuzz_ini" "$raiz/tests/fuzz/fuzz_ini.cpp" \
   "$raiz/src/settings/Configuracao.cpp" "$raiz/src/settings/Caminhos.cpp" "${comuns[@]}"
 

@@ -11,7 +11,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include "generation/Geracao.h"
-#include "generation/format/funcoes_tce.h"
+#include "format/funcoes_tce.h"
 #include "settings/Texto.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ApoioRelatorio.h"
-#include "windows/relatorio/PaginacaoRelatorio.h"
+#include "relatorio/PaginacaoRelatorio.h"
 
 namespace {
 

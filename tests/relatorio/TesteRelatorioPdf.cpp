@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "ApoioRelatorio.h"
-#include "windows/relatorio/RelatorioPdf.h"
-#include "windows/relatorio/Texto1252.h"
+#include "relatorio/RelatorioPdf.h"
+#include "relatorio/Texto1252.h"
 
 namespace fs = std::filesystem;
 

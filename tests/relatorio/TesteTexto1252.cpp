@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "windows/relatorio/Texto1252.h"
+#include "relatorio/Texto1252.h"
 
 TEST(Texto1252, ConverteAsDuasFaixasQueDiferemDoLatin1)
 {

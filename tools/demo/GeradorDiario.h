@@ -8,8 +8,8 @@
 #include "demo/Cadastros.h"
 #include "demo/ModelosLancamento.h"
 #include "demo/Sorteio.h"
-#include "generation/format/Data.h"
-#include "generation/format/Moeda.h"
+#include "format/Data.h"
+#include "format/Moeda.h"
 
 // One line of CONDIA as generated; the pointers stay valid during the call that gives it.
 struct LinhaDiario {

@@ -1,4 +1,4 @@
-#include "generation/format/Data.h"
+#include "format/Data.h"
 
 #include <cstdio>
 #include <stdexcept>

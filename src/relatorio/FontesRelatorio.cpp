@@ -1,6 +1,6 @@
-#include "windows/relatorio/FontesRelatorio.h"
+#include "relatorio/FontesRelatorio.h"
 
-#include "windows/relatorio/GeometriaRelatorio.h"
+#include "relatorio/GeometriaRelatorio.h"
 
 namespace {
 

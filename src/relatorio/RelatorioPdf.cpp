@@ -1,4 +1,4 @@
-#include "windows/relatorio/RelatorioPdf.h"
+#include "relatorio/RelatorioPdf.h"
 
 #include <stdexcept>
 
@@ -7,8 +7,8 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 
-#include "windows/relatorio/RelatorioErros.h"
-#include "windows/relatorio/Texto1252.h"
+#include "relatorio/RelatorioErros.h"
+#include "relatorio/Texto1252.h"
 
 namespace {
 

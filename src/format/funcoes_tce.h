@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "generation/format/Data.h"
-#include "generation/format/Moeda.h"
+#include "format/Data.h"
+#include "format/Moeda.h"
 
 // The field routines of the digital files. Texts are Windows-1252 byte strings:
 // a character is one byte and a length counts bytes. None of them fails on any text.

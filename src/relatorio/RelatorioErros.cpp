@@ -1,4 +1,4 @@
-#include "windows/relatorio/RelatorioErros.h"
+#include "relatorio/RelatorioErros.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -8,9 +8,9 @@
 #include <QPageSize>
 #include <QPainter>
 
-#include "windows/relatorio/FontesRelatorio.h"
-#include "windows/relatorio/GeometriaRelatorio.h"
-#include "windows/relatorio/Texto1252.h"
+#include "relatorio/FontesRelatorio.h"
+#include "relatorio/GeometriaRelatorio.h"
+#include "relatorio/Texto1252.h"
 
 namespace G = GeometriaRelatorio;
 

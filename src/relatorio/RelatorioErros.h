@@ -5,8 +5,8 @@
 
 #include <QPagedPaintDevice>
 
-#include "windows/relatorio/CabecalhoRelatorio.h"
-#include "windows/relatorio/PaginacaoRelatorio.h"
+#include "relatorio/CabecalhoRelatorio.h"
+#include "relatorio/PaginacaoRelatorio.h"
 
 // The printed error log ("Relatório de Inconsistência"): the page header with the
 // installation's data on every page, then the log in a monospaced detail that runs

@@ -1,4 +1,4 @@
-#include "generation/format/funcoes_tce.h"
+#include "format/funcoes_tce.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "windows/relatorio/Texto1252.h"
+#include "relatorio/Texto1252.h"
 
 #include <array>
 

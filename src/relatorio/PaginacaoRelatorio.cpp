@@ -1,10 +1,10 @@
-#include "windows/relatorio/PaginacaoRelatorio.h"
+#include "relatorio/PaginacaoRelatorio.h"
 
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
-#include "windows/relatorio/GeometriaRelatorio.h"
+#include "relatorio/GeometriaRelatorio.h"
 
 namespace {
 

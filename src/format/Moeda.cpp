@@ -1,4 +1,4 @@
-#include "generation/format/Moeda.h"
+#include "format/Moeda.h"
 
 #include <cmath>
 #include <cstdio>

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "windows/relatorio/CabecalhoRelatorio.h"
+#include "relatorio/CabecalhoRelatorio.h"
 
 // Writes the error report as a PDF (document name "Report"), for the batch command
 // and for printing to a file. The path is a local file name; the PDF appears only
