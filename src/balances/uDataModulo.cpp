@@ -263,10 +263,6 @@ std::optional<int64_t> Inteiro(const std::string& texto)
 void Tdm::CALCULA_CONPLA_MES(const std::string& inicio, const std::string& fim, const std::string& tipo,
                              const std::string& entidade)
 {
-    if (PorInstrucoes) {
-        CALCULA_CONPLA_MES_INSTRUCOES(inicio, fim, tipo, entidade);
-        return;
-    }
     const bool porEntidade = tipo == "UG";
     const std::optional<int64_t> ug = porEntidade ? Inteiro(entidade) : std::nullopt;
     const std::shared_ptr<const MovimentosTrabalho> movimentos =
@@ -313,8 +309,6 @@ void Tdm::CALCULA_CONPLA_MES_INSTRUCOES(const std::string& inicio, const std::st
 
 void Tdm::LE_TABELA_TRABALHO()
 {
-    if (PorInstrucoes)
-        return;
     movimentos_ = MovimentosTrabalho::ler(Conexao);
 }
 

@@ -42,11 +42,6 @@ public:
     void LE_TABELA_TRABALHO();
     void LIBERA_TABELA_TRABALHO();
 
-    // When set, the run follows its statements one by one: the work table filled row by
-    // row, each month by its statements, each account of the chart file by its own
-    // statement. The straightforward method that the faster one is checked against.
-    bool PorInstrucoes = false;
-
     ConexaoBanco& Conexao;
     Mensageiro& mensageiro;
 

@@ -116,7 +116,7 @@ void TGeracao::GERA_LANCAMENTOS()
     const int maximo = static_cast<int>(std::min<long>(dias, std::numeric_limits<int>::max()));
     relator.medidor(Relator::Medidor::Parte, maximo, 0);
 
-    const bool porInstrucoes = dm.PorInstrucoes;
+    const bool porInstrucoes = entrada.metodo == MetodoGeracao::PorInstrucoes;
     Cursor cursor = Conexao.abrirCursor(
         porInstrucoes ? SqlLancamentos(FiltroEmpresaDiario, entrada.DataIniSQL, entrada.DataFimSQL)
                       : SqlLancamentosAgrupados(FiltroEmpresaDiario, entrada.DataIniSQL, entrada.DataFimSQL));

@@ -97,7 +97,7 @@ void TGeracao::GERA_PLANO_CONTAS()
     const std::unordered_map<std::string, ContaPlano> plano = IndexarPlano(cdsPLANO);
     ContaPlano lida;
     auto buscar = [&](const std::string& balco) -> const ContaPlano* {
-        if (dm.PorInstrucoes) {
+        if (entrada.metodo == MetodoGeracao::PorInstrucoes) {
             const std::vector<Registro> linhas = Conexao.consultar(SqlUmaConta(balco));
             if (linhas.empty())
                 return nullptr;

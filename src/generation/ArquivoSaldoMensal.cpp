@@ -63,7 +63,9 @@ void TGeracao::GERA_SALDO_MENSAL()
 
     RECRIA_TABELA_TRABALHO();
     // The table is read once for all the months; it stays as filled until the next run.
-    dm.LE_TABELA_TRABALHO();
+    const bool porInstrucoes = entrada.metodo == MetodoGeracao::PorInstrucoes;
+    if (!porInstrucoes)
+        dm.LE_TABELA_TRABALHO();
     struct Liberacao {
         Tdm& dm;
         ~Liberacao() { dm.LIBERA_TABELA_TRABALHO(); }
@@ -87,7 +89,11 @@ void TGeracao::GERA_SALDO_MENSAL()
         relator.etapa("4.1.2. Saldos Mensais Diario Geral / M\xEAs = " + mm);
         relator.atualizar();
 
-        dm.CALCULA_CONPLA_MES(inicio, fim, tipo, consolidado ? std::string() : CodigoEmpresa);
+        const std::string entidade = consolidado ? std::string() : CodigoEmpresa;
+        if (porInstrucoes)
+            dm.CALCULA_CONPLA_MES_INSTRUCOES(inicio, fim, tipo, entidade);
+        else
+            dm.CALCULA_CONPLA_MES(inicio, fim, tipo, entidade);
         ConjuntoDados& saldos = dm.cdsBalancete;
         saldos.primeiro();
 

@@ -7,6 +7,15 @@ class ConexaoBanco;
 class Relator;
 class Tdm;
 
+// How the run reaches the database. PorInstrucoes follows the run's statements one by
+// one: the work table filled row by row, each month by its statements, each account of
+// the chart file by its own statement. It is the straightforward method that the fast
+// one is checked against (tests and the benchmark), never what the operator runs.
+enum class MetodoGeracao {
+    Rapido,
+    PorInstrucoes,
+};
+
 // What the run reads from the main window at its start.
 struct EntradaGeracao {
     int indiceReferencia = -1;      // cbMesRef's selected entry: -1 none, 0 "TODOS", 1..12 the months
@@ -17,6 +26,7 @@ struct EntradaGeracao {
     std::string nome;               // lblNome
     std::string caminho;            // edCaminho: the output folder text
     std::string Exercicio;          // the exercise year as text
+    MetodoGeracao metodo = MetodoGeracao::Rapido;
 };
 
 enum class ResultadoGeracao {

@@ -156,7 +156,7 @@ void TGeracao::RECRIA_TABELA_TRABALHO()
 
     // A year of a large city is millions of level rows: they go from the journal into the
     // table on the server, in one statement, instead of one round trip each.
-    if (dm.PorInstrucoes) {
+    if (entrada.metodo == MetodoGeracao::PorInstrucoes) {
         CopiarTabelaTrabalhoLinhaALinha(Conexao, FiltroEmpresaTrabalho, entrada.DataIniSQL, entrada.DataFimSQL);
     } else {
         try {

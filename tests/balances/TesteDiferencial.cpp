@@ -1,4 +1,4 @@
-// The run against its straightforward method (Tdm::PorInstrucoes: the work table row by
+// The run against its straightforward method (MetodoGeracao::PorInstrucoes: the work table row by
 // row, each month by its statements, each chart account by its statement) over random
 // years: the same files, the same CONPLA_MES and the same work table. And the balance
 // computation in memory against the balance statements over random work tables, row
@@ -197,7 +197,6 @@ protected:
         RelatorGravador relator;
         Tdm dm(Conexao, relator);
         EXPECT_TRUE(dm.DataModuleCreate());
-        dm.PorInstrucoes = porInstrucoes;
         const fs::path saida = fs::path(banco.pasta()) / (porInstrucoes ? "instrucoes" : "rapido");
         fs::remove_all(saida);
         fs::create_directories(saida);
@@ -212,6 +211,7 @@ protected:
         e.nome = "ENTIDADE";
         e.caminho = saida.string() + "/";
         e.Exercicio = "2008";
+        e.metodo = porInstrucoes ? MetodoGeracao::PorInstrucoes : MetodoGeracao::Rapido;
 
         Resultado r;
         r.resultado = GerarArquivos(Conexao, dm, relator, e);
