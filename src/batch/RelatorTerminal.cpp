@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "settings/Texto.h"
+#include "format/Texto1252.h"
 
 namespace {
 

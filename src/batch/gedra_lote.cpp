@@ -21,7 +21,7 @@
 #include "db/ConexaoBanco.h"
 #include "generation/Geracao.h"
 #include "settings/Configuracao.h"
-#include "settings/Texto.h"
+#include "format/Texto1252.h"
 #include "relatorio/RelatorioPdf.h"
 
 namespace {

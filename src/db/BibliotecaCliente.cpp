@@ -29,7 +29,7 @@ const BibliotecaCliente& CarregarBibliotecaCliente(const std::string& arquivo)
     Cache& c = cache();
     std::lock_guard<std::mutex> guarda(c.trava);
     if (c.encerrada)
-        throw ErroBanco("A biblioteca cliente do banco de dados já foi encerrada");
+        throw ErroBanco("A biblioteca cliente do banco de dados j\xE1 foi encerrada");
     auto it = c.carregadas.find(nome);
     if (it != c.carregadas.end())
         return it->second;
@@ -42,7 +42,7 @@ const BibliotecaCliente& CarregarBibliotecaCliente(const std::string& arquivo)
     BibliotecaCliente b;
     b.mestre = reinterpret_cast<Firebird::IMaster* (*)()>(modulo.mestre)();
     if (!b.mestre)
-        throw ErroBanco("A biblioteca \"" + nome + "\" não forneceu a interface principal do Firebird");
+        throw ErroBanco("A biblioteca \"" + nome + "\" n\xE3o forneceu a interface principal do Firebird");
     b.util = b.mestre->getUtilInterface();
     b.codigoSql = reinterpret_cast<long (*)(const intptr_t*)>(modulo.codigoSql);
     return c.carregadas.emplace(nome, b).first->second;

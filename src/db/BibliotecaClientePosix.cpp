@@ -16,7 +16,7 @@ ModuloCliente AbrirModuloCliente(const std::string& arquivo)
     void* modulo = dlopen(arquivo.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!modulo) {
         const char* motivo = dlerror();
-        throw ErroBanco("Não foi possível carregar a biblioteca cliente do banco de dados \"" + arquivo +
+        throw ErroBanco("N\xE3o foi poss\xEDvel carregar a biblioteca cliente do banco de dados \"" + arquivo +
                         "\": " + (motivo ? motivo : "motivo desconhecido"));
     }
     ModuloCliente m;
@@ -24,6 +24,6 @@ ModuloCliente AbrirModuloCliente(const std::string& arquivo)
     m.codigoSql = dlsym(modulo, "isc_sqlcode");
     if (!m.mestre)
         throw ErroBanco("A biblioteca \"" + arquivo +
-                        "\" não é uma biblioteca cliente do Firebird 3 (falta fb_get_master_interface)");
+                        "\" n\xE3o \xE9 uma biblioteca cliente do Firebird 3 (falta fb_get_master_interface)");
     return m;
 }

@@ -88,6 +88,6 @@ Comando::~Comando() = default;
 void Comando::executar(const std::vector<Valor>& parametros)
 {
     if (!impl_)
-        throw ErroBanco("Comando sem instrução preparada");
+        throw ErroBanco("Comando sem instru\xE7\xE3o preparada");
     impl_->executar(parametros);
 }

@@ -90,7 +90,7 @@ bool ehCommit(const std::string& comando)
 void ConexaoBanco::Impl::exigirAberta() const
 {
     if (!anexo)
-        throw ErroBanco("A conexão com o banco de dados não está aberta");
+        throw ErroBanco("A conex\xE3o com o banco de dados n\xE3o est\xE1 aberta");
 }
 
 Firebird::ITransaction* ConexaoBanco::Impl::novaTransacao(EstadoFirebird& e, bool esperar)
@@ -227,7 +227,7 @@ void ConexaoBanco::iniciarTransacao(bool esperarBloqueios)
     Impl& c = *impl_;
     c.exigirAberta();
     if (c.transacao)
-        throw ErroBanco("Já existe uma transação em andamento");
+        throw ErroBanco("J\xE1 existe uma transa\xE7\xE3o em andamento");
     c.transacao = c.novaTransacao(*c.estado, esperarBloqueios);
 }
 
@@ -235,7 +235,7 @@ void ConexaoBanco::confirmar()
 {
     Impl& c = *impl_;
     if (!c.transacao)
-        throw ErroBanco("Não há transação em andamento para confirmar");
+        throw ErroBanco("N\xE3o h\xE1 transa\xE7\xE3o em andamento para confirmar");
     (*c.estado)([&](auto* st) { c.transacao->commit(st); });
     c.transacao = nullptr;
 }
@@ -244,7 +244,7 @@ void ConexaoBanco::desfazer()
 {
     Impl& c = *impl_;
     if (!c.transacao)
-        throw ErroBanco("Não há transação em andamento para desfazer");
+        throw ErroBanco("N\xE3o h\xE1 transa\xE7\xE3o em andamento para desfazer");
     (*c.estado)([&](auto* st) { c.transacao->rollback(st); });
     c.transacao = nullptr;
 }

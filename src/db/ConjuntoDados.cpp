@@ -19,7 +19,7 @@ const Valor NULO;
 void ConjuntoDados::Impl::exigirAberto() const
 {
     if (!aberto)
-        throw std::logic_error("O conjunto de dados não está aberto");
+        throw std::logic_error("O conjunto de dados n\xE3o est\xE1 aberto");
 }
 
 void ConjuntoDados::Impl::iniciar(std::shared_ptr<const Colunas> c, std::vector<OrigemColuna> o)
@@ -228,7 +228,7 @@ void ConjuntoDados::definir(const std::string& nome, Valor valor)
     Impl& d = *impl_;
     d.exigirAberto();
     if (d.modo == Impl::Modo::Navegando)
-        throw std::logic_error("O conjunto de dados não está em edição nem em inclusão");
+        throw std::logic_error("O conjunto de dados n\xE3o est\xE1 em edi\xE7\xE3o nem em inclus\xE3o");
     d.buffer[d.colunas->indiceObrigatorio(nome)] = std::move(valor);
     d.alterado = true;
 }
@@ -238,7 +238,7 @@ bool ConjuntoDados::localizar(const std::vector<std::string>& campos, const std:
     Impl& d = *impl_;
     d.exigirAberto();
     if (campos.size() != valores.size())
-        throw std::invalid_argument("localizar: número de campos e de valores diferentes");
+        throw std::invalid_argument("localizar: n\xFAmero de campos e de valores diferentes");
     gravar();
     const std::vector<int> indices = d.camposPorNome(campos);
     Impl::Indice& ind = d.indice(indices);

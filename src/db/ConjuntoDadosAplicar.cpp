@@ -120,14 +120,14 @@ int ConjuntoDados::aplicarAlteracoes(ConexaoBanco& conexao,
                     inserir->executar(parametros, transacao.get());
                 } else {
                     if (colunasChave.empty())
-                        throw ErroBanco("Não há campos chave para gravar a alteração em " + tabela);
+                        throw ErroBanco("N\xE3o h\xE1 campos chave para gravar a altera\xE7\xE3o em " + tabela);
                     if (!atualizar)
                         atualizar = std::make_unique<Comando::Impl>(c, sqlUpdate(tabela, colunas, colunasChave),
                                                                     transacao.get());
                     for (const Coluna& k : colunasChave)
                         parametros.push_back(l.originais[k.indice]);
                     if (atualizar->executar(parametros, transacao.get(), true) == 0)
-                        throw ErroBanco("Registro não encontrado ou alterado por outro usuário");
+                        throw ErroBanco("Registro n\xE3o encontrado ou alterado por outro usu\xE1rio");
                 }
                 aplicadas.push_back(linha);
             } catch (const ErroBanco& e) {

@@ -31,7 +31,7 @@ int Colunas::indiceObrigatorio(const std::string& nome) const
 {
     const int i = indice(nome);
     if (i < 0)
-        throw std::out_of_range("Campo '" + nome + "' não encontrado");
+        throw std::out_of_range("Campo '" + nome + "' n\xE3o encontrado");
     return i;
 }
 

@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "settings/Texto.h"
+#include "format/Texto1252.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "relatorio/FontesRelatorio.h"
 #include "relatorio/GeometriaRelatorio.h"
-#include "relatorio/Texto1252.h"
+#include "relatorio/TextoQt.h"
 
 namespace G = GeometriaRelatorio;
 

@@ -8,7 +8,7 @@
 #include <QSaveFile>
 
 #include "relatorio/RelatorioErros.h"
-#include "relatorio/Texto1252.h"
+#include "relatorio/TextoQt.h"
 
 namespace {
 

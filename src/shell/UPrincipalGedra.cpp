@@ -21,7 +21,7 @@
 #include "windows/InterfaceUsuario.h"
 #include "windows/LocalizaEmpresa.h"
 #include "windows/UErros.h"
-#include "relatorio/Texto1252.h"
+#include "relatorio/TextoQt.h"
 
 TfrmPrincipalGedra* frmPrincipalGedra = nullptr;
 

@@ -12,7 +12,7 @@
 #include "shell/UPrincipalGedra.h"
 #include "windows/MedidorSegmentado.h"
 #include "windows/UAguardeVista.h"
-#include "relatorio/Texto1252.h"
+#include "relatorio/TextoQt.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
-#include "relatorio/Texto1252.h"
+#include "relatorio/TextoQt.h"
 
 namespace {
 

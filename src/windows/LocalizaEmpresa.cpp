@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "windows/RecursosJanelas.h"
-#include "relatorio/Texto1252.h"
+#include "relatorio/TextoQt.h"
 
 TFrmPesquisaEmpresa* FrmPesquisaEmpresa = nullptr;
 

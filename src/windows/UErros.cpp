@@ -18,7 +18,7 @@
 
 #include "relatorio/FontesRelatorio.h"
 #include "relatorio/RelatorioErros.h"
-#include "relatorio/Texto1252.h"
+#include "relatorio/TextoQt.h"
 
 TFrmErros* FrmErros = nullptr;
 

@@ -39,7 +39,7 @@ bandeiras=(-std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-r
            -ffunction-sections -fdata-sections -Wl,--gc-sections
            -I"$raiz/src")
 comuns=("$raiz/src/format/funcoes_tce.cpp" "$raiz/src/format/Moeda.cpp"
-        "$raiz/src/format/Data.cpp" "$raiz/src/settings/Texto.cpp")
+        "$raiz/src/format/Data.cpp" "$raiz/src/format/Texto1252.cpp")
 
 "$CXX" "${bandeiras[@]}" -o "$saida/fuzz_campos" "$raiz/tests/fuzz/fuzz_campos.cpp" \
   "$raiz/src/generation/Geracao.cpp" "${comuns[@]}" "${motor[@]}" -ldl

@@ -12,7 +12,7 @@
 
 #include "generation/Geracao.h"
 #include "format/funcoes_tce.h"
-#include "settings/Texto.h"
+#include "format/Texto1252.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "ApoioRelatorio.h"
 #include "relatorio/RelatorioPdf.h"
-#include "relatorio/Texto1252.h"
+#include "relatorio/TextoQt.h"
 
 namespace fs = std::filesystem;
 

@@ -20,7 +20,7 @@
 #include "TesteErrosApoio.h"
 #include "apoio/Processo.h"
 #include "windows/UErros.h"
-#include "relatorio/Texto1252.h"
+#include "relatorio/TextoQt.h"
 
 namespace fs = std::filesystem;
 
