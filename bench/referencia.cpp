@@ -99,7 +99,9 @@ int main(int argc, char** argv)
             if (!dm.DataModuleCreate())
                 return 3;
             const std::string exercicio = dm.qrCliente.campo("MEXER").comoTexto();
-            const PeriodoSQL periodo = cbMesRefChange(MESES[indice], exercicio);
+            const Periodo periodo = cbMesRefChange(MESES[indice], exercicio);
+            const std::string DataIniSQL = LiteralSQL(periodo.inicio);
+            const std::string DataFimSQL = LiteralSQL(periodo.fim);
             const bool porEntidade = entidade.numero.has_value();
             const std::string codigo = porEntidade ? std::to_string(*entidade.numero) : std::string();
             const std::string filtroDiario = porEntidade ? "   AND (A.EMPRESA = " + codigo + " OR A.EMPRESA IS NULL) " : "";
@@ -117,7 +119,7 @@ int main(int argc, char** argv)
             Ler(Conexao, SqlCentroCusto());
             marcar("centros de custo");
 
-            Ler(Conexao, SqlLancamentos(filtroDiario, periodo.DataIniSQL, periodo.DataFimSQL), [&](const Registro& r) {
+            Ler(Conexao, SqlLancamentos(filtroDiario, DataIniSQL, DataFimSQL), [&](const Registro& r) {
                 const std::string balco = r["CODIGO_CONTA"].comoTexto();
                 usadas.registrar(TGeracao::ContaComEmpresa(balco, r["EMPRESA"].comoInteiro()), balco);
             });
@@ -128,17 +130,15 @@ int main(int argc, char** argv)
             marcar("plano de contas");
 
             Conexao.executar("DELETE FROM GEDRA_CONDIA");
-            Ler(Conexao, SqlTabelaTrabalho(filtroTrabalho, periodo.DataIniSQL, periodo.DataFimSQL));
-            Conexao.executar(SqlPreencheTabelaTrabalho(filtroTrabalho, periodo.DataIniSQL, periodo.DataFimSQL));
+            Ler(Conexao, SqlTabelaTrabalho(filtroTrabalho, DataIniSQL, DataFimSQL));
+            Conexao.executar(SqlPreencheTabelaTrabalho(filtroTrabalho, DataIniSQL, DataFimSQL));
             marcar("tabela de trabalho");
 
-            const int ano = std::stoi(exercicio);
             const std::string restricao = porEntidade ? RestricaoSaldos(codigo) : std::string();
-            for (int mes = std::stoi(periodo.DataIniSQL.substr(4, 2)); mes <= std::stoi(periodo.DataFimSQL.substr(4, 2));
-                 ++mes) {
-                char s[16], e[16];
-                std::snprintf(s, sizeof s, "01.%02d.%s", mes, exercicio.c_str());
-                std::snprintf(e, sizeof e, "%d.%02d.%s", ULTIMO_DIA_MES(mes, ano), mes, exercicio.c_str());
+            for (int mes = periodo.primeiroMes(); mes <= periodo.ultimoMes(); ++mes) {
+                const Periodo doMes = Periodo::DoMes(periodo.inicio.ano, mes);
+                const std::string s = TextoSQL(doMes.inicio);
+                const std::string e = TextoSQL(doMes.fim);
                 const std::string M = std::to_string(mes);
                 Conexao.executar(SqlExclusaoSaldos(M, tipo, codigo));
                 Ler(Conexao, SqlBufferSaldos(M, tipo, codigo));

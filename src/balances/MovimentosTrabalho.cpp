@@ -24,26 +24,6 @@ std::optional<int64_t> QuatroCasas(double v)
     return e;
 }
 
-// 'dd.mm.yyyy' with its quotes.
-std::optional<Data> LerLiteral(const std::string& t)
-{
-    if (t.size() != 12 || t[0] != '\'' || t[11] != '\'' || t[3] != '.' || t[6] != '.')
-        return std::nullopt;
-    auto numero = [&](std::size_t de, std::size_t n) {
-        int v = 0;
-        for (std::size_t i = de; i < de + n; ++i) {
-            if (t[i] < '0' || t[i] > '9')
-                return -1;
-            v = v * 10 + (t[i] - '0');
-        }
-        return v;
-    };
-    const Data d{numero(7, 4), numero(4, 2), numero(1, 2)};
-    if (d.ano < 0 || d.mes < 0 || d.dia < 0 || !d.valida())
-        return std::nullopt;
-    return d;
-}
-
 int MesCorrido(const Data& d)
 {
     return d.ano * 12 + d.mes - 1;
@@ -152,16 +132,15 @@ std::shared_ptr<const MovimentosTrabalho> MovimentosTrabalho::ler(ConexaoBanco& 
     return m;
 }
 
-std::optional<std::vector<LinhaSaldo>> MovimentosTrabalho::passo(PassoSaldos passo, const std::string& inicio,
-                                                                   const std::string& fim,
+std::optional<std::vector<LinhaSaldo>> MovimentosTrabalho::passo(PassoSaldos passo, const Periodo& mes,
                                                                    std::optional<int64_t> entidade) const
 {
-    const auto de = LerLiteral(inicio);
-    const auto ate = LerLiteral(fim);
-    if (!de || !ate || de->dia != 1 || ate->dia != ULTIMO_DIA_MES(ate->mes, ate->ano))
+    const Data& de = mes.inicio;
+    const Data& ate = mes.fim;
+    if (!mes.valido() || de.dia != 1 || ate.dia != ULTIMO_DIA_MES(ate.mes, ate.ano))
         return std::nullopt;
-    const int primeiro = passo == PassoSaldos::Anterior ? std::numeric_limits<int>::min() : MesCorrido(*de);
-    const int ultimo = passo == PassoSaldos::Anterior ? MesCorrido(*de) - 1 : MesCorrido(*ate);
+    const int primeiro = passo == PassoSaldos::Anterior ? std::numeric_limits<int>::min() : MesCorrido(de);
+    const int ultimo = passo == PassoSaldos::Anterior ? MesCorrido(de) - 1 : MesCorrido(ate);
 
     // Member 5 by UG and code (the month's pass turns a null UG into 0), members 1 to 4
     // by the code of their level, under UG 0.

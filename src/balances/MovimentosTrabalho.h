@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "format/Data.h"
+#include "format/Periodo.h"
 #include "format/Moeda.h"
 
 class ConexaoBanco;
@@ -47,12 +48,12 @@ public:
     // them and shows either), or an amount that is not a four-decimal amount.
     bool fiel() const { return fiel_; }
 
-    // The rows of a pass for the month literals 'dd.mm.yyyy' of CALCULA_CONPLA_MES and
-    // the entity of type "UG" (none for "CO"). Empty when the literals are not the first
-    // and the last day of months, or a sum leaves the range of an amount: the statements
+    // The rows of a pass for the month of CALCULA_CONPLA_MES and the entity of type "UG"
+    // (none for "CO"). Empty when the period is not from the first to the last day of
+    // months, or a sum leaves the range of an amount: the statements
     // are then the ones to ask.
-    std::optional<std::vector<LinhaSaldo>> passo(PassoSaldos passo, const std::string& inicio,
-                                                 const std::string& fim, std::optional<int64_t> entidade) const;
+    std::optional<std::vector<LinhaSaldo>> passo(PassoSaldos passo, const Periodo& mes,
+                                                 std::optional<int64_t> entidade) const;
 
     struct Somas {
         __int128 credito = 0;

@@ -120,14 +120,6 @@ Moeda ComoMoeda(const Valor& v)
     return v.tipo() == Valor::Tipo::Duplo ? Moeda::deDuplo(v.comoDuplo()) : v.comoMoeda();
 }
 
-// The month of an end literal 'dd.mm.yyyy': its characters 5 and 6.
-int MesDoFim(const std::string& fim)
-{
-    if (fim.size() < 6)
-        throw std::invalid_argument("Data final inv\xE1lida: " + fim);
-    return std::stoi(fim.substr(4, 2));
-}
-
 const std::vector<std::string> CHAVE_CONPLA_MES = {"MES", "UG", "BALCO", "TIPO_FINAL"};
 
 } // namespace
@@ -162,14 +154,14 @@ using LeitorPasso = std::function<void(PassoSaldos, const std::function<void(con
 // The month's rows of the type rewritten from the rows of the two passes: the delete, the
 // balances before the month into the buffer and written, the month's movements over
 // them and written again; the row read last for a key gives its values.
-void CalcularMes(Tdm& dm, const std::string& fim, const std::string& tipo, const std::string& entidade,
+void CalcularMes(Tdm& dm, const Periodo& doMes, const std::string& tipo, const std::string& entidade,
                  const LeitorPasso& ler)
 {
     ConexaoBanco& Conexao = dm.Conexao;
     ConjuntoDados& cdsBalancete = dm.cdsBalancete;
     cdsBalancete.fechar();
 
-    const int mes = MesDoFim(fim);
+    const int mes = doMes.ultimoMes();
     const std::string M = std::to_string(mes);
     const bool porEntidade = tipo == "UG";
     const Valor ugEntidade = porEntidade ? Valor::inteiro(std::stoll(entidade)) : Valor();
@@ -260,37 +252,35 @@ std::optional<int64_t> Inteiro(const std::string& texto)
 
 } // namespace
 
-void Tdm::CALCULA_CONPLA_MES(const std::string& inicio, const std::string& fim, const std::string& tipo,
-                             const std::string& entidade)
+void Tdm::CALCULA_CONPLA_MES(const Periodo& doMes, const std::string& tipo, const std::string& entidade)
 {
     const bool porEntidade = tipo == "UG";
     const std::optional<int64_t> ug = porEntidade ? Inteiro(entidade) : std::nullopt;
     const std::shared_ptr<const MovimentosTrabalho> movimentos =
         movimentos_ ? movimentos_ : MovimentosTrabalho::ler(Conexao);
 
-    std::optional<std::vector<LinhaSaldo>> anteriores, doMes;
+    std::optional<std::vector<LinhaSaldo>> anteriores, noMes;
     if (movimentos->fiel() && (!porEntidade || ug)) {
-        anteriores = movimentos->passo(PassoSaldos::Anterior, inicio, fim, ug);
+        anteriores = movimentos->passo(PassoSaldos::Anterior, doMes, ug);
         if (anteriores)
-            doMes = movimentos->passo(PassoSaldos::Mes, inicio, fim, ug);
+            noMes = movimentos->passo(PassoSaldos::Mes, doMes, ug);
     }
-    if (!doMes) {
-        CALCULA_CONPLA_MES_INSTRUCOES(inicio, fim, tipo, entidade);
+    if (!noMes) {
+        CALCULA_CONPLA_MES_INSTRUCOES(doMes, tipo, entidade);
         return;
     }
-    CalcularMes(*this, fim, tipo, entidade, [&](PassoSaldos passo, const std::function<void(const LinhaSaldo&)>& f) {
-        for (const LinhaSaldo& l : passo == PassoSaldos::Anterior ? *anteriores : *doMes)
+    CalcularMes(*this, doMes, tipo, entidade, [&](PassoSaldos passo, const std::function<void(const LinhaSaldo&)>& f) {
+        for (const LinhaSaldo& l : passo == PassoSaldos::Anterior ? *anteriores : *noMes)
             f(l);
     });
 }
 
-void Tdm::CALCULA_CONPLA_MES_INSTRUCOES(const std::string& inicio, const std::string& fim, const std::string& tipo,
-                                        const std::string& entidade)
+void Tdm::CALCULA_CONPLA_MES_INSTRUCOES(const Periodo& doMes, const std::string& tipo, const std::string& entidade)
 {
-    const std::string S = inicio.size() >= 11 ? inicio.substr(1, 10) : inicio;
-    const std::string E = fim.size() >= 11 ? fim.substr(1, 10) : fim;
+    const std::string S = TextoSQL(doMes.inicio);
+    const std::string E = TextoSQL(doMes.fim);
     const std::string restricao = tipo == "UG" ? RestricaoSaldos(entidade) : std::string();
-    CalcularMes(*this, fim, tipo, entidade, [&](PassoSaldos passo, const std::function<void(const LinhaSaldo&)>& f) {
+    CalcularMes(*this, doMes, tipo, entidade, [&](PassoSaldos passo, const std::function<void(const LinhaSaldo&)>& f) {
         Cursor c = Conexao.abrirCursor(SqlSaldos(passo, restricao, S, E));
         const Colunas& col = c.colunas();
         const int cUg = col.indiceObrigatorio("UG");

@@ -5,6 +5,7 @@
 
 #include "balances/MovimentosTrabalho.h"
 #include "db/ConjuntoDados.h"
+#include "format/Periodo.h"
 #include "settings/Mensageiro.h"
 
 class ConexaoBanco;
@@ -26,15 +27,13 @@ public:
     // Rebuilds the month's rows of CONPLA_MES of the type ("UG" or "CO") and leaves them
     // in cdsBalancete, ordered by BALCO, UG. entidade: the validated entity number for
     // "UG", empty for "CO".
-    void CALCULA_CONPLA_MES(const std::string& inicio, const std::string& fim,
-                            const std::string& tipo, const std::string& entidade);
+    void CALCULA_CONPLA_MES(const Periodo& mes, const std::string& tipo, const std::string& entidade);
 
     // The same computation statement by statement: the delete, the two passes read from
     // GEDRA_CONDIA by the balance statement, the buffer written after each. Used for what
     // CALCULA_CONPLA_MES cannot sum in memory as the statements would (see
     // MovimentosTrabalho::fiel), and kept as the reference that it is checked against.
-    void CALCULA_CONPLA_MES_INSTRUCOES(const std::string& inicio, const std::string& fim,
-                                       const std::string& tipo, const std::string& entidade);
+    void CALCULA_CONPLA_MES_INSTRUCOES(const Periodo& mes, const std::string& tipo, const std::string& entidade);
 
     // Reads GEDRA_CONDIA once for the months that follow, which CALCULA_CONPLA_MES then
     // sums in memory; without it each call reads the table for itself. Release it when

@@ -119,9 +119,7 @@ int main(int argc, char** argv)
             entrada.Exercicio = dm.qrCliente.campo("MEXER").comoTexto();
             entrada.indiceReferencia = indice;
             entrada.referencia = MESES[indice];
-            const PeriodoSQL periodo = cbMesRefChange(entrada.referencia, entrada.Exercicio);
-            entrada.DataIniSQL = periodo.DataIniSQL;
-            entrada.DataFimSQL = periodo.DataFimSQL;
+            entrada.periodo = cbMesRefChange(entrada.referencia, entrada.Exercicio);
             entrada.empresa = Cp1252DeUtf8(op["empresa"]);
             entrada.caminho = Cp1252DeUtf8(op["saida"]);
             const EntidadeValidada ent = ValidarEntidade(entrada.empresa);

@@ -52,15 +52,6 @@ const std::map<std::string, std::string>& historicoPadrao()
     return tabela;
 }
 
-// The date of a literal 'dd.mm.yyyy'.
-Data DataDoLiteral(const std::string& literal)
-{
-    if (literal.size() != 12)
-        return Data{};
-    return Data{std::atoi(literal.substr(7, 4).c_str()), std::atoi(literal.substr(4, 2).c_str()),
-                std::atoi(literal.substr(1, 2).c_str())};
-}
-
 } // namespace
 
 std::string SqlLancamentos(const std::string& filtroEmpresa, const std::string& dataIni, const std::string& dataFim)
@@ -111,15 +102,16 @@ void TGeracao::GERA_LANCAMENTOS()
 
     // The rows are streamed, not held: a large city's year has a million of them. The
     // partial gauge follows the days of the period, since the rows come in date order.
-    const Data primeiroDia = DataDoLiteral(entrada.DataIniSQL);
-    const long dias = std::max(1L, DataDoLiteral(entrada.DataFimSQL).diasDesdeEpoca() - primeiroDia.diasDesdeEpoca() + 1);
+    const Data primeiroDia = entrada.periodo.inicio;
+    const long dias = std::max(1L, entrada.periodo.fim.diasDesdeEpoca() - primeiroDia.diasDesdeEpoca() + 1);
     const int maximo = static_cast<int>(std::min<long>(dias, std::numeric_limits<int>::max()));
     relator.medidor(Relator::Medidor::Parte, maximo, 0);
 
     const bool porInstrucoes = entrada.metodo == MetodoGeracao::PorInstrucoes;
-    Cursor cursor = Conexao.abrirCursor(
-        porInstrucoes ? SqlLancamentos(FiltroEmpresaDiario, entrada.DataIniSQL, entrada.DataFimSQL)
-                      : SqlLancamentosAgrupados(FiltroEmpresaDiario, entrada.DataIniSQL, entrada.DataFimSQL));
+    const std::string DataIniSQL = LiteralSQL(entrada.periodo.inicio);
+    const std::string DataFimSQL = LiteralSQL(entrada.periodo.fim);
+    Cursor cursor = Conexao.abrirCursor(porInstrucoes ? SqlLancamentos(FiltroEmpresaDiario, DataIniSQL, DataFimSQL)
+                                                      : SqlLancamentosAgrupados(FiltroEmpresaDiario, DataIniSQL, DataFimSQL));
     const Colunas& col = cursor.colunas();
     const int cData = col.indiceObrigatorio("DATA_LANCAMENTO");
     const int cConta = col.indiceObrigatorio("CODIGO_CONTA");

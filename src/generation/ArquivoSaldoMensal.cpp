@@ -76,24 +76,23 @@ void TGeracao::GERA_SALDO_MENSAL()
     std::string indicadorInicial = UltimoIndicadorDiario;
     std::string indicadorFinal;
 
-    const int primeiroMes = std::stoi(entrada.DataIniSQL.substr(4, 2));
-    const int ultimoMes = std::stoi(entrada.DataFimSQL.substr(4, 2));
-    const int ano = std::stoi(entrada.Exercicio);
+    const int primeiroMes = entrada.periodo.primeiroMes();
+    const int ultimoMes = entrada.periodo.ultimoMes();
+    const int ano = entrada.periodo.inicio.ano;
     const std::string tipo = consolidado ? "CO" : "UG";
     std::string registro;
 
     for (int mes = primeiroMes; mes <= ultimoMes; ++mes) {
         const std::string mm = DoisDigitos(mes);
-        const std::string inicio = "'01." + mm + "." + entrada.Exercicio + "'";
-        const std::string fim = "'" + std::to_string(ULTIMO_DIA_MES(mes, ano)) + "." + mm + "." + entrada.Exercicio + "'";
+        const Periodo doMes = Periodo::DoMes(ano, mes);
         relator.etapa("4.1.2. Saldos Mensais Diario Geral / M\xEAs = " + mm);
         relator.atualizar();
 
         const std::string entidade = consolidado ? std::string() : CodigoEmpresa;
         if (porInstrucoes)
-            dm.CALCULA_CONPLA_MES_INSTRUCOES(inicio, fim, tipo, entidade);
+            dm.CALCULA_CONPLA_MES_INSTRUCOES(doMes, tipo, entidade);
         else
-            dm.CALCULA_CONPLA_MES(inicio, fim, tipo, entidade);
+            dm.CALCULA_CONPLA_MES(doMes, tipo, entidade);
         ConjuntoDados& saldos = dm.cdsBalancete;
         saldos.primeiro();
 

@@ -25,11 +25,6 @@ int lerInteiro(const std::string& texto)
     return std::stoi(texto.substr(inicio));
 }
 
-std::string citado(const std::string& texto)
-{
-    return "'" + texto + "'";
-}
-
 } // namespace
 
 ResultadoGeracao GerarArquivos(ConexaoBanco& Conexao, Tdm& dm, Relator& relator, const EntradaGeracao& entrada)
@@ -38,26 +33,21 @@ ResultadoGeracao GerarArquivos(ConexaoBanco& Conexao, Tdm& dm, Relator& relator,
     return geracao.executar();
 }
 
-PeriodoSQL cbMesRefChange(const std::string& textoLista, const std::string& Exercicio)
+Periodo cbMesRefChange(const std::string& textoLista, const std::string& Exercicio)
 {
     const std::string p = textoLista.substr(0, 2);
-    PeriodoSQL periodo;
     if (p == "TO") {
-        int ano = lerInteiro(Exercicio);
+        const int ano = lerInteiro(Exercicio);
         if (!Data{ano, 12, 31}.valida())
             throw std::invalid_argument("Invalid argument to date encode");
-        periodo.DataIniSQL = citado("01.01." + Exercicio);
-        periodo.DataFimSQL = citado("31.12." + Exercicio);
-        return periodo;
+        return Periodo::DoAno(ano);
     }
-    int mes = lerInteiro(p);
-    int ano = lerInteiro(Exercicio);
-    int ultimo = ULTIMO_DIA_MES(mes, ano);
+    const int mes = lerInteiro(p);
+    const int ano = lerInteiro(Exercicio);
+    ULTIMO_DIA_MES(mes, ano);   // throws the conversion message of a month or year out of range
     if (!Data{ano, mes, 1}.valida())
         throw std::invalid_argument("Invalid argument to date encode");
-    periodo.DataIniSQL = citado("01." + p + "." + Exercicio);
-    periodo.DataFimSQL = citado(std::to_string(ultimo) + "." + p + "." + Exercicio);
-    return periodo;
+    return Periodo::DoMes(ano, mes);
 }
 
 EntidadeValidada ValidarEntidade(const std::string& texto)

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "format/Periodo.h"
+
 class ConexaoBanco;
 class Relator;
 class Tdm;
@@ -20,8 +22,7 @@ enum class MetodoGeracao {
 struct EntradaGeracao {
     int indiceReferencia = -1;      // cbMesRef's selected entry: -1 none, 0 "TODOS", 1..12 the months
     std::string referencia;         // cbMesRef's text, stored as REFERENCIA
-    std::string DataIniSQL;         // '01.01.2008' with its quotes (cbMesRefChange)
-    std::string DataFimSQL;
+    Periodo periodo;                // the days of the chosen entry (cbMesRefChange)
     std::string empresa;            // edEmpresa as typed
     std::string nome;               // lblNome
     std::string caminho;            // edCaminho: the output folder text
@@ -43,13 +44,9 @@ enum class ResultadoGeracao {
 // (or of all entities) and the period, reported through the Relator.
 ResultadoGeracao GerarArquivos(ConexaoBanco& Conexao, Tdm& dm, Relator& relator, const EntradaGeracao& entrada);
 
-// cbMesRefChange: the period literals of a month-list text. Throws std::invalid_argument
-// with a conversion message when the text or the year does not convert.
-struct PeriodoSQL {
-    std::string DataIniSQL;
-    std::string DataFimSQL;
-};
-PeriodoSQL cbMesRefChange(const std::string& textoLista, const std::string& Exercicio);
+// cbMesRefChange: the period of a month-list text. Throws std::invalid_argument with a
+// conversion message when the text or the year does not convert.
+Periodo cbMesRefChange(const std::string& textoLista, const std::string& Exercicio);
 
 // The entity text checked before anything is written: no text with a digit (the
 // consolidated files) gives an empty optional and valida true; a whole number with

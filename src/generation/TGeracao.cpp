@@ -44,13 +44,6 @@ bool SoDigitos(const std::string& texto)
     return !texto.empty() && texto.find_first_not_of("0123456789") == std::string::npos;
 }
 
-// 'dd.mm.yyyy' with its quotes.
-bool LiteralDeData(const std::string& t)
-{
-    return t.size() == 12 && t.front() == '\'' && t.back() == '\'' && t[3] == '.' && t[6] == '.' &&
-           SoDigitos(t.substr(1, 2)) && SoDigitos(t.substr(4, 2)) && SoDigitos(t.substr(7, 4));
-}
-
 bool TemControle(const std::string& texto)
 {
     for (unsigned char c : texto)
@@ -280,10 +273,10 @@ bool TGeracao::ValidarEntrada()
         CodigoEmpresa = n;
     }
 
-    // The period literals and the year go into the statements as they are: only digits
-    // in their fixed places may reach them.
-    if (!LiteralDeData(entrada.DataIniSQL) || !LiteralDeData(entrada.DataFimSQL) || !SoDigitos(entrada.Exercicio)) {
-        relator.mostrar("Per\xEDodo de refer\xEAncia inv\xE1lido: " + entrada.DataIniSQL + " a " + entrada.DataFimSQL,
+    // The year goes into the statements as it is: only digits may reach them.
+    if (!entrada.periodo.valido() || !SoDigitos(entrada.Exercicio)) {
+        relator.mostrar("Per\xEDodo de refer\xEAncia inv\xE1lido: " + LiteralSQL(entrada.periodo.inicio) + " a " +
+                            LiteralSQL(entrada.periodo.fim),
                         ATENCAO, Mensageiro::Icone::Aviso);
         return false;
     }

@@ -156,16 +156,18 @@ void TGeracao::RECRIA_TABELA_TRABALHO()
 
     // A year of a large city is millions of level rows: they go from the journal into the
     // table on the server, in one statement, instead of one round trip each.
+    const std::string DataIniSQL = LiteralSQL(entrada.periodo.inicio);
+    const std::string DataFimSQL = LiteralSQL(entrada.periodo.fim);
     if (entrada.metodo == MetodoGeracao::PorInstrucoes) {
-        CopiarTabelaTrabalhoLinhaALinha(Conexao, FiltroEmpresaTrabalho, entrada.DataIniSQL, entrada.DataFimSQL);
+        CopiarTabelaTrabalhoLinhaALinha(Conexao, FiltroEmpresaTrabalho, DataIniSQL, DataFimSQL);
     } else {
         try {
             Conexao.executar(
-                SqlPreencheTabelaTrabalho(FiltroEmpresaTrabalho, entrada.DataIniSQL, entrada.DataFimSQL));
+                SqlPreencheTabelaTrabalho(FiltroEmpresaTrabalho, DataIniSQL, DataFimSQL));
         } catch (const ErroBanco&) {
             // The statement undid itself. Row by row, the refused movements are counted and
             // the first refusal is told, or the database's error comes back as it is.
-            CopiarTabelaTrabalhoLinhaALinha(Conexao, FiltroEmpresaTrabalho, entrada.DataIniSQL, entrada.DataFimSQL);
+            CopiarTabelaTrabalhoLinhaALinha(Conexao, FiltroEmpresaTrabalho, DataIniSQL, DataFimSQL);
         }
     }
     relator.medidor(Relator::Medidor::Parte, 1, 1);

@@ -163,9 +163,7 @@ void TfrmPrincipalGedra::BitPararClick()
 void TfrmPrincipalGedra::cbMesRefChange()
 {
     Protegido(iu_, this, [this] {
-        const PeriodoSQL periodo = ::cbMesRefChange(DeQString(cbMesRef->currentText()), Exercicio);
-        DataIniSQL = periodo.DataIniSQL;
-        DataFimSQL = periodo.DataFimSQL;
+        PeriodoReferencia = ::cbMesRefChange(DeQString(cbMesRef->currentText()), Exercicio);
     });
 }
 
@@ -231,8 +229,7 @@ EntradaGeracao TfrmPrincipalGedra::EntradaDaTela() const
     EntradaGeracao e;
     e.indiceReferencia = IndiceReferencia();
     e.referencia = DeQString(cbMesRef->currentText());
-    e.DataIniSQL = DataIniSQL;
-    e.DataFimSQL = DataFimSQL;
+    e.periodo = PeriodoReferencia;
     e.empresa = DeQString(edEmpresa->text());
     e.nome = DeQString(lblNome->text());
     e.caminho = DeQString(edCaminho->text());

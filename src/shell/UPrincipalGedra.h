@@ -103,8 +103,7 @@ public:
 
     // Window state read by the run.
     std::string Exercicio;
-    std::string DataIniSQL;
-    std::string DataFimSQL;
+    Periodo PeriodoReferencia;            // the period literals' days (cbMesRefChange)
     std::vector<std::string> LinhasLog;   // Memo1's lines, as Windows-1252 bytes
 
     // Controls.

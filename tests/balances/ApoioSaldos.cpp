@@ -56,9 +56,7 @@ ResultadoGeracao Saldos::gerar(const std::string& empresa, int indice)
     EntradaGeracao e;
     e.indiceReferencia = indice;
     e.referencia = lista[indice];
-    PeriodoSQL p = cbMesRefChange(e.referencia, "2008");
-    e.DataIniSQL = p.DataIniSQL;
-    e.DataFimSQL = p.DataFimSQL;
+    e.periodo = cbMesRefChange(e.referencia, "2008");
     e.empresa = empresa;
     e.nome = "ENTIDADE";
     e.caminho = saida.string() + "/";

@@ -204,9 +204,7 @@ protected:
         EntradaGeracao e;
         e.indiceReferencia = indice;
         e.referencia = LISTA[indice];
-        const PeriodoSQL p = cbMesRefChange(e.referencia, "2008");
-        e.DataIniSQL = p.DataIniSQL;
-        e.DataFimSQL = p.DataFimSQL;
+        e.periodo = cbMesRefChange(e.referencia, "2008");
         e.empresa = empresa;
         e.nome = "ENTIDADE";
         e.caminho = saida.string() + "/";
@@ -337,24 +335,22 @@ TEST_F(Diferencial, PassosEmMemoriaIguaisAosDaInstrucao)
         for (const std::optional<int64_t> entidade : {std::optional<int64_t>(), std::optional<int64_t>(0),
                                                       std::optional<int64_t>(2), std::optional<int64_t>(-1)})
             for (int mes = 1; mes <= 12; ++mes) {
-                char inicio[16], fim[16];
-                std::snprintf(inicio, sizeof inicio, "'01.%02d.2008'", mes);
-                std::snprintf(fim, sizeof fim, "'%d.%02d.2008'", mes == 2 ? 29 : (mes == 4 || mes == 6 || mes == 9 || mes == 11) ? 30 : 31, mes);
+                const Periodo doMes = Periodo::DoMes(2008, mes);
                 const std::string restricao = entidade ? RestricaoSaldos(std::to_string(*entidade)) : "";
                 for (PassoSaldos passo : {PassoSaldos::Anterior, PassoSaldos::Mes}) {
                     SCOPED_TRACE("semente " + std::to_string(semente) + ", m\xEAs " + std::to_string(mes) +
                                  (entidade ? ", entidade " + std::to_string(*entidade) : ", consolidado") +
                                  (passo == PassoSaldos::Anterior ? ", antes do m\xEAs" : ", no m\xEAs"));
                     std::vector<std::string> lidas;
-                    for (const Registro& r : Conexao->consultar(SqlSaldos(passo, restricao, std::string(inicio + 1, 10),
-                                                                          std::string(fim + 1, std::strlen(fim) - 2)))) {
+                    for (const Registro& r : Conexao->consultar(SqlSaldos(passo, restricao, TextoSQL(doMes.inicio),
+                                                                          TextoSQL(doMes.fim)))) {
                         auto m = [](const Valor& v) {
                             return v.nulo() ? std::optional<Moeda>() : std::optional<Moeda>(Moeda::deDuplo(v.comoDuplo()));
                         };
                         lidas.push_back(Linha({r[0].nulo() ? std::nullopt : std::optional<int64_t>(r[0].comoInteiro()),
                                                r[1].comoTexto(), m(r[2]), m(r[3]), m(r[4])}));
                     }
-                    const auto passoSomado = movimentos->passo(passo, inicio, fim, entidade);
+                    const auto passoSomado = movimentos->passo(passo, doMes, entidade);
                     ASSERT_TRUE(passoSomado.has_value());
                     std::vector<std::string> somadas;
                     for (const LinhaSaldo& l : *passoSomado)
@@ -389,9 +385,7 @@ TEST_F(Diferencial, MesesIguaisAosDoMetodoPorInstrucoes)
         for (const std::string tipo : {"CO", "UG"})
             for (int mes : {1, 2, 7, 12}) {
                 SCOPED_TRACE("semente " + std::to_string(semente) + ", " + tipo + ", m\xEAs " + std::to_string(mes));
-                char inicio[16], fim[16];
-                std::snprintf(inicio, sizeof inicio, "'01.%02d.2008'", mes);
-                std::snprintf(fim, sizeof fim, "'%d.%02d.2008'", mes == 2 ? 29 : mes == 7 ? 31 : 31, mes);
+                const Periodo doMes = Periodo::DoMes(2008, mes);
                 const std::string entidade = tipo == "UG" ? "2" : "";
                 const std::string condicao = "SELECT UG, BALCO, SALDO_INICIAL, DEBIT, CREDI, SALDO_FINAL FROM "
                                              "CONPLA_MES WHERE MES = " + std::to_string(mes) + " AND TIPO_FINAL = '" +
@@ -406,9 +400,9 @@ TEST_F(Diferencial, MesesIguaisAosDoMetodoPorInstrucoes)
                     }
                     return r;
                 };
-                dm.CALCULA_CONPLA_MES(inicio, fim, tipo, entidade);
+                dm.CALCULA_CONPLA_MES(doMes, tipo, entidade);
                 const std::vector<std::string> rapido = Buffer(dm.cdsBalancete), gravadoRapido = linhas();
-                dm.CALCULA_CONPLA_MES_INSTRUCOES(inicio, fim, tipo, entidade);
+                dm.CALCULA_CONPLA_MES_INSTRUCOES(doMes, tipo, entidade);
                 EXPECT_EQ(rapido, Buffer(dm.cdsBalancete));
                 EXPECT_EQ(gravadoRapido, linhas());
                 EXPECT_FALSE(rapido.empty());

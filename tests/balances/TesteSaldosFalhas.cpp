@@ -128,14 +128,14 @@ TEST_F(Saldos, CalculoMensalComQuatroCasas)
 {
     abrir();
     // Work-table doubles become four-decimal amounts: a sum of ten 0.1 is 1.0000, and
-    // 10.0040 − 0.0040 is exactly 10.0000. The month comes from the end literal.
+    // 10.0040 − 0.0040 is exactly 10.0000. The month comes from the period.
     Conexao.executar("DELETE FROM GEDRA_CONDIA");
     for (int i = 0; i < 10; ++i)
         Conexao.executar("INSERT INTO GEDRA_CONDIA (UG, DATAE, BALCO, CREDI, DEBIT) "
                          "VALUES (7, '2008-01-15', '411101', 0, 0.1)");
     Conexao.executar("INSERT INTO GEDRA_CONDIA (UG, DATAE, BALCO, CREDI, DEBIT) "
                      "VALUES (7, '2008-02-01', '411101', 0.004, 10.004)");
-    dm.CALCULA_CONPLA_MES("'01.02.2008'", "'29.02.2008'", "UG", "7");
+    dm.CALCULA_CONPLA_MES(Periodo::DoMes(2008, 2), "UG", "7");
 
     ASSERT_EQ(dm.cdsBalancete.contar(), 5);
     dm.cdsBalancete.primeiro();

@@ -191,9 +191,7 @@ EntradaGeracao Entrada(const std::string& empresa, int indice, const std::string
     EntradaGeracao e;
     e.indiceReferencia = indice;
     e.referencia = LISTA[indice];
-    const PeriodoSQL p = cbMesRefChange(e.referencia, "2008");
-    e.DataIniSQL = p.DataIniSQL;
-    e.DataFimSQL = p.DataFimSQL;
+    e.periodo = cbMesRefChange(e.referencia, "2008");
     e.empresa = empresa;
     e.nome = "ENTIDADE";
     e.caminho = pasta;

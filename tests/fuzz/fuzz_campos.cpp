@@ -93,8 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
         for (unsigned char c : texto)
             exigir(c != '/' && c != '\\' && c >= 0x20 && c != 0x7F);
     try {
-        const PeriodoSQL p = cbMesRefChange(texto, natureza);
-        exigir(p.DataIniSQL.front() == '\'' && p.DataFimSQL.back() == '\'');
+        const Periodo p = cbMesRefChange(texto, natureza);
+        exigir(p.valido());
     } catch (const std::invalid_argument&) {
     } catch (const std::out_of_range&) {
     }

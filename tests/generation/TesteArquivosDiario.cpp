@@ -77,9 +77,7 @@ protected:
         e.indiceReferencia = indice;
         e.referencia = indice >= 0 ? lista[indice] : " <Escolha o M\xEAs>";
         if (indice >= 0) {
-            PeriodoSQL p = cbMesRefChange(e.referencia, "2008");
-            e.DataIniSQL = p.DataIniSQL;
-            e.DataFimSQL = p.DataFimSQL;
+            e.periodo = cbMesRefChange(e.referencia, "2008");
         }
         e.empresa = empresa;
         e.nome = "FUNDO";

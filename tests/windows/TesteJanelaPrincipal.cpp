@@ -39,7 +39,7 @@ TEST(JanelaPrincipal, ArranqueLeExercicioClienteVersaoEUsuario)
     EXPECT_EQ(j.edCaminho->text(), QString());
     EXPECT_EQ(j.cbMesRef->currentText(), QStringLiteral(" <Escolha o Mês>"));
     EXPECT_EQ(j.IndiceReferencia(), -1);
-    EXPECT_TRUE(j.DataIniSQL.empty());
+    EXPECT_FALSE(j.PeriodoReferencia.valido());
     EXPECT_TRUE(t.iu.mensagens.empty());
 }
 
@@ -146,8 +146,8 @@ TEST(JanelaPrincipal, ListaDeMesesDaOsLiteraisDoPeriodo)
                           Caso{0, "'01.01.2008'", "'31.12.2008'"}}) {
         j.cbMesRef->setCurrentIndex(c.indice);
         EXPECT_EQ(j.IndiceReferencia(), c.indice);
-        EXPECT_EQ(j.DataIniSQL, c.inicio);
-        EXPECT_EQ(j.DataFimSQL, c.fim);
+        EXPECT_EQ(LiteralSQL(j.PeriodoReferencia.inicio), c.inicio);
+        EXPECT_EQ(LiteralSQL(j.PeriodoReferencia.fim), c.fim);
     }
     EXPECT_EQ(j.cbMesRef->itemText(3), QStringLiteral("03 - Março"));
     EXPECT_TRUE(t.iu.mensagens.empty());
@@ -158,8 +158,8 @@ TEST(JanelaPrincipal, ListaDeMesesDaOsLiteraisDoPeriodo)
     EXPECT_EQ(t.iu.mensagens[0].icone, Mensageiro::Icone::Erro);
     EXPECT_EQ(t.iu.mensagens[0].titulo, QStringLiteral("Gerador de Arquivos - Gedra"));
     EXPECT_FALSE(t.iu.mensagens[0].texto.isEmpty());
-    EXPECT_EQ(j.DataIniSQL, "'01.01.2008'");
-    EXPECT_EQ(j.DataFimSQL, "'31.12.2008'");
+    EXPECT_EQ(LiteralSQL(j.PeriodoReferencia.inicio), "'01.01.2008'");
+    EXPECT_EQ(LiteralSQL(j.PeriodoReferencia.fim), "'31.12.2008'");
     EXPECT_EQ(j.IndiceReferencia(), -1);
 }
 
