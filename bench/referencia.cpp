@@ -27,10 +27,6 @@
 
 namespace {
 
-const char* const MESES[] = {"TODOS", "01 - Janeiro", "02 - Fevereiro", "03 - Mar\xE7o", "04 - Abril",
-                             "05 - Maio", "06 - Junho", "07 - Julho", "08 - Agosto", "09 - Setembro",
-                             "10 - Outubro", "11 - Novembro", "12 - Dezembro"};
-
 class MensageiroErro : public Mensageiro {
 public:
     void mostrar(const std::string& texto, const std::string&, Icone) override
@@ -98,8 +94,8 @@ int main(int argc, char** argv)
         try {
             if (!dm.DataModuleCreate())
                 return 3;
-            const std::string exercicio = dm.qrCliente.campo("MEXER").comoTexto();
-            const Periodo periodo = cbMesRefChange(MESES[indice], exercicio);
+            const std::string exercicio = LerCliente(Conexao).Exercicio;
+            const Periodo periodo = EntradaDaLista(indice, exercicio).periodo;
             const std::string DataIniSQL = LiteralSQL(periodo.inicio);
             const std::string DataFimSQL = LiteralSQL(periodo.fim);
             const bool porEntidade = entidade.numero.has_value();

@@ -18,7 +18,7 @@ const char* legenda(int icone)
     switch (icone) {
     case 0: return "Dados incorretos no arquivo";
     case 1: return "Gerado com Sucesso";
-    case 3: return "Nenhuma Informa\xC3\xA7\xC3\xA3o Encontrada";
+    case 3: return "Nenhuma Informa\xE7\xE3o Encontrada";
     default: return "Sendo Preenchido";
     }
 }
@@ -41,7 +41,7 @@ void RelatorTerminal::novaLinhaStatus(const std::string& arquivo)
 void RelatorTerminal::completarLinhaStatus(const LinhaStatus& linha)
 {
     std::printf("%-48s %9s  %10s  %12s  %s\n", Utf8De1252(arquivoAtual_).c_str(), linha.linhas.c_str(),
-                linha.data.c_str(), linha.tamanho.c_str(), legenda(linha.icone));
+                linha.data.c_str(), linha.tamanho.c_str(), Utf8De1252(legenda(linha.icone)).c_str());
     std::fflush(stdout);
 }
 

@@ -30,13 +30,9 @@ const char* const USO =
     "uso: gedra-lote --config DIR --referencia TODOS|1..12 [--empresa E] --saida DIR [--log ARQUIVO] "
     "[--relatorio ARQUIVO.pdf]\n";
 
-const char* const MESES[] = {"TODOS", "01 - Janeiro", "02 - Fevereiro", "03 - Mar\xE7o", "04 - Abril",
-                             "05 - Maio", "06 - Junho", "07 - Julho", "08 - Agosto", "09 - Setembro",
-                             "10 - Outubro", "11 - Novembro", "12 - Dezembro"};
-
 int erroUso(const std::string& mensagem)
 {
-    std::fprintf(stderr, "gedra-lote: %s\n%s", mensagem.c_str(), USO);
+    std::fprintf(stderr, "gedra-lote: %s\n%s", Utf8De1252(mensagem).c_str(), USO);
     return 2;
 }
 
@@ -94,17 +90,17 @@ int main(int argc, char** argv)
             return 0;
         }
         if (a.rfind("--", 0) != 0 || i + 1 >= argc)
-            return erroUso("argumento inv\xC3\xA1lido: " + a);
+            return erroUso("argumento inv\xE1lido: " + Cp1252DeUtf8(a));
         op[a.substr(2)] = argv[++i];
     }
     for (const auto& [k, v] : op)
         if (k != "config" && k != "referencia" && k != "empresa" && k != "saida" && k != "log" && k != "relatorio")
-            return erroUso("op\xC3\xA7\xC3\xA3o desconhecida: --" + k);
+            return erroUso("op\xE7\xE3o desconhecida: --" + Cp1252DeUtf8(k));
     if (!op.count("config") || !op.count("referencia") || !op.count("saida"))
         return erroUso("faltam --config, --referencia ou --saida");
     const int indice = indiceReferencia(op["referencia"]);
     if (indice < 0)
-        return erroUso("refer\xC3\xAAncia inv\xC3\xA1lida: " + op["referencia"] + " (use TODOS ou um m\xC3\xAAs de 1 a 12)");
+        return erroUso("refer\xEAncia inv\xE1lida: " + Cp1252DeUtf8(op["referencia"]) + " (use TODOS ou um m\xEAs de 1 a 12)");
 
     DefinirPastaConfiguracao(op["config"]);
     RelatorLote relator;
@@ -115,20 +111,14 @@ int main(int argc, char** argv)
         try {
             if (!dm.DataModuleCreate())
                 return 3;
-            EntradaGeracao entrada;
-            entrada.Exercicio = dm.qrCliente.campo("MEXER").comoTexto();
-            entrada.indiceReferencia = indice;
-            entrada.referencia = MESES[indice];
-            entrada.periodo = cbMesRefChange(entrada.referencia, entrada.Exercicio);
+            const DadosCliente cliente = LerCliente(Conexao);
+            EntradaGeracao entrada = EntradaDaLista(indice, cliente.Exercicio);
             entrada.empresa = Cp1252DeUtf8(op["empresa"]);
             entrada.caminho = Cp1252DeUtf8(op["saida"]);
             const EntidadeValidada ent = ValidarEntidade(entrada.empresa);
             if (ent.numero) {
                 // The entity's name, as the search window would have put it in lblNome.
-                auto r = Conexao.consultar("SELECT NOME FROM TABEMPRESA WHERE EMPRESA = " +
-                                           std::to_string(*ent.numero));
-                if (!r.empty())
-                    entrada.nome = r[0][0].comoTexto();
+                entrada.nome = NomeDaEntidade(Conexao, *ent.numero);
             }
 
             saida = codigoSaida(GerarArquivos(Conexao, dm, relator, entrada));
@@ -140,13 +130,10 @@ int main(int argc, char** argv)
                     setenv("QT_QPA_PLATFORM", "offscreen", 1);
                 int qargc = 1;
                 QGuiApplication app(qargc, argv);
-                auto cadcli = Conexao.consultar("SELECT CLNT1, ENDERE, CGC FROM CADCLI");
                 CabecalhoRelatorio cab;
-                if (!cadcli.empty()) {
-                    cab.nome = cadcli[0][0].comoTexto();
-                    cab.endereco = cadcli[0][1].comoTexto();
-                    cab.cgc = cadcli[0][2].comoTexto();
-                }
+                cab.nome = cliente.nome;
+                cab.endereco = cliente.endereco;
+                cab.cgc = cliente.cgc;
                 cab.exercicio = entrada.Exercicio;
                 GravarRelatorioPdf(op["relatorio"], cab, relator.log);
             }

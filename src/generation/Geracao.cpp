@@ -3,6 +3,8 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "db/ConexaoBanco.h"
+#include "db/ConjuntoDados.h"
 #include "generation/TGeracao.h"
 #include "format/funcoes_tce.h"
 
@@ -31,6 +33,47 @@ ResultadoGeracao GerarArquivos(ConexaoBanco& Conexao, Tdm& dm, Relator& relator,
 {
     TGeracao geracao(Conexao, dm, relator, entrada);
     return geracao.executar();
+}
+
+const std::vector<std::string>& LISTA_REFERENCIAS()
+{
+    static const std::vector<std::string> lista = {
+        "TODOS",        "01 - Janeiro", "02 - Fevereiro", "03 - Mar\xE7o",  "04 - Abril",
+        "05 - Maio",    "06 - Junho",   "07 - Julho",     "08 - Agosto",    "09 - Setembro",
+        "10 - Outubro", "11 - Novembro", "12 - Dezembro",
+    };
+    return lista;
+}
+
+EntradaGeracao EntradaDaLista(int indice, const std::string& Exercicio)
+{
+    EntradaGeracao e;
+    e.indiceReferencia = indice;
+    e.referencia = LISTA_REFERENCIAS().at(static_cast<std::size_t>(indice));
+    e.periodo = cbMesRefChange(e.referencia, Exercicio);
+    e.Exercicio = Exercicio;
+    return e;
+}
+
+DadosCliente LerCliente(ConexaoBanco& Conexao)
+{
+    ConjuntoDados qrCliente;
+    qrCliente.abrir(Conexao, "SELECT * FROM CADCLI");
+    DadosCliente c;
+    if (qrCliente.contar() > 0) {
+        c.encontrado = true;
+        c.Exercicio = qrCliente.campo("MEXER").comoTexto();
+        c.nome = qrCliente.campo("CLNT1").comoTexto();
+        c.endereco = qrCliente.campo("ENDERE").comoTexto();
+        c.cgc = qrCliente.campo("CGC").comoTexto();
+    }
+    return c;
+}
+
+std::string NomeDaEntidade(ConexaoBanco& Conexao, long long numero)
+{
+    const auto r = Conexao.consultar("SELECT NOME FROM TABEMPRESA WHERE EMPRESA = " + std::to_string(numero));
+    return r.empty() ? std::string() : r[0][0].comoTexto();
 }
 
 Periodo cbMesRefChange(const std::string& textoLista, const std::string& Exercicio)

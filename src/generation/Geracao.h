@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "format/Periodo.h"
 
@@ -43,6 +44,29 @@ enum class ResultadoGeracao {
 // The run of "Gerar Arquivos" (btnGeraArqClick): the four digital files of the entity
 // (or of all entities) and the period, reported through the Relator.
 ResultadoGeracao GerarArquivos(ConexaoBanco& Conexao, Tdm& dm, Relator& relator, const EntradaGeracao& entrada);
+
+// The entries of the month list (cbMesRef): "TODOS", then "01 - Janeiro" to "12 - Dezembro".
+const std::vector<std::string>& LISTA_REFERENCIAS();
+
+// The run's input for an entry of that list chosen by its index (0 "TODOS", 1..12),
+// with its text and period; the rest is the caller's.
+EntradaGeracao EntradaDaLista(int indice, const std::string& Exercicio);
+
+// What the front ends show of the client's record (CADCLI): the exercise year, and the
+// municipality's name, address and CGC of the report's header. Empty when the table
+// has no row.
+struct DadosCliente {
+    bool encontrado = false;
+    std::string Exercicio;
+    std::string nome;
+    std::string endereco;
+    std::string cgc;
+};
+DadosCliente LerCliente(ConexaoBanco& Conexao);
+
+// The name of an entity as the search window shows it (lblNome); empty when
+// TABEMPRESA holds no such entity.
+std::string NomeDaEntidade(ConexaoBanco& Conexao, long long numero);
 
 // cbMesRefChange: the period of a month-list text. Throws std::invalid_argument with a
 // conversion message when the text or the year does not convert.

@@ -114,12 +114,11 @@ void TfrmPrincipalGedra::LerCliente()
 {
     if (!Conexao.aberta() && !ConexaoBeforeConnect(Conexao, *this))
         return;
-    qrCliente.abrir(Conexao, "SELECT * FROM CADCLI");
-    if (qrCliente.contar() > 0) {
-        Exercicio = qrCliente.campo("mexer").comoTexto();
-        StatusBar1[1]->setText(ParaQString(qrCliente.campo("clnt1").comoTexto()));
+    const DadosCliente cliente = ::LerCliente(Conexao);
+    if (cliente.encontrado) {
+        Exercicio = cliente.Exercicio;
+        StatusBar1[1]->setText(ParaQString(cliente.nome));
     }
-    qrCliente.fechar();
 }
 
 void TfrmPrincipalGedra::LerParametros()
@@ -262,14 +261,11 @@ void TfrmPrincipalGedra::btnGeraArqClick()
 
 CabecalhoRelatorio TfrmPrincipalGedra::CabecalhoDoRelatorio()
 {
+    const DadosCliente cliente = ::LerCliente(Conexao);
     CabecalhoRelatorio c;
-    qrCliente.abrir(Conexao, "SELECT * FROM CADCLI");
-    if (qrCliente.contar() > 0) {
-        c.nome = qrCliente.campo("CLNT1").comoTexto();
-        c.endereco = qrCliente.campo("ENDERE").comoTexto();
-        c.cgc = qrCliente.campo("CGC").comoTexto();
-    }
-    qrCliente.fechar();
+    c.nome = cliente.nome;
+    c.endereco = cliente.endereco;
+    c.cgc = cliente.cgc;
     c.exercicio = Exercicio;
     return c;
 }

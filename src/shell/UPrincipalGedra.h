@@ -99,7 +99,6 @@ public:
     // The shared connection, the data module and the main window's own dataset.
     ConexaoBanco Conexao;
     std::unique_ptr<Tdm> dm;
-    ConjuntoDados qrCliente;
 
     // Window state read by the run.
     std::string Exercicio;

@@ -17,6 +17,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "generation/Geracao.h"
+#include "relatorio/TextoQt.h"
 #include "shell/BarraLateral.h"
 #include "shell/UPrincipalGedra.h"
 #include "windows/MedidorSegmentado.h"
@@ -203,11 +205,8 @@ QWidget* TfrmPrincipalGedra::montarEscolhas()
     QFont negrito = cbMesRef->font();
     negrito.setBold(true);
     cbMesRef->setFont(negrito);
-    cbMesRef->addItems({QStringLiteral("TODOS"), QStringLiteral("01 - Janeiro"), QStringLiteral("02 - Fevereiro"),
-                        QStringLiteral("03 - Março"), QStringLiteral("04 - Abril"), QStringLiteral("05 - Maio"),
-                        QStringLiteral("06 - Junho"), QStringLiteral("07 - Julho"), QStringLiteral("08 - Agosto"),
-                        QStringLiteral("09 - Setembro"), QStringLiteral("10 - Outubro"), QStringLiteral("11 - Novembro"),
-                        QStringLiteral("12 - Dezembro")});
+    for (const std::string& entrada : LISTA_REFERENCIAS())
+        cbMesRef->addItem(ParaQString(entrada));
     cbMesRef->setCurrentIndex(-1);
     cbMesRef->setEditText(QStringLiteral(" <Escolha o Mês>"));
     cbMesRef->lineEdit()->setCursorPosition(0);   // the text from its start, not its end

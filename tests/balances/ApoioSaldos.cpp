@@ -49,18 +49,10 @@ void Saldos::abrir()
 
 ResultadoGeracao Saldos::gerar(const std::string& empresa, int indice)
 {
-    static const char* const lista[] = {"TODOS",        "01 - Janeiro", "02 - Fevereiro", "03 - Mar\xE7o",
-                                        "04 - Abril",   "05 - Maio",    "06 - Junho",     "07 - Julho",
-                                        "08 - Agosto",  "09 - Setembro", "10 - Outubro",  "11 - Novembro",
-                                        "12 - Dezembro"};
-    EntradaGeracao e;
-    e.indiceReferencia = indice;
-    e.referencia = lista[indice];
-    e.periodo = cbMesRefChange(e.referencia, "2008");
+    EntradaGeracao e = EntradaDaLista(indice, "2008");
     e.empresa = empresa;
     e.nome = "ENTIDADE";
     e.caminho = saida.string() + "/";
-    e.Exercicio = "2008";
     return GerarArquivos(Conexao, dm, relator, e);
 }
 

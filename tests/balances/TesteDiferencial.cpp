@@ -185,11 +185,6 @@ struct Resultado {
 
 class Diferencial : public ::testing::Test {
 protected:
-    const char* const LISTA[13] = {"TODOS",        "01 - Janeiro",  "02 - Fevereiro", "03 - Mar\xE7o",
-                                   "04 - Abril",   "05 - Maio",     "06 - Junho",     "07 - Julho",
-                                   "08 - Agosto",  "09 - Setembro", "10 - Outubro",   "11 - Novembro",
-                                   "12 - Dezembro"};
-
     Resultado Gerar(BancoTeste& banco, const std::string& empresa, int indice, bool porInstrucoes)
     {
         DefinirPastaConfiguracao(banco.pasta());
@@ -201,14 +196,10 @@ protected:
         fs::remove_all(saida);
         fs::create_directories(saida);
 
-        EntradaGeracao e;
-        e.indiceReferencia = indice;
-        e.referencia = LISTA[indice];
-        e.periodo = cbMesRefChange(e.referencia, "2008");
+        EntradaGeracao e = EntradaDaLista(indice, "2008");
         e.empresa = empresa;
         e.nome = "ENTIDADE";
         e.caminho = saida.string() + "/";
-        e.Exercicio = "2008";
         e.metodo = porInstrucoes ? MetodoGeracao::PorInstrucoes : MetodoGeracao::Rapido;
 
         Resultado r;

@@ -184,18 +184,10 @@ void RelatorComGatilho::disparar()
 
 EntradaGeracao Entrada(const std::string& empresa, int indice, const std::string& pasta)
 {
-    static const char* const LISTA[13] = {"TODOS",        "01 - Janeiro",  "02 - Fevereiro", "03 - Mar\xE7o",
-                                          "04 - Abril",   "05 - Maio",     "06 - Junho",     "07 - Julho",
-                                          "08 - Agosto",  "09 - Setembro", "10 - Outubro",   "11 - Novembro",
-                                          "12 - Dezembro"};
-    EntradaGeracao e;
-    e.indiceReferencia = indice;
-    e.referencia = LISTA[indice];
-    e.periodo = cbMesRefChange(e.referencia, "2008");
+    EntradaGeracao e = EntradaDaLista(indice, "2008");
     e.empresa = empresa;
     e.nome = "ENTIDADE";
     e.caminho = pasta;
-    e.Exercicio = "2008";
     return e;
 }
 

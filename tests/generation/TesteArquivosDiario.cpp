@@ -72,12 +72,12 @@ protected:
 
     ResultadoGeracao gerar(const std::string& empresa, int indice = 0, std::optional<std::string> caminho = {})
     {
-        static const char* const lista[] = {"TODOS", "01 - Janeiro", "02 - Fevereiro", "03 - Mar\xE7o"};
         EntradaGeracao e;
-        e.indiceReferencia = indice;
-        e.referencia = indice >= 0 ? lista[indice] : " <Escolha o M\xEAs>";
         if (indice >= 0) {
-            e.periodo = cbMesRefChange(e.referencia, "2008");
+            e = EntradaDaLista(indice, "2008");
+        } else {
+            e.indiceReferencia = indice;
+            e.referencia = " <Escolha o M\xEAs>";
         }
         e.empresa = empresa;
         e.nome = "FUNDO";
