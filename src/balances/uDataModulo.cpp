@@ -9,6 +9,7 @@
 
 #include "balances/MovimentosTrabalho.h"
 #include "db/ConexaoBanco.h"
+#include "format/Inteiro.h"
 #include "settings/Conexao.h"
 #include "settings/TrataErros.h"
 
@@ -115,11 +116,6 @@ std::string RestricaoSaldos(const std::string& entidade)
 namespace {
 
 // The work table holds doubles; an amount keeps four decimals.
-Moeda ComoMoeda(const Valor& v)
-{
-    return v.tipo() == Valor::Tipo::Duplo ? Moeda::deDuplo(v.comoDuplo()) : v.comoMoeda();
-}
-
 const std::vector<std::string> CHAVE_CONPLA_MES = {"MES", "UG", "BALCO", "TIPO_FINAL"};
 
 } // namespace
@@ -240,22 +236,14 @@ void CalcularMes(Tdm& dm, const Periodo& doMes, const std::string& tipo, const s
     cdsBalancete.ordenar({"BALCO", "UG"});
 }
 
-// A whole number as the restriction writes it into the statement.
-std::optional<int64_t> Inteiro(const std::string& texto)
-{
-    const std::size_t d = !texto.empty() && texto[0] == '-' ? 1 : 0;
-    if (texto.size() == d || texto.size() - d > 18 ||
-        texto.find_first_not_of("0123456789", d) != std::string::npos)
-        return std::nullopt;
-    return std::stoll(texto);
-}
 
 } // namespace
 
 void Tdm::CALCULA_CONPLA_MES(const Periodo& doMes, const std::string& tipo, const std::string& entidade)
 {
     const bool porEntidade = tipo == "UG";
-    const std::optional<int64_t> ug = porEntidade ? Inteiro(entidade) : std::nullopt;
+    const std::optional<int> numero = porEntidade ? LerInteiro(entidade) : std::nullopt;
+    const std::optional<int64_t> ug = numero ? std::optional<int64_t>(*numero) : std::nullopt;
     const std::shared_ptr<const MovimentosTrabalho> movimentos =
         movimentos_ ? movimentos_ : MovimentosTrabalho::ler(Conexao);
 
@@ -288,7 +276,7 @@ void Tdm::CALCULA_CONPLA_MES_INSTRUCOES(const Periodo& doMes, const std::string&
         const int cCredito = col.indiceObrigatorio("CREDI");
         const int cDebito = col.indiceObrigatorio("DEBIT");
         const int cSaldo = col.indiceObrigatorio("SALDO");
-        auto moeda = [](const Valor& v) { return v.nulo() ? std::nullopt : std::optional<Moeda>(ComoMoeda(v)); };
+        auto moeda = [](const Valor& v) { return v.nulo() ? std::nullopt : std::optional<Moeda>(v.comoMoeda()); };
         while (c.proximo()) {
             const Registro& r = c.atual();
             f(LinhaSaldo{r[cUg].nulo() ? std::nullopt : std::optional<int64_t>(r[cUg].comoInteiro()),

@@ -11,13 +11,6 @@
 
 namespace {
 
-std::string maiusculas(std::string t)
-{
-    for (char& c : t)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return t;
-}
 
 // A column name as SQL: plain when it is a plain identifier, quoted otherwise.
 std::string nomeSql(const std::string& nome)
@@ -45,9 +38,9 @@ struct Coluna {
 std::vector<Coluna> colunasDaTabela(const ConjuntoDados::Impl& d, const std::string& tabela)
 {
     std::vector<Coluna> escolhidas;
-    const std::string alvo = maiusculas(tabela);
+    const std::string alvo = MaiusculasAscii(tabela);
     for (int i = 0; i < static_cast<int>(d.origens.size()); ++i)
-        if (!d.origens[i].campo.empty() && maiusculas(d.origens[i].tabela) == alvo)
+        if (!d.origens[i].campo.empty() && MaiusculasAscii(d.origens[i].tabela) == alvo)
             escolhidas.push_back({i, d.origens[i].campo});
     if (escolhidas.empty())
         for (int i = 0; i < d.colunas->tamanho(); ++i)

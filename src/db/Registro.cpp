@@ -2,9 +2,7 @@
 
 #include <stdexcept>
 
-namespace {
-
-std::string maiusculas(std::string t)
+std::string MaiusculasAscii(std::string t)
 {
     for (char& c : t)
         if (c >= 'a' && c <= 'z')
@@ -12,18 +10,16 @@ std::string maiusculas(std::string t)
     return t;
 }
 
-} // namespace
-
 Colunas::Colunas(std::vector<std::string> nomes)
     : nomes_(std::move(nomes))
 {
     for (int i = 0; i < tamanho(); ++i)
-        porNome_.emplace(maiusculas(nomes_[i]), i);   // the first of a repeated name wins
+        porNome_.emplace(MaiusculasAscii(nomes_[i]), i);   // the first of a repeated name wins
 }
 
 int Colunas::indice(const std::string& nome) const
 {
-    auto it = porNome_.find(maiusculas(nome));
+    auto it = porNome_.find(MaiusculasAscii(nome));
     return it == porNome_.end() ? -1 : it->second;
 }
 

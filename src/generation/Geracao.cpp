@@ -6,6 +6,7 @@
 #include "db/ConexaoBanco.h"
 #include "db/ConjuntoDados.h"
 #include "generation/TGeracao.h"
+#include "format/Inteiro.h"
 #include "format/funcoes_tce.h"
 
 namespace {
@@ -13,18 +14,11 @@ namespace {
 // StrToInt of the original: optional blanks before, an optional sign, digits.
 int lerInteiro(const std::string& texto)
 {
-    size_t i = 0;
-    while (i < texto.size() && texto[i] == ' ')
-        ++i;
-    size_t inicio = i;
-    if (i < texto.size() && (texto[i] == '-' || texto[i] == '+'))
-        ++i;
-    size_t digitos = i;
-    while (i < texto.size() && std::isdigit(static_cast<unsigned char>(texto[i])))
-        ++i;
-    if (i == digitos || i != texto.size() || i - digitos > 9)
+    const std::size_t i = texto.find_first_not_of(' ');
+    const std::optional<int> valor = LerInteiro(i == std::string::npos ? std::string_view() : std::string_view(texto).substr(i));
+    if (!valor)
         throw std::invalid_argument("'" + texto + "' is not a valid integer value");
-    return std::stoi(texto.substr(inicio));
+    return *valor;
 }
 
 } // namespace

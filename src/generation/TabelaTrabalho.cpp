@@ -39,11 +39,6 @@ const std::array<const char*, 5> CAUDA = {
     " AND B.BALCO IS NOT NULL",
 };
 
-Moeda ComoMoeda(const Valor& v)
-{
-    return v.tipo() == Valor::Tipo::Duplo ? Moeda::deDuplo(v.comoDuplo()) : v.comoMoeda();
-}
-
 // A negative amount belongs on the other side; both sides of a mixed movement are
 // kept, so the movement's balance (debit minus credit) is never altered.
 void MoverSinais(Moeda origemCredito, Moeda origemDebito, Moeda& credito, Moeda& debito)
@@ -194,7 +189,7 @@ void CopiarTabelaTrabalhoLinhaALinha(ConexaoBanco& Conexao, const std::string& f
     while (cursor.proximo()) {
         const Registro& r = cursor.atual();
         Moeda credito, debito;
-        MoverSinais(ComoMoeda(r[cCredito]), ComoMoeda(r[cDebito]), credito, debito);
+        MoverSinais(r[cCredito].comoMoeda(), r[cDebito].comoMoeda(), credito, debito);
         try {
             inserir.executar({r[cUg], r[cData], r[cBalco], Valor::duplo(credito.comoDuplo()),
                               Valor::duplo(debito.comoDuplo())});
