@@ -29,7 +29,7 @@ QFont FonteRoman()
 
 QFont FonteDetalhe()
 {
-    QFont fonte = Fonte(QStringLiteral("Courier New"), GeometriaRelatorio::kPontosFonteDetalhe,
+    QFont fonte = Fonte(QStringLiteral("Courier New"), GeometriaRelatorio::PONTOS_FONTE_DETALHE,
                         QFont::TypeWriter);
     fonte.setFixedPitch(true);
     return fonte;

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr std::size_t kParadaTabulacao = 8;
+constexpr std::size_t PARADA_TABULACAO = 8;
 
 // A tab has no width of its own on paper; stops every eight columns keep the
 // columns of the log where the window shows them.
@@ -19,7 +19,7 @@ std::string ExpandirTabulacoes(const std::string& linha)
     std::string saida;
     for (char c : linha) {
         if (c == '\t')
-            saida.append(kParadaTabulacao - saida.size() % kParadaTabulacao, ' ');
+            saida.append(PARADA_TABULACAO - saida.size() % PARADA_TABULACAO, ' ');
         else
             saida.push_back(c);
     }
@@ -58,8 +58,8 @@ void QuebrarPorCaractere(const std::string& linha, std::size_t largura,
 MetricasDetalhe MetricasPadrao()
 {
     using namespace GeometriaRelatorio;
-    return {static_cast<int>(std::floor(kDetalheLargura / kLarguraCaractere)),
-            static_cast<int>(std::floor(kDetalheAltura / kAlturaLinha))};
+    return {static_cast<int>(std::floor(DETALHE_LARGURA / LARGURA_CARACTERE)),
+            static_cast<int>(std::floor(DETALHE_ALTURA / ALTURA_LINHA))};
 }
 
 std::vector<PaginaRelatorio> PaginarRelatorio(const std::vector<std::string>& linhas,

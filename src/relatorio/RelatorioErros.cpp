@@ -36,21 +36,21 @@ private:
 
 // Labels size themselves to their text, so nothing is clipped: the box only fixes
 // where the text starts (or, right-justified, where it ends).
-constexpr int kRotulo = Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
-constexpr double kSemLimite = 1000.0;
+constexpr int ROTULO = Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
+constexpr double SEM_LIMITE = 1000.0;
 
 void Rotulo(QPainter& pintor, const Escala& e, const G::Posicao& p, const QString& texto)
 {
-    const QRectF caixa(e.x(p.esquerda), e.y(p.topo), e.x(kSemLimite), e.y(p.altura));
-    pintor.drawText(caixa, kRotulo | Qt::AlignLeft, texto);
+    const QRectF caixa(e.x(p.esquerda), e.y(p.topo), e.x(SEM_LIMITE), e.y(p.altura));
+    pintor.drawText(caixa, ROTULO | Qt::AlignLeft, texto);
 }
 
 void RotuloADireita(QPainter& pintor, const Escala& e, const G::Posicao& p, double largura,
                     const QString& texto)
 {
     const double direita = e.x(p.esquerda + largura);
-    const QRectF caixa(direita - e.x(kSemLimite), e.y(p.topo), e.x(kSemLimite), e.y(p.altura));
-    pintor.drawText(caixa, kRotulo | Qt::AlignRight, texto);
+    const QRectF caixa(direita - e.x(SEM_LIMITE), e.y(p.topo), e.x(SEM_LIMITE), e.y(p.altura));
+    pintor.drawText(caixa, ROTULO | Qt::AlignRight, texto);
 }
 
 void PintarCabecalho(QPainter& pintor, const Escala& e, const CabecalhoRelatorio& c,
@@ -58,15 +58,15 @@ void PintarCabecalho(QPainter& pintor, const Escala& e, const CabecalhoRelatorio
 {
     pintor.setPen(Qt::black);
     pintor.setFont(FonteDraft(12.0));
-    Rotulo(pintor, e, G::kNome, ParaQString(c.nome));
+    Rotulo(pintor, e, G::NOME, ParaQString(c.nome));
     pintor.setFont(FonteRoman());
-    Rotulo(pintor, e, G::kEndereco, ParaQString(c.endereco));
-    Rotulo(pintor, e, G::kCgc, ParaQString(c.cgc));
-    Rotulo(pintor, e, G::kExercicio, QStringLiteral("Exercício: ") + ParaQString(c.exercicio));
-    RotuloADireita(pintor, e, G::kPagina, G::kLarguraPagina,
+    Rotulo(pintor, e, G::ENDERECO, ParaQString(c.endereco));
+    Rotulo(pintor, e, G::CGC, ParaQString(c.cgc));
+    Rotulo(pintor, e, G::EXERCICIO, QStringLiteral("Exercício: ") + ParaQString(c.exercicio));
+    RotuloADireita(pintor, e, G::PAGINA, G::LARGURA_PAGINA,
                    QStringLiteral("Página %1 de %2").arg(pagina).arg(totalPaginas));
     pintor.setFont(FonteDraft(10.0));
-    Rotulo(pintor, e, G::kTitulo, QStringLiteral("RELATORIO DE ERROS EXPORTAÇÃO GEDRA"));
+    Rotulo(pintor, e, G::TITULO, QStringLiteral("RELATORIO DE ERROS EXPORTAÇÃO GEDRA"));
 }
 
 // The page layout counts on the Courier pitch; a face that runs wider is narrowed
@@ -76,7 +76,7 @@ QFont FonteDetalheAjustada(const QPaintDevice& dispositivo, const Escala& e)
     QFont fonte = FonteDetalhe();
     const double avanco = QFontMetricsF(fonte, &dispositivo).horizontalAdvance(QLatin1Char('M'));
     const double necessario = avanco * MetricasPadrao().caracteresPorLinha;
-    const double disponivel = e.x(G::kDetalheLargura);
+    const double disponivel = e.x(G::DETALHE_LARGURA);
     if (necessario > disponivel)
         fonte.setStretch(static_cast<int>(std::floor(100.0 * disponivel / necessario)));
     return fonte;
@@ -87,10 +87,10 @@ void PintarDetalhe(QPainter& pintor, const Escala& e, const QFont& fonte,
 {
     pintor.setFont(fonte);
     const double ascendente = QFontMetricsF(fonte, pintor.device()).ascent();
-    const double topo = G::kAlturaCabecalho + G::kDetalheTopo;
+    const double topo = G::ALTURA_CABECALHO + G::DETALHE_TOPO;
     for (std::size_t i = 0; i < linhas.size(); ++i) {
-        const double linhaTopo = topo + static_cast<double>(i) * G::kAlturaLinha;
-        pintor.drawText(QPointF(e.x(G::kDetalheEsquerda), e.y(linhaTopo) + ascendente),
+        const double linhaTopo = topo + static_cast<double>(i) * G::ALTURA_LINHA;
+        pintor.drawText(QPointF(e.x(G::DETALHE_ESQUERDA), e.y(linhaTopo) + ascendente),
                         ParaQString(linhas[i]));
     }
 }
@@ -123,7 +123,7 @@ void RelatorioErros::pintar(QPagedPaintDevice& dispositivo) const
 
 void ConfigurarPagina(QPagedPaintDevice& dispositivo)
 {
-    const QMarginsF margens(G::kMargem, G::kMargem, G::kMargem, G::kMargem);
+    const QMarginsF margens(G::MARGEM, G::MARGEM, G::MARGEM, G::MARGEM);
     dispositivo.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                           margens, QPageLayout::Millimeter));
 }

@@ -6,7 +6,7 @@
 
 namespace {
 
-const QColor kTeal(0, 128, 127);
+const QColor TEAL(0, 128, 127);
 
 }  // namespace
 
@@ -20,13 +20,13 @@ TBarraLateral::TBarraLateral(const QString& tituloGrupo, QWidget* pai)
 
 QRect TBarraLateral::retanguloGrupo() const
 {
-    return {5, 8, width() - 10, kAlturaGrupo};
+    return {5, 8, width() - 10, ALTURA_GRUPO};
 }
 
 void TBarraLateral::resizeEvent(QResizeEvent*)
 {
     const QRect grupo = retanguloGrupo();
-    corpo_->setGeometry(grupo.left(), grupo.top() + kAlturaTitulo, grupo.width(), grupo.height() - kAlturaTitulo);
+    corpo_->setGeometry(grupo.left(), grupo.top() + ALTURA_TITULO, grupo.width(), grupo.height() - ALTURA_TITULO);
 }
 
 void TBarraLateral::paintEvent(QPaintEvent*)
@@ -35,13 +35,13 @@ void TBarraLateral::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
 
     QLinearGradient fundo(0, 0, 0, height());
-    fundo.setColorAt(0, kTeal.lighter(125));
-    fundo.setColorAt(0.35, kTeal);
-    fundo.setColorAt(1, kTeal.darker(160));
+    fundo.setColorAt(0, TEAL.lighter(125));
+    fundo.setColorAt(0.35, TEAL);
+    fundo.setColorAt(1, TEAL.darker(160));
     p.fillRect(rect(), fundo);
 
     const QRect grupo = retanguloGrupo();
-    const QRectF titulo(grupo.left(), grupo.top(), grupo.width(), kAlturaTitulo);
+    const QRectF titulo(grupo.left(), grupo.top(), grupo.width(), ALTURA_TITULO);
     QPainterPath contorno;
     contorno.addRoundedRect(QRectF(grupo).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
 

@@ -15,8 +15,8 @@ public:
     // Where the group's buttons go (below the caption bar).
     QWidget* corpoGrupo() const { return corpo_; }
 
-    static constexpr int kAlturaTitulo = 23;
-    static constexpr int kAlturaGrupo = 113;
+    static constexpr int ALTURA_TITULO = 23;
+    static constexpr int ALTURA_GRUPO = 113;
 
 protected:
     void paintEvent(QPaintEvent* evento) override;

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr qint64 kIntervaloProcessamentoMs = 100;
+constexpr qint64 INTERVALO_PROCESSAMENTO_MS = 100;
 
 }  // namespace
 
@@ -27,7 +27,7 @@ void TfrmPrincipalGedra::pintar()
 
 void TfrmPrincipalGedra::processarSeAtrasado()
 {
-    if (desdeUltimoProcessamento_.elapsed() < kIntervaloProcessamentoMs)
+    if (desdeUltimoProcessamento_.elapsed() < INTERVALO_PROCESSAMENTO_MS)
         return;
     atualizar();
 }

@@ -26,7 +26,7 @@
 
 namespace {
 
-const QColor kTeal(0, 128, 127);
+const QColor TEAL(0, 128, 127);
 
 QWidget* Faixa(int altura, QWidget* pai)
 {
@@ -313,7 +313,7 @@ QWidget* TfrmPrincipalGedra::montarMedidores()
     faixa->setFixedHeight(35);
     faixa->setAutoFillBackground(true);
     QPalette teal = faixa->palette();
-    teal.setColor(QPalette::Window, kTeal);
+    teal.setColor(QPalette::Window, TEAL);
     faixa->setPalette(teal);
     auto* coluna = new QVBoxLayout(faixa);
     coluna->setContentsMargins(0, 0, 0, 1);
@@ -325,7 +325,7 @@ QWidget* TfrmPrincipalGedra::montarMedidores()
     for (TMedidorSegmentado* m : {GParte, GTodos}) {
         m->setFixedHeight(17);
         m->definirFaixa(0, 100);
-        m->definirCores(kTeal, palette().color(QPalette::Button), Qt::black);
+        m->definirCores(TEAL, palette().color(QPalette::Button), Qt::black);
         coluna->addWidget(m);
     }
     return faixa;

@@ -20,11 +20,11 @@ const char* const TFrmPesquisaEmpresa::SQL_LOC_EMPRESA =
 
 namespace {
 
-const QColor kFundoGrid(239, 239, 230);
-const QColor kFaixaPar(247, 247, 239);
-const QColor kSelecionada(247, 222, 156);
-const QColor kCelulasFixas(51, 98, 115);
-const QColor kLinhaColuna(192, 192, 180);
+const QColor FUNDO_GRID(239, 239, 230);
+const QColor FAIXA_PAR(247, 247, 239);
+const QColor SELECIONADA(247, 222, 156);
+const QColor CELULAS_FIXAS(51, 98, 115);
+const QColor LINHA_COLUNA(192, 192, 180);
 
 }  // namespace
 
@@ -100,8 +100,8 @@ QVariant TFonteLocEmpresa::headerData(int secao, Qt::Orientation orientacao, int
 QColor TPintorGridPesquisa::corFundo(int numeroRegistro, bool selecionada)
 {
     if (selecionada)
-        return kSelecionada;
-    return numeroRegistro % 2 == 1 ? kFundoGrid : kFaixaPar;
+        return SELECIONADA;
+    return numeroRegistro % 2 == 1 ? FUNDO_GRID : FAIXA_PAR;
 }
 
 void TPintorGridPesquisa::paint(QPainter* pintor, const QStyleOptionViewItem& opcao, const QModelIndex& indice) const
@@ -115,7 +115,7 @@ void TPintorGridPesquisa::paint(QPainter* pintor, const QStyleOptionViewItem& op
     const QString valor = opcao.fontMetrics.elidedText(indice.data().toString(), Qt::ElideRight, texto.width());
     pintor->drawText(texto, Qt::AlignLeft | Qt::AlignVCenter, valor);
     // Lines between the columns only, none between the rows.
-    pintor->setPen(kLinhaColuna);
+    pintor->setPen(LINHA_COLUNA);
     pintor->drawLine(opcao.rect.topRight(), opcao.rect.bottomRight());
     pintor->restore();
 }

@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const CabecalhoRelatorio kCabecalho{"PREFEITURA MUNICIPAL DE S\xC3O JO\xC3O DA BARRA",
+const CabecalhoRelatorio CABECALHO{"PREFEITURA MUNICIPAL DE S\xC3O JO\xC3O DA BARRA",
                                     "RUA DA CONCEI\xC7\xC3O, 145 - CENTRO",
                                     "12.345.678/0001-90", "2008"};
 
@@ -48,7 +48,7 @@ TEST_F(RelatorioPdf, TresPaginasComCabecalhoNumeroDePaginaETodoOLog)
     log.insert(log.begin() + 40, longa);
     const std::string pdf = (pasta_ / "erros.pdf").string();
 
-    GravarRelatorioPdf(pdf, kCabecalho, log);
+    GravarRelatorioPdf(pdf, CABECALHO, log);
 
     EXPECT_EQ(InfoPdf(pdf, "Pages"), "3");
     EXPECT_EQ(InfoPdf(pdf, "Title"), "Report");
@@ -82,7 +82,7 @@ TEST_F(RelatorioPdf, TresPaginasComCabecalhoNumeroDePaginaETodoOLog)
 TEST_F(RelatorioPdf, LogVazioImprimeSoOCabecalho)
 {
     const std::string pdf = (pasta_ / "vazio.pdf").string();
-    GravarRelatorioPdf(pdf, kCabecalho, {});
+    GravarRelatorioPdf(pdf, CABECALHO, {});
 
     EXPECT_EQ(InfoPdf(pdf, "Pages"), "1");
     const std::string texto = TextoPdf(pdf);
@@ -95,7 +95,7 @@ TEST_F(RelatorioPdf, CaminhoImpossivelFalhaComMensagemENaoDeixaArquivo)
     for (const fs::path& destino : {pasta_ / "nao_existe" / "erros.pdf", pasta_}) {
         SCOPED_TRACE(destino.string());
         try {
-            GravarRelatorioPdf(destino.string(), kCabecalho, LogComProblemas(1));
+            GravarRelatorioPdf(destino.string(), CABECALHO, LogComProblemas(1));
             ADD_FAILURE() << "deveria ter falhado";
         } catch (const std::runtime_error& erro) {
             const std::string mensagem = erro.what();

@@ -22,7 +22,7 @@
 
 namespace {
 
-const QString kNomes[4] = {QStringLiteral("ARQ_4.9.3_3_CENTRO_CUSTO_DESPESA.txt"),
+const QString NOMES[4] = {QStringLiteral("ARQ_4.9.3_3_CENTRO_CUSTO_DESPESA.txt"),
                            QStringLiteral("ARQ_4.1.1_3_LANC_DIARIO_GERAL.txt"),
                            QStringLiteral("ARQ_4.1.2_3_SALDO_MESAL_DIARIO_GERAL.txt"),
                            QStringLiteral("ARQ_4.9.2_3_PLANO_DIARIO_GERAL.txt")};
@@ -49,12 +49,12 @@ struct GeracaoJanela : ::testing::Test {
     // The row as the window shows it, checked against the file on disk.
     void ConferirLinhaGerada(int indice, int iconeEsperado)
     {
-        SCOPED_TRACE(kNomes[indice].toStdString());
+        SCOPED_TRACE(NOMES[indice].toStdString());
         QTreeWidgetItem* linha = j().lstStatus->topLevelItem(indice);
         ASSERT_NE(linha, nullptr);
-        EXPECT_EQ(linha->text(0), kNomes[indice]);
+        EXPECT_EQ(linha->text(0), NOMES[indice]);
         EXPECT_EQ(icone(linha), iconeEsperado);
-        const std::string arquivo = saida + kNomes[indice].toStdString();
+        const std::string arquivo = saida + NOMES[indice].toStdString();
         ASSERT_TRUE(std::filesystem::exists(arquivo));
         EXPECT_EQ(linha->text(1), QString::number(ContarLinhas(arquivo)));
         EXPECT_GT(linha->text(1).toInt(), 0);
@@ -184,12 +184,12 @@ TEST_F(GeracaoJanela, MesSemLancamentosMostraSemDadosNoDiario)
     ASSERT_EQ(j().lstStatus->topLevelItemCount(), 4);
     ConferirLinhaGerada(0, 1);
     QTreeWidgetItem* diario = j().lstStatus->topLevelItem(1);
-    EXPECT_EQ(diario->text(0), kNomes[1]);
+    EXPECT_EQ(diario->text(0), NOMES[1]);
     EXPECT_EQ(icone(diario), 3);
     EXPECT_EQ(diario->text(1), QString());
     EXPECT_EQ(diario->text(2), QString());
     EXPECT_EQ(diario->text(3), QString());
-    EXPECT_FALSE(std::filesystem::exists(saida + kNomes[1].toStdString()));
+    EXPECT_FALSE(std::filesystem::exists(saida + NOMES[1].toStdString()));
 }
 
 // "Cancelar" is live during the run: pressed while the first file is being written,

@@ -15,7 +15,7 @@
 
 namespace {
 
-const UnidadeTabela kUnidadesTeste[] = {{"testes_windows", true}, {"TestePacotes", false}};
+const UnidadeTabela UNIDADES_TESTE[] = {{"testes_windows", true}, {"TestePacotes", false}};
 
 QStringList Filhos(QTreeWidgetItem* item)
 {
@@ -38,7 +38,7 @@ QTreeWidgetItem* Filho(QTreeWidgetItem* item, const QString& texto)
 TEST(JanelaPacotes, UmaRaizPorModuloComContainsERequires)
 {
     GarantirAplicacaoJanelas();
-    RegistrarUnidadesExecutavel(kUnidadesTeste, 2, "Testes das janelas");
+    RegistrarUnidadesExecutavel(UNIDADES_TESTE, 2, "Testes das janelas");
     const std::vector<InformacaoModulo> modulos = ModulosCarregados();
     QPointer<TForm1> janela = new TForm1(nullptr);
     QTreeWidget* arvore = janela->TreeView1;
