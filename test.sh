@@ -6,3 +6,5 @@ raiz="$(cd "$(dirname "$0")" && pwd)"
 "$raiz/scripts/compilar.sh"
 cd "$raiz/build"
 ctest --output-on-failure -j2 --timeout 900 "$@"
+# The fast tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+"$raiz/scripts/sanitizar.sh"

@@ -33,6 +33,7 @@ void ConjuntoDados::Impl::iniciar(std::shared_ptr<const Colunas> c, std::vector<
 std::vector<int> ConjuntoDados::Impl::camposPorNome(const std::vector<std::string>& nomes) const
 {
     std::vector<int> campos;
+    campos.reserve(nomes.size());
     for (const std::string& n : nomes)
         campos.push_back(colunas->indiceObrigatorio(n));
     return campos;

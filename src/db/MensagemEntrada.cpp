@@ -209,7 +209,8 @@ void MensagemEntrada::escrever(Formato& f, const std::vector<Valor>& valores, Es
                                     std::to_string(posicao));
                 const size_t n = t.size();
                 escreverBruto<uint16_t>(p, static_cast<uint16_t>(n));
-                std::memcpy(p + 2, t.data(), n);
+                // A VARCHAR parameter is its length and its bytes, without a terminator.
+                std::memcpy(p + 2, t.data(), n);   // NOLINT(bugprone-not-null-terminated-result)
                 break;
             }
             case SQL_BOOLEAN:

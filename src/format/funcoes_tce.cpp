@@ -75,7 +75,7 @@ std::string arredondarDigitos(std::string digitos, int pontoDecimal, int casas, 
         digitos.insert(0, static_cast<size_t>(1 - pontoDecimal), '0');
         pontoDecimal = 1;
     }
-    const size_t mantidos = static_cast<size_t>(pontoDecimal + casas);
+    const size_t mantidos = static_cast<size_t>(pontoDecimal) + static_cast<size_t>(casas);
     if (digitos.size() < mantidos + 1)
         digitos.append(mantidos + 1 - digitos.size(), '0');
 

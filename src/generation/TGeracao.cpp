@@ -142,7 +142,7 @@ std::string TamanhoKb(const std::string& caminho)
     long long centesimos = 100;   // a file that is not found counts as 1 Kb
     if (::stat(caminho.c_str(), &st) == 0) {
         long long bytes = static_cast<long long>(st.st_size);
-        centesimos = (bytes * 100 * 2 + 1024) / (2 * 1024);   // half away from zero
+        centesimos = (bytes * 100 * 2 + 1024) / 2048;   // half away from zero
     }
     std::string texto = std::to_string(centesimos / 100);
     int frac = static_cast<int>(centesimos % 100);

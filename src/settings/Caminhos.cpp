@@ -116,7 +116,7 @@ std::string criada(const std::string& pasta)
 std::string modoServidor(const Instalacao& i, const std::string& c)
 {
     const std::string pastaAno = i.Dir + "ARQ" + i.Ano;
-    const std::string servidorAno = i.Servidor + ":" + i.Base + "ARQ" + i.Ano + i.Sep;
+    std::string servidorAno = i.Servidor + ":" + i.Base + "ARQ" + i.Ano + i.Sep;
     const std::string prefixo = c.substr(0, 2);
 
     if (c == "D")
