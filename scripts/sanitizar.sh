@@ -22,5 +22,9 @@ export LSAN_OPTIONS="suppressions=$raiz/scripts/lsan.supp:print_suppressions=0"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cd "$pasta"
-rotulos=$(IFS='|'; echo "${alvos[*]}")
+rotulos=$(IFS='|'; echo "${alvos[*]}" | sed 's/|testes_db//')
 ctest --output-on-failure -j"$(nproc)" --timeout 600 -L "^($rotulos)\$" "$@"
+# The database layer's own tests end programs while the engine's threads still run (on
+# purpose: shutdown order, a library shut down twice), which LeakSanitizer's tracer does
+# not survive; they run with the address checks alone.
+ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" ctest --output-on-failure -j"$(nproc)" --timeout 600 -L '^testes_db$' "$@"
