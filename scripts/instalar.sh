@@ -8,6 +8,7 @@ PACOTES=(
   libsimpleini-dev libgtest-dev
   xvfb xauth poppler-utils time fonts-liberation2
   clang libclang-rt-14-dev
+  dpkg-dev help2man librsvg2-bin desktop-file-utils appstream lintian
 )
 faltam=()
 for p in "${PACOTES[@]}"; do

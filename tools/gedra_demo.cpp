@@ -8,8 +8,10 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <string_view>
 
+#include <QFile>
+
+#include "linhacomando/LinhaComando.h"
 #include "db/ConexaoBanco.h"
 #include "demo/Instalacao.h"
 
@@ -20,23 +22,30 @@ constexpr uint64_t SEMENTE_PADRAO = 1;
 // Beyond this the plan of the year alone takes gigabytes.
 constexpr int64_t LINHAS_MAXIMO = 100'000'000;
 
-const char* const USO =
-    "Uso: gedra-demo --out PASTA [--linhas N] [--semente S] [--substituir]\n"
-    "Cria em PASTA uma instalação de demonstração: o Murt.ini (modo local) e a base de dados\n"
-    "do exercício de 2008, ARQ2008/MURT2008.FDB, com os dados de um município fictício.\n"
-    "  --out PASTA    pasta da instalação (criada quando não existe)\n"
-    "  --linhas N     número de linhas do diário (CONDIA), 0 ou pelo menos 2; padrão 20000\n"
-    "  --semente S    semente dos dados: a mesma semente dá a mesma base; padrão 1\n"
-    "  --substituir   recria a base de dados quando ela já existe\n"
-    "Código de saída: 0 criada; 1 falha na criação (a base anterior, se houver, fica intacta);\n"
-    "2 argumentos inválidos ou base já existente.\n";
+LinhaComando::Descricao descricao()
+{
+    LinhaComando::Descricao d;
+    d.programa = QStringLiteral("gedra-demo");
+    d.sintaxe = QStringLiteral("--out PASTA [OP\u00C7\u00C3O]...");
+    d.resumo = QStringLiteral(
+        "Cria em PASTA uma instala\u00E7\u00E3o de demonstra\u00E7\u00E3o: o Murt.ini (modo local) e a base de\n"
+        "dados do exerc\u00EDcio de 2008, ARQ2008/MURT2008.FDB, com os dados de um munic\u00EDpio fict\u00EDcio.");
+    d.secoes = QStringLiteral(
+        "C\u00F3digos de sa\u00EDda:\n"
+        "  0  instala\u00E7\u00E3o criada\n"
+        "  1  falha na cria\u00E7\u00E3o (a base anterior, se houver, fica intacta)\n"
+        "  2  argumentos inv\u00E1lidos ou base j\u00E1 existente\n");
+    d.exemplo = QStringLiteral(
+        "  gedra-demo --out ~/gedra-demo --linhas 20000\n"
+        "  gedra-lote --config ~/gedra-demo --referencia TODOS --saida /tmp\n");
+    return d;
+}
 
 struct Opcoes {
     std::string pasta;
     int64_t linhas = LINHAS_PADRAO;
     uint64_t semente = SEMENTE_PADRAO;
     bool substituir = false;
-    bool ajuda = false;
 };
 
 struct ErroUso {
@@ -44,56 +53,31 @@ struct ErroUso {
 };
 
 template <class T>
-T numero(std::string_view texto, const char* opcao)
+T numero(const QString& valor, const char* opcao)
 {
-    T valor{};
-    const auto [fim, erro] = std::from_chars(texto.data(), texto.data() + texto.size(), valor);
+    const std::string texto = valor.toStdString();
+    T resultado{};
+    const auto [fim, erro] = std::from_chars(texto.data(), texto.data() + texto.size(), resultado);
     if (texto.empty() || erro != std::errc() || fim != texto.data() + texto.size())
-        throw ErroUso{std::string("valor inválido para ") + opcao + ": \"" + std::string(texto) + "\""};
-    return valor;
+        throw ErroUso{std::string("valor inv\u00E1lido para ") + opcao + ": \"" + texto + "\""};
+    return resultado;
 }
 
-Opcoes lerOpcoes(int argc, char** argv)
+Opcoes lerOpcoes(const LinhaComando& linha)
 {
     Opcoes o;
-    bool temPasta = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        std::optional<std::string> valor;
-        if (const auto igual = arg.find('='); arg.starts_with("--") && igual != std::string::npos) {
-            valor = arg.substr(igual + 1);
-            arg.resize(igual);
-        }
-        auto exigirValor = [&]() -> std::string {
-            if (valor)
-                return *valor;
-            if (i + 1 >= argc)
-                throw ErroUso{"falta o valor de " + arg};
-            return argv[++i];
-        };
-        if (arg == "--out") {
-            o.pasta = exigirValor();
-            temPasta = true;
-        } else if (arg == "--linhas") {
-            o.linhas = numero<int64_t>(exigirValor(), "--linhas");
-        } else if (arg == "--semente") {
-            o.semente = numero<uint64_t>(exigirValor(), "--semente");
-        } else if (arg == "--substituir" && !valor) {
-            o.substituir = true;
-        } else if ((arg == "--ajuda" || arg == "--help" || arg == "-h") && !valor) {
-            o.ajuda = true;
-        } else {
-            throw ErroUso{"argumento desconhecido: " + std::string(argv[i])};
-        }
-    }
-    if (o.ajuda)
-        return o;
-    if (!temPasta || o.pasta.empty())
-        throw ErroUso{"informe a pasta da instalação com --out PASTA"};
+    if (!linha.tem(QStringLiteral("out")))
+        throw ErroUso{"informe a pasta da instala\u00E7\u00E3o com --out PASTA"};
+    o.pasta = QFile::encodeName(linha.valor(QStringLiteral("out"))).toStdString();
+    if (linha.tem(QStringLiteral("linhas")))
+        o.linhas = numero<int64_t>(linha.valor(QStringLiteral("linhas")), "--linhas");
+    if (linha.tem(QStringLiteral("semente")))
+        o.semente = numero<uint64_t>(linha.valor(QStringLiteral("semente")), "--semente");
+    o.substituir = linha.tem(QStringLiteral("substituir"));
     if (o.linhas < 0 || o.linhas == 1)
-        throw ErroUso{"--linhas deve ser 0 ou pelo menos 2 (um lançamento tem ao menos duas linhas)"};
+        throw ErroUso{"--linhas deve ser 0 ou pelo menos 2 (um lan\u00E7amento tem ao menos duas linhas)"};
     if (o.linhas > LINHAS_MAXIMO)
-        throw ErroUso{"--linhas não pode passar de " + std::to_string(LINHAS_MAXIMO)};
+        throw ErroUso{"--linhas n\u00E3o pode passar de " + std::to_string(LINHAS_MAXIMO)};
     return o;
 }
 
@@ -112,20 +96,28 @@ std::optional<std::string> impedimento(const InstalacaoDemo& instalacao, bool su
 
 int main(int argc, char** argv)
 {
+    LinhaComando linha(descricao());
+    linha.adicionar({QStringLiteral("out"), QStringLiteral("pasta da instala\u00E7\u00E3o (criada quando n\u00E3o existe)"),
+                     QStringLiteral("PASTA")});
+    linha.adicionar({QStringLiteral("linhas"),
+                     QStringLiteral("n\u00FAmero de linhas do di\u00E1rio (CONDIA), 0 ou pelo menos 2; padr\u00E3o 20000"),
+                     QStringLiteral("N")});
+    linha.adicionar({QStringLiteral("semente"),
+                     QStringLiteral("semente dos dados: a mesma semente d\u00E1 a mesma base; padr\u00E3o 1"),
+                     QStringLiteral("S")});
+    linha.adicionar({QStringLiteral("substituir"), QStringLiteral("recria a base de dados quando ela j\u00E1 existe")});
+    if (const auto fim = linha.interpretar(argc, argv))
+        return *fim;
+
     Opcoes opcoes;
     std::optional<InstalacaoDemo> instalacao;
     try {
-        opcoes = lerOpcoes(argc, argv);
-        if (opcoes.ajuda) {
-            std::fputs(USO, stdout);
-            return 0;
-        }
+        opcoes = lerOpcoes(linha);
         instalacao.emplace(opcoes.pasta);
     } catch (const ErroUso& e) {
-        std::fprintf(stderr, "gedra-demo: %s\n\n%s", e.mensagem.c_str(), USO);
-        return 2;
+        return linha.erroUso(QString::fromUtf8(e.mensagem.c_str()));
     } catch (const std::invalid_argument& e) {
-        std::fprintf(stderr, "gedra-demo: %s\n", e.what());
+        linha.diagnostico(QString::fromUtf8(e.what()));
         return 2;
     }
 

@@ -1,6 +1,10 @@
 #include "batch/RelatorTerminal.h"
 
+#include <algorithm>
 #include <cstdio>
+
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include "format/Texto1252.h"
 
@@ -23,9 +27,34 @@ const char* legenda(int icone)
     }
 }
 
+// A redraw at most every tenth of a second: a long journal moves the gauge thousands
+// of times, and a terminal that scrolls slowly must not slow the run.
+constexpr std::chrono::milliseconds INTERVALO_PROGRESSO{100};
+
+size_t larguraTerminal()
+{
+    winsize tamanho{};
+    if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &tamanho) == 0 && tamanho.ws_col > 0)
+        return tamanho.ws_col;
+    return 80;
+}
+
+// The first `colunas` characters of a UTF-8 text (a line longer than the terminal
+// wraps, and "\r" would then overwrite only its last part).
+std::string cortarUtf8(const std::string& texto, size_t colunas)
+{
+    size_t caracteres = 0;
+    for (size_t i = 0; i < texto.size(); ++i) {
+        if ((static_cast<unsigned char>(texto[i]) & 0xC0) != 0x80 && caracteres++ == colunas)
+            return texto.substr(0, i);
+    }
+    return texto;
+}
+
 } // namespace
 
-RelatorTerminal::RelatorTerminal()
+RelatorTerminal::RelatorTerminal(bool silencioso)
+    : silencioso_(silencioso), progresso_(!silencioso && ::isatty(STDERR_FILENO))
 {
     struct sigaction sa{};
     sa.sa_handler = aoInterromper;
@@ -33,16 +62,70 @@ RelatorTerminal::RelatorTerminal()
     sigaction(SIGINT, &sa, nullptr);
 }
 
+RelatorTerminal::~RelatorTerminal()
+{
+    apagarProgresso();
+}
+
 void RelatorTerminal::novaLinhaStatus(const std::string& arquivo)
 {
     arquivoAtual_ = arquivo;
+    etapa_.clear();
+    desenharProgresso(true);
 }
 
 void RelatorTerminal::completarLinhaStatus(const LinhaStatus& linha)
 {
+    apagarProgresso();
+    if (silencioso_)
+        return;
     std::printf("%-48s %9s  %10s  %12s  %s\n", Utf8De1252(arquivoAtual_).c_str(), linha.linhas.c_str(),
                 linha.data.c_str(), linha.tamanho.c_str(), Utf8De1252(legenda(linha.icone)).c_str());
     std::fflush(stdout);
+}
+
+void RelatorTerminal::medidor(Medidor qual, int maximo, int progresso)
+{
+    if (qual != Medidor::Todos)
+        return;
+    maximo_ = maximo;
+    valor_ = progresso;
+    desenharProgresso(false);
+}
+
+void RelatorTerminal::etapa(const std::string& rotulo)
+{
+    etapa_ = rotulo;
+    desenharProgresso(false);
+}
+
+void RelatorTerminal::desenharProgresso(bool forcar)
+{
+    if (!progresso_ || arquivoAtual_.empty())
+        return;
+    const auto agora = std::chrono::steady_clock::now();
+    if (!forcar && agora - ultimoDesenho_ < INTERVALO_PROGRESSO)
+        return;
+    ultimoDesenho_ = agora;
+    const int porcento = maximo_ > 0 ? std::clamp(valor_ * 100 / maximo_, 0, 100) : 0;
+    char inicio[16];
+    std::snprintf(inicio, sizeof inicio, "[%3d%%] ", porcento);
+    std::string linha = inicio + Utf8De1252(arquivoAtual_);
+    if (!etapa_.empty())
+        linha += ": " + Utf8De1252(etapa_);
+    linha = cortarUtf8(linha, larguraTerminal() - 1);
+    std::fprintf(stderr, "\r\x1B[K%s", linha.c_str());
+    std::fflush(stderr);
+    linhaNaTela_ = true;
+}
+
+void RelatorTerminal::apagarProgresso()
+{
+    if (!linhaNaTela_)
+        return;
+    std::fputs("\r\x1B[K", stderr);
+    std::fflush(stderr);
+    linhaNaTela_ = false;
 }
 
 void RelatorTerminal::limparCancelamento()
@@ -55,11 +138,28 @@ bool RelatorTerminal::cancelamentoPedido()
     return cancelamento != 0;
 }
 
-void RelatorTerminal::mostrar(const std::string& texto, const std::string& titulo, Icone)
+void RelatorTerminal::mostrar(const std::string& texto, const std::string&, Icone icone)
 {
-    std::string t = texto;
-    for (char& c : t)
-        if (c == '\r')
-            c = '\n';
-    std::fprintf(stderr, "[%s] %s\n", Utf8De1252(titulo).c_str(), Utf8De1252(t).c_str());
+    apagarProgresso();
+    // The window's notices ("Operação Concluida com Sucesso!") are results: on standard
+    // output, and not at all when silent.
+    if (icone == Icone::Informacao && silencioso_)
+        return;
+    std::string linhas;
+    size_t inicio = 0;
+    // "\r" separates the lines of the original messages; a blank line between them
+    // says nothing on a terminal.
+    while (inicio <= texto.size()) {
+        size_t fim = texto.find('\r', inicio);
+        if (fim == std::string::npos)
+            fim = texto.size();
+        if (fim > inicio)
+            linhas += (linhas.empty() ? "" : "\n  ") + texto.substr(inicio, fim - inicio);
+        inicio = fim + 1;
+    }
+    if (icone == Icone::Informacao)
+        std::printf("%s\n", Utf8De1252(linhas).c_str());
+    else
+        std::fprintf(stderr, "gedra-lote: %s\n", Utf8De1252(linhas).c_str());
+    std::fflush(stdout);
 }

@@ -1,28 +1,44 @@
 #pragma once
 
+#include <chrono>
 #include <csignal>
 #include <string>
 
 #include "generation/Relator.h"
 
 // The batch command's side of a run: status rows on standard output as they finish,
-// messages on standard error, Ctrl-C as the cancel request. Texts reach the terminal
-// as UTF-8.
+// messages on standard error as "gedra-lote: ...", Ctrl-C as the cancel request.
+// When standard error is a terminal, a progress line (file, step, percent of the run)
+// that the next line overwrites. Silent: only the errors. Texts reach the terminal as
+// UTF-8.
 class RelatorTerminal : public Relator {
 public:
-    RelatorTerminal();
+    explicit RelatorTerminal(bool silencioso = false);
+    ~RelatorTerminal() override;
 
     void novaLinhaStatus(const std::string& arquivo) override;
     void completarLinhaStatus(const LinhaStatus& linha) override;
     void limparStatus() override {}
     void linhaLog(const std::string&) override {}
     void limparLog() override {}
-    void medidor(Medidor, int, int) override {}
-    void etapa(const std::string&) override {}
+    void medidor(Medidor qual, int maximo, int progresso) override;
+    void etapa(const std::string& rotulo) override;
     void limparCancelamento() override;
     bool cancelamentoPedido() override;
     void mostrar(const std::string& texto, const std::string& titulo, Icone icone) override;
 
+    // Takes the progress line off the terminal (before other output, and at the end).
+    void apagarProgresso();
+
 private:
+    void desenharProgresso(bool forcar);
+
+    bool silencioso_;
+    bool progresso_;             // standard error is a terminal and the run is not silent
+    bool linhaNaTela_ = false;
+    std::chrono::steady_clock::time_point ultimoDesenho_{};
     std::string arquivoAtual_;
+    std::string etapa_;
+    int maximo_ = 0;
+    int valor_ = 0;
 };

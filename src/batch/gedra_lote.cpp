@@ -1,53 +1,74 @@
 // gedra-lote: the batch front end of the generation run, for automation and tests.
-//
-//   gedra-lote --config DIR --referencia REF [--empresa E] --saida DIR [--log FILE] [--relatorio FILE.pdf]
-//
-// Exit status: 0 all files written without data problems, 1 written with data
-// problems, 2 usage or input error (nothing written), 3 the run failed or was cancelled,
-// or did not start because the database was busy: another run holds it (server mode) or
-// another program has it open (local mode). Nothing is written then.
+// `gedra-lote --help` tells the options and the exit status.
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
-#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <QFileInfo>
 #include <QGuiApplication>
+
+#include <unistd.h>
 
 #include "balances/uDataModulo.h"
 #include "batch/RelatorTerminal.h"
 #include "db/ConexaoBanco.h"
-#include "generation/Geracao.h"
-#include "settings/Configuracao.h"
 #include "format/Texto1252.h"
+#include "generation/Geracao.h"
+#include "linhacomando/LinhaComando.h"
 #include "relatorio/RelatorioPdf.h"
+#include "settings/Caminhos.h"
+#include "settings/Conexao.h"
+#include "settings/Configuracao.h"
 
 namespace {
 
-const char* const USO =
-    "uso: gedra-lote --config DIR --referencia TODOS|1..12 [--empresa E] --saida DIR [--log ARQUIVO] "
-    "[--relatorio ARQUIVO.pdf]\n";
-
-int erroUso(const std::string& mensagem)
+LinhaComando::Descricao descricao()
 {
-    std::fprintf(stderr, "gedra-lote: %s\n%s", Utf8De1252(mensagem).c_str(), USO);
-    return 2;
+    LinhaComando::Descricao d;
+    d.programa = QStringLiteral("gedra-lote");
+    d.sintaxe = QStringLiteral("--referencia TODOS|1..12 --saida PASTA [OP\u00C7\u00C3O]...");
+    d.resumo = QStringLiteral(
+        "Gera, sem janela, os quatro arquivos digitais da SRP do exerc\u00EDcio do Murt.ini, da\n"
+        "entidade cont\u00E1bil escolhida ou consolidados, com o mesmo motor do GedraMURT8.");
+    d.secoes = QStringLiteral(
+                   "C\u00F3digos de sa\u00EDda:\n"
+                   "  0  os quatro arquivos gravados, sem problemas nos dados\n"
+                   "  1  gravados, com problemas nos dados (veja --log ou --relatorio)\n"
+                   "  2  erro de uso ou de entrada: argumentos, Murt.ini, base de dados inexistente;\n"
+                   "     nada foi gravado\n"
+                   "  3  a gera\u00E7\u00E3o falhou, foi cancelada (Ctrl-C) ou n\u00E3o come\u00E7ou: servidor que\n"
+                   "     n\u00E3o responde, base em uso por outro programa ou por outra gera\u00E7\u00E3o\n\n") +
+               LinhaComando::SecaoConfiguracoes() +
+               QStringLiteral("\nO gedra-lote n\u00E3o altera as \u00FAltimas escolhas da janela (RARIVIDEZE.ini).\n");
+    d.exemplo = QStringLiteral(
+        "  gedra-lote --referencia TODOS --empresa 3 --saida ~/srp --log ~/srp/erros.txt\n");
+    return d;
 }
 
 // The entry of the month list for a REF argument; -1 when it is not one.
-int indiceReferencia(const std::string& ref)
+int indiceReferencia(const QString& ref)
 {
-    std::string r;
-    for (char c : ref)
-        r += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (r == "TODOS")
+    if (ref.compare(QStringLiteral("TODOS"), Qt::CaseInsensitive) == 0)
         return 0;
-    if (r.empty() || r.size() > 2 || r.find_first_not_of("0123456789") != std::string::npos)
-        return -1;
-    int m = std::stoi(r);
-    return m >= 1 && m <= 12 ? m : -1;
+    bool numero = false;
+    const int m = ref.toInt(&numero);
+    return numero && ref.size() <= 2 && ref.at(0).isDigit() && m >= 1 && m <= 12 ? m : -1;
+}
+
+bool numeroInteiro(const QString& texto)
+{
+    const QString digitos = texto.startsWith(QLatin1Char('-')) ? texto.mid(1) : texto;
+    if (digitos.isEmpty())
+        return false;
+    for (QChar c : digitos)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
 }
 
 int codigoSaida(ResultadoGeracao r)
@@ -70,77 +91,228 @@ void gravarLog(const std::string& arquivo, const std::vector<std::string>& linha
         throw std::runtime_error("N\xE3o foi poss\xEDvel gravar o log em " + Cp1252DeUtf8(arquivo));
 }
 
-} // namespace
+// Why a file cannot be written at that path (its folder must exist and take new
+// files), or nothing. Checked before the run, so that a mistake leaves nothing behind.
+std::optional<QString> impedimentoArquivo(const QString& caminho)
+{
+    const QFileInfo arquivo(caminho);
+    if (arquivo.isDir())
+        return QStringLiteral("%1: \u00E9 uma pasta").arg(caminho);
+    const QFileInfo pasta(arquivo.absolutePath());
+    if (!pasta.exists())
+        return QStringLiteral("%1: a pasta %2 n\u00E3o existe").arg(caminho, pasta.filePath());
+    if (!pasta.isDir())
+        return QStringLiteral("%1: %2 n\u00E3o \u00E9 uma pasta").arg(caminho, pasta.filePath());
+    if (::access(QFile::encodeName(pasta.filePath()).constData(), W_OK | X_OK) != 0)
+        return QStringLiteral("%1: sem permiss\u00E3o de escrita na pasta %2").arg(caminho, pasta.filePath());
+    if (arquivo.exists() && !arquivo.isWritable())
+        return QStringLiteral("%1: sem permiss\u00E3o de escrita").arg(caminho);
+    return std::nullopt;
+}
 
-// The run keeps its log in the reporting interface; this one also keeps the lines.
+std::optional<QString> impedimentoPastaSaida(const QString& caminho)
+{
+    const QFileInfo pasta(caminho);
+    if (!pasta.exists())
+        return QStringLiteral("%1: a pasta n\u00E3o existe").arg(caminho);
+    if (!pasta.isDir())
+        return QStringLiteral("%1: n\u00E3o \u00E9 uma pasta").arg(caminho);
+    if (::access(QFile::encodeName(caminho).constData(), W_OK | X_OK) != 0)
+        return QStringLiteral("%1: sem permiss\u00E3o de escrita").arg(caminho);
+    return std::nullopt;
+}
+
+QString local(const std::string& texto)
+{
+    return QString::fromLocal8Bit(texto.c_str());
+}
+
+// The run keeps its log in the reporting interface; this one also keeps the lines, and
+// points to the log and the report where the window would point to its button.
 class RelatorLote : public RelatorTerminal {
 public:
+    RelatorLote(bool silencioso, std::string destinoErros)
+        : RelatorTerminal(silencioso), destinoErros_(std::move(destinoErros)) {}
+
     std::vector<std::string> log;
     void linhaLog(const std::string& l) override { log.push_back(l); }
     void limparLog() override { log.clear(); }
+    void mostrar(const std::string& texto, const std::string& titulo, Icone icone) override
+    {
+        // "Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!"
+        if (icone == Icone::Aviso && texto.rfind("Arquivos Gerados Com Erro", 0) == 0) {
+            RelatorTerminal::mostrar("arquivos gerados com problemas nos dados: " + destinoErros_, titulo, icone);
+            return;
+        }
+        RelatorTerminal::mostrar(texto, titulo, icone);
+    }
+
+private:
+    std::string destinoErros_;
 };
+
+// Murt.ini, its year and the year's database, checked before the run so that each
+// mistake gets its own words and status; empty when the run may start.
+std::optional<int> verificarInstalacao(const LinhaComando& linha)
+{
+    const auto pasta = LocalizarPastaConfiguracao();
+    if (!pasta) {
+        QString lugares;
+        for (const std::string& l : LugaresConfiguracao())
+            lugares += QStringLiteral("\n  ") + local(l) + QStringLiteral("/Murt.ini");
+        linha.diagnostico(QStringLiteral("Murt.ini: arquivo n\u00E3o encontrado; procurado em:") + lugares);
+        return 2;
+    }
+    const QString murt = local(*pasta) + QStringLiteral("/Murt.ini");
+    if (!std::ifstream(*pasta + "/Murt.ini")) {
+        linha.diagnostico(murt + QStringLiteral(": sem permiss\u00E3o de leitura"));
+        return 2;
+    }
+    const std::string ano = LerIni(*pasta + "/Murt.ini", "MURT", "Ano");
+    if (ano.empty()) {
+        linha.diagnostico(murt + QStringLiteral(": falta o ano do exerc\u00EDcio (chave Ano da se\u00E7\u00E3o [MURT])"));
+        return 2;
+    }
+    if (ano.size() != 4 || ano.find_first_not_of("0123456789") != std::string::npos) {
+        linha.diagnostico(murt + QStringLiteral(": ano do exerc\u00EDcio inv\u00E1lido: ") +
+                          QString::fromUtf8(Utf8De1252(ano)));
+        return 2;
+    }
+
+    const std::string servidor = LerIni(*pasta + "/Murt.ini", "MURT", "Servidor");
+    const std::optional<ErroBanco> falha = FalhaTesteConexao(NomeArquivoBanco(), "D");
+    if (!falha)
+        return std::nullopt;
+    const QString motivo = QString::fromUtf8(Utf8De1252(falha->what())).simplified();
+    if (servidor.empty()) {
+        const std::string banco = CaminhoLocal(PEGA_CAMINHO("B") + NomeArquivoBanco());
+        std::error_code erro;
+        if (!std::filesystem::exists(banco, erro)) {
+            linha.diagnostico(QStringLiteral(
+                "Base de Dados do sistema n\u00E3o encontrada !!! O Sistema ser\u00E1 finalizado."));
+            linha.diagnostico(local(banco) + QStringLiteral(": o arquivo n\u00E3o existe"));
+            return 2;
+        }
+        return std::nullopt;   // the connection step tells the rest (a file in use, ...)
+    }
+    if (falha->conexaoPerdida()) {
+        const std::string::size_type barra = servidor.find('/');
+        const std::string host = servidor.substr(0, barra);
+        const std::string porta = barra == std::string::npos ? "3050" : servidor.substr(barra + 1);
+        linha.diagnostico(QStringLiteral("o servidor %1 (porta %2) n\u00E3o responde: %3")
+                              .arg(QString::fromUtf8(Utf8De1252(host)), QString::fromUtf8(Utf8De1252(porta)),
+                                   motivo));
+        return 3;
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    std::map<std::string, std::string> op;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--help" || a == "-h") {
-            std::fputs(USO, stdout);
-            return 0;
-        }
-        if (a.rfind("--", 0) != 0 || i + 1 >= argc)
-            return erroUso("argumento inv\xE1lido: " + Cp1252DeUtf8(a));
-        op[a.substr(2)] = argv[++i];
-    }
-    for (const auto& [k, v] : op)
-        if (k != "config" && k != "referencia" && k != "empresa" && k != "saida" && k != "log" && k != "relatorio")
-            return erroUso("op\xE7\xE3o desconhecida: --" + Cp1252DeUtf8(k));
-    if (!op.count("config") || !op.count("referencia") || !op.count("saida"))
-        return erroUso("faltam --config, --referencia ou --saida");
-    const int indice = indiceReferencia(op["referencia"]);
-    if (indice < 0)
-        return erroUso("refer\xEAncia inv\xE1lida: " + Cp1252DeUtf8(op["referencia"]) + " (use TODOS ou um m\xEAs de 1 a 12)");
+    SilenciarAvisosQt(true);
+    LinhaComando linha(descricao());
+    linha.adicionar(LinhaComando::OpcaoConfig());
+    linha.adicionar({QStringLiteral("referencia"),
+                     QStringLiteral("m\u00EAs de refer\u00EAncia: 1 a 12, ou TODOS para o ano inteiro"),
+                     QStringLiteral("REF")});
+    linha.adicionar({QStringLiteral("empresa"),
+                     QStringLiteral("c\u00F3digo da entidade cont\u00E1bil, um n\u00FAmero inteiro; omita a op\u00E7\u00E3o\n"
+                                    "para os arquivos consolidados de todas as entidades"),
+                     QStringLiteral("E")});
+    linha.adicionar({QStringLiteral("saida"), QStringLiteral("pasta (existente) onde os arquivos s\u00E3o gravados"),
+                     QStringLiteral("PASTA")});
+    linha.adicionar({QStringLiteral("log"),
+                     QStringLiteral("grava o log de erros (PROBLEMA/SOLUCAO) em ARQUIVO, em UTF-8"),
+                     QStringLiteral("ARQUIVO")});
+    linha.adicionar({QStringLiteral("relatorio"),
+                     QStringLiteral("grava o Relat\u00F3rio de Inconsist\u00EAncia em ARQUIVO.pdf"),
+                     QStringLiteral("ARQUIVO.pdf")});
+    linha.adicionar({{QStringLiteral("q"), QStringLiteral("silencioso")},
+                     QStringLiteral("mostra s\u00F3 os erros: sem linhas de estado nem progresso")});
+    if (const auto fim = linha.interpretar(argc, argv))
+        return *fim;
 
-    DefinirPastaConfiguracao(op["config"]);
-    RelatorLote relator;
+    // Every argument is checked before anything is written.
+    for (const char* obrigatoria : {"referencia", "saida"})
+        if (!linha.tem(QString::fromLatin1(obrigatoria)))
+            return linha.erroUso(QStringLiteral("falta a op\u00E7\u00E3o --%1").arg(QString::fromLatin1(obrigatoria)));
+    const int indice = indiceReferencia(linha.valor(QStringLiteral("referencia")));
+    if (indice < 0)
+        return linha.erroUso(QStringLiteral("refer\u00EAncia inv\u00E1lida: %1 (use TODOS ou um m\u00EAs de 1 a 12)")
+                                 .arg(linha.valor(QStringLiteral("referencia"))));
+    const bool temEmpresa = linha.tem(QStringLiteral("empresa"));
+    const QString empresa = linha.valor(QStringLiteral("empresa"));
+    if (temEmpresa && !numeroInteiro(empresa))
+        return linha.erroUso(QStringLiteral("--empresa: \"%1\" n\u00E3o \u00E9 um n\u00FAmero inteiro").arg(empresa));
+    const QString saidaArg = linha.valor(QStringLiteral("saida"));
+    if (const auto motivo = impedimentoPastaSaida(saidaArg)) {
+        linha.diagnostico(*motivo);
+        return 2;
+    }
+    for (const char* opcao : {"log", "relatorio"})
+        if (linha.tem(QString::fromLatin1(opcao)))
+            if (const auto motivo = impedimentoArquivo(linha.valor(QString::fromLatin1(opcao)))) {
+                linha.diagnostico(QStringLiteral("--%1 ").arg(QString::fromLatin1(opcao)) + *motivo);
+                return 2;
+            }
+    if (linha.tem(QStringLiteral("config"))) {
+        const QString pasta = linha.valor(QStringLiteral("config"));
+        if (!QFileInfo(pasta).isDir()) {
+            linha.diagnostico(QStringLiteral("--config %1: a pasta n\u00E3o existe").arg(pasta));
+            return 2;
+        }
+        DefinirPastaConfiguracao(QFile::encodeName(pasta).toStdString());
+    }
+    const std::string arquivoLog = QFile::encodeName(linha.valor(QStringLiteral("log"))).toStdString();
+    const std::string arquivoRelatorio = QFile::encodeName(linha.valor(QStringLiteral("relatorio"))).toStdString();
+
+    std::string destinoErros = "veja o log (--log) ou o relat\xF3rio (--relatorio)";
+    if (!arquivoLog.empty() || !arquivoRelatorio.empty())
+        destinoErros = "veja " + Cp1252DeUtf8(arquivoLog.empty() ? arquivoRelatorio : arquivoLog);
+    RelatorLote relator(linha.tem(QStringLiteral("silencioso")), destinoErros);
     int saida = 3;
     {
         ConexaoBanco Conexao;
         Tdm dm(Conexao, relator);
         try {
-            if (!dm.DataModuleCreate())
-                return 3;
-            const DadosCliente cliente = LerCliente(Conexao);
-            EntradaGeracao entrada = EntradaDaLista(indice, cliente.Exercicio);
-            entrada.empresa = Cp1252DeUtf8(op["empresa"]);
-            entrada.caminho = Cp1252DeUtf8(op["saida"]);
-            const EntidadeValidada ent = ValidarEntidade(entrada.empresa);
-            if (ent.numero) {
-                // The entity's name, as the search window would have put it in lblNome.
-                entrada.nome = NomeDaEntidade(Conexao, *ent.numero);
-            }
+            if (const auto fim = verificarInstalacao(linha)) {
+                saida = *fim;
+            } else if (dm.DataModuleCreate()) {
+                const DadosCliente cliente = LerCliente(Conexao);
+                EntradaGeracao entrada = EntradaDaLista(indice, cliente.Exercicio);
+                entrada.lembrarEscolhas = false;
+                entrada.empresa = Cp1252DeUtf8(empresa.toStdString());
+                entrada.caminho = Cp1252DeUtf8(saidaArg.toStdString());
+                const EntidadeValidada ent = ValidarEntidade(entrada.empresa);
+                if (ent.numero) {
+                    // The entity's name, as the search window would have put it in lblNome.
+                    entrada.nome = NomeDaEntidade(Conexao, *ent.numero);
+                }
 
-            saida = codigoSaida(GerarArquivos(Conexao, dm, relator, entrada));
+                saida = codigoSaida(GerarArquivos(Conexao, dm, relator, entrada));
 
-            if (op.count("log"))
-                gravarLog(op["log"], relator.log);
-            if (op.count("relatorio") && saida <= 1) {
-                if (!std::getenv("QT_QPA_PLATFORM"))
-                    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-                int qargc = 1;
-                QGuiApplication app(qargc, argv);
-                CabecalhoRelatorio cab;
-                cab.nome = cliente.nome;
-                cab.endereco = cliente.endereco;
-                cab.cgc = cliente.cgc;
-                cab.exercicio = entrada.Exercicio;
-                GravarRelatorioPdf(op["relatorio"], cab, relator.log);
+                if (!arquivoLog.empty())
+                    gravarLog(arquivoLog, relator.log);
+                if (!arquivoRelatorio.empty() && saida <= 1) {
+                    if (!std::getenv("QT_QPA_PLATFORM"))
+                        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+                    int qargc = 1;
+                    QGuiApplication app(qargc, argv);
+                    CabecalhoRelatorio cab;
+                    cab.nome = cliente.nome;
+                    cab.endereco = cliente.endereco;
+                    cab.cgc = cliente.cgc;
+                    cab.exercicio = entrada.Exercicio;
+                    GravarRelatorioPdf(arquivoRelatorio, cab, relator.log);
+                }
             }
         } catch (const std::exception& e) {
             relator.mostrar(e.what(), "Erro", Mensageiro::Icone::Erro);
             saida = saida <= 1 ? 3 : saida;
         }
+        relator.apagarProgresso();
     }
     EncerrarBibliotecasCliente();
     return saida;

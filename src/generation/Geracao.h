@@ -29,6 +29,9 @@ struct EntradaGeracao {
     std::string caminho;            // edCaminho: the output folder text
     std::string Exercicio;          // the exercise year as text
     MetodoGeracao metodo = MetodoGeracao::Rapido;
+    // The choices are kept in RARIVIDEZE.ini for the window's next start; a run from
+    // the command line leaves the window's remembered choices alone.
+    bool lembrarEscolhas = true;
 };
 
 enum class ResultadoGeracao {

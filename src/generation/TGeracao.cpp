@@ -382,11 +382,13 @@ ResultadoGeracao TGeracao::executar()
     try {
         trava.emplace(Conexao.parametros());
 
-        const std::string parametros = CaminhoLocal(PEGA_CAMINHO("D")) + "RARIVIDEZE.ini";
-        GravarIni(parametros, "SRP", "EMPRESA", entrada.empresa);
-        GravarIni(parametros, "SRP", "NOME", entrada.nome);
-        GravarIni(parametros, "SRP", "REFERENCIA", entrada.referencia);
-        GravarIni(parametros, "SRP", "CAMINHO", entrada.caminho);
+        if (entrada.lembrarEscolhas) {
+            const std::string parametros = CaminhoLocal(PEGA_CAMINHO("D")) + "RARIVIDEZE.ini";
+            GravarIni(parametros, "SRP", "EMPRESA", entrada.empresa);
+            GravarIni(parametros, "SRP", "NOME", entrada.nome);
+            GravarIni(parametros, "SRP", "REFERENCIA", entrada.referencia);
+            GravarIni(parametros, "SRP", "CAMINHO", entrada.caminho);
+        }
 
         for (const std::string& l : {CABECALHO_LOG, std::string()}) {
             log.push_back(l);

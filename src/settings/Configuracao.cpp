@@ -1,6 +1,7 @@
 #include "settings/Configuracao.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -38,10 +39,35 @@ std::string PastaExecutavel()
     return semSeparadorFinal(exe.parent_path().string());
 }
 
+std::vector<std::string> LugaresConfiguracao()
+{
+    if (!pastaDefinida().empty())
+        return {pastaDefinida()};
+    if (const char* ambiente = std::getenv("GEDRA_CONFIG"); ambiente && *ambiente)
+        return {semSeparadorFinal(ambiente)};
+    std::vector<std::string> lugares = {PastaExecutavel()};
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/')
+        lugares.push_back(semSeparadorFinal(xdg) + "/gedra");
+    else if (const char* casa = std::getenv("HOME"); casa && *casa)
+        lugares.push_back(semSeparadorFinal(casa) + "/.config/gedra");
+    lugares.push_back("/etc/gedra");
+    return lugares;
+}
+
+std::optional<std::string> LocalizarPastaConfiguracao()
+{
+    std::error_code erro;
+    for (const std::string& pasta : LugaresConfiguracao())
+        if (std::filesystem::is_regular_file(pasta + "/Murt.ini", erro))
+            return pasta;
+    return std::nullopt;
+}
+
 std::string PastaConfiguracao()
 {
-    const std::string& pasta = pastaDefinida();
-    return pasta.empty() ? PastaExecutavel() : pasta;
+    if (const auto encontrada = LocalizarPastaConfiguracao())
+        return *encontrada;
+    return LugaresConfiguracao().front();
 }
 
 void DefinirPastaConfiguracao(const std::string& pasta)

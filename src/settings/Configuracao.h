@@ -1,9 +1,20 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
-// The folder where "Murt.ini" lies: the executable's folder by default, another one
-// with gedra-lote --config. A POSIX path without a trailing separator.
+// Where "Murt.ini" is looked for, in this order: the folder given with --config
+// (DefinirPastaConfiguracao); the folder in the environment variable GEDRA_CONFIG;
+// beside the executable, as the suite's installations keep it; the user's
+// ~/.config/gedra (or $XDG_CONFIG_HOME/gedra); /etc/gedra. A folder named by --config
+// or GEDRA_CONFIG is the only place looked in: a file missing there is never replaced
+// by another installation's. POSIX paths without a trailing separator.
+std::vector<std::string> LugaresConfiguracao();
+// The first of those folders that holds Murt.ini; empty when none does.
+std::optional<std::string> LocalizarPastaConfiguracao();
+// The folder of Murt.ini: the one found, or the first place looked in when none holds
+// it (a missing file then reads as defaults there).
 std::string PastaConfiguracao();
 void DefinirPastaConfiguracao(const std::string& pasta);
 // The folder of the running executable (from /proc/self/exe).

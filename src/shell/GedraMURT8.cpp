@@ -1,9 +1,12 @@
 // GedraMURT8: the window program. Command line: argument 2 is the operator's user name
-// ("design" also opens the package information window first). "--config DIR" (taken
-// out before the arguments are counted) reads Murt.ini from DIR instead of the
-// executable's folder.
+// ("design" also opens the package information window first). The options (--config,
+// --help, --version) are read before any window exists, so that --help and --version
+// answer without a screen, and are taken out before the arguments are counted.
+#include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
+#include "linhacomando/LinhaComando.h"
 #include "settings/Configuracao.h"
 #include "shell/AplicacaoGedra.h"
 #include "shell/EncerramentoPorSinal.h"
@@ -18,21 +21,52 @@ namespace {
 // The description that the executable carries for the package window.
 constexpr const char* DESCRICAO_PROGRAMA = "Gerador de Arquivos - Gedra: arquivos digitais da SRP";
 
-// Takes "--config DIR" out of the arguments and points the settings at DIR.
-QStringList TratarPastaConfiguracao(QStringList argumentos)
+LinhaComando::Descricao descricao()
 {
-    const qsizetype i = argumentos.indexOf(QStringLiteral("--config"));
-    if (i > 0 && i + 1 < argumentos.size()) {
-        DefinirPastaConfiguracao(argumentos.at(i + 1).toLocal8Bit().toStdString());
-        argumentos.remove(i, 2);
-    }
-    return argumentos;
+    LinhaComando::Descricao d;
+    d.programa = QStringLiteral("GedraMURT8");
+    d.sintaxe = QStringLiteral("[OP\u00C7\u00C3O]... [ARGUMENTO1 [USU\u00C1RIO]]");
+    d.resumo = QStringLiteral(
+        "Gerador de Arquivos - Gedra: a janela que gera os quatro arquivos digitais da SRP do\n"
+        "exerc\u00EDcio do Murt.ini. O m\u00F3dulo principal do sistema o chama com o nome do\n"
+        "operador no segundo argumento (mostrado na barra de estado); com \"design\" a janela de\n"
+        "informa\u00E7\u00F5es de pacotes abre primeiro. As \u00FAltimas escolhas ficam no RARIVIDEZE.ini\n"
+        "da pasta de dados do ano.");
+    d.secoes = QStringLiteral(
+                   "C\u00F3digos de sa\u00EDda:\n"
+                   "  0  o programa foi fechado\n"
+                   "  1  a base de dados do exerc\u00EDcio n\u00E3o p\u00F4de ser aberta (a mensagem foi mostrada)\n"
+                   "  2  erro nos argumentos\n\n") +
+               LinhaComando::SecaoConfiguracoes();
+    d.exemplo = QStringLiteral("  GedraMURT8 --config /srv/murt \"\" operador\n");
+    d.aceitaArgumentos = true;
+    return d;
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    SilenciarAvisosQt(false);
+    LinhaComando linha(descricao());
+    linha.adicionar(LinhaComando::OpcaoConfig());
+    if (const auto fim = linha.interpretar(argc, argv))
+        return *fim;
+    if (linha.tem(QStringLiteral("config"))) {
+        const QString pasta = linha.valor(QStringLiteral("config"));
+        if (!QFileInfo(pasta).isDir()) {
+            linha.diagnostico(QStringLiteral("--config %1: a pasta n\u00E3o existe").arg(pasta));
+            return 2;
+        }
+        DefinirPastaConfiguracao(QFile::encodeName(pasta).toStdString());
+    }
+    if (!LocalizarPastaConfiguracao()) {
+        QString lugares;
+        for (const std::string& l : LugaresConfiguracao())
+            lugares += QStringLiteral("\n  ") + QString::fromLocal8Bit(l.c_str()) + QStringLiteral("/Murt.ini");
+        linha.diagnostico(QStringLiteral("Murt.ini: arquivo n\u00E3o encontrado; procurado em:") + lugares);
+    }
+
     BloquearSinaisDeEncerramento();   // before any thread exists, so every thread inherits it
     TAplicacaoGedra aplicacao(argc, argv);
     QApplication::setApplicationName(QStringLiteral("GedraMURT8"));
@@ -40,7 +74,9 @@ int main(int argc, char** argv)
     aplicacao.definirInterface(&iu);
     RegistrarUnidadesExecutavel(GEDRA_UNIDADES, GEDRA_QUANTIDADE_UNIDADES, DESCRICAO_PROGRAMA);
 
-    TfrmPrincipalGedra janela(TratarPastaConfiguracao(QApplication::arguments()), iu);
+    // The window counts its arguments from the program's path, as the suite passes them.
+    const QStringList argumentos = QStringList{QApplication::arguments().value(0)} + linha.argumentos();
+    TfrmPrincipalGedra janela(argumentos, iu);
     if (!IniciarGedra(janela))
         return 1;
     const int resultado = aplicacao.exec();

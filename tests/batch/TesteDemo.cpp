@@ -283,13 +283,13 @@ TEST(TesteDemoArgumentos, ArgumentosInvalidosNaoCriamNada)
         {"--out " + alvo + " --linhas -5", "pelo menos 2"},
         {"--out " + alvo + " --semente x1", "valor inválido para --semente"},
         {"--out " + alvo + " --linhas", "falta o valor de --linhas"},
-        {"--out " + alvo + " --tamanho 3", "argumento desconhecido: --tamanho"},
+        {"--out " + alvo + " --tamanho 3", "op\u00E7\u00E3o desconhecida: --tamanho"},
     };
     for (const auto& c : casos) {
         const Execucao e = executarDemo(c.argumentos);
         EXPECT_EQ(e.codigo, 2) << c.argumentos;
         EXPECT_NE(e.saida.find(c.mensagem), std::string::npos) << c.argumentos << "\n" << e.saida;
-        EXPECT_NE(e.saida.find("Uso: gedra-demo"), std::string::npos) << c.argumentos;
+        EXPECT_NE(e.saida.find("Tente \"gedra-demo --help\""), std::string::npos) << c.argumentos;
     }
     EXPECT_FALSE(fs::exists(alvo));
 }

@@ -91,7 +91,7 @@ TEST_F(GedraLote, BancoAusenteFalha)
 {
     fs::remove(banco.caminhoBanco());
     const ResultadoProcesso r = lote("--referencia 1");
-    EXPECT_EQ(r.codigo, 3) << r.saida;
+    EXPECT_EQ(r.codigo, 2) << r.saida;
     EXPECT_NE(r.saida.find("Base de Dados do sistema n\xC3\xA3o encontrada !!!"), std::string::npos) << r.saida;
     EXPECT_TRUE(fs::is_empty(saida));
 }

@@ -1,0 +1,231 @@
+#include "linhacomando/LinhaComando.h"
+
+#include <cstdio>
+
+#include <QtGlobal>
+
+namespace {
+
+const QString AJUDA = QStringLiteral("help");
+const QString VERSAO = QStringLiteral("version");
+// Where the descriptions of --help start, as GNU tools align them.
+constexpr int COLUNA_DESCRICAO = 29;
+
+QString nomeComTracos(const QString& nome)
+{
+    return (nome.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + nome;
+}
+
+// "  -q, --silencioso" or "      --saida=PASTA", padded to the description column.
+QString linhaOpcao(const QCommandLineOption& opcao)
+{
+    QString curta;
+    QString longa;
+    for (const QString& nome : opcao.names())
+        (nome.size() == 1 ? curta : longa) = nomeComTracos(nome);
+    QString linha = curta.isEmpty() ? QStringLiteral("      ") : QStringLiteral("  ") + curta + QStringLiteral(", ");
+    if (!longa.isEmpty())
+        linha += longa;
+    else
+        linha.chop(2);
+    if (!opcao.valueName().isEmpty())
+        linha += QLatin1Char('=') + opcao.valueName();
+    if (linha.size() >= COLUNA_DESCRICAO - 1)
+        linha += QLatin1Char('\n') + QString(COLUNA_DESCRICAO, QLatin1Char(' '));
+    else
+        linha = linha.leftJustified(COLUNA_DESCRICAO);
+    QString descricao = opcao.description();
+    descricao.replace(QLatin1Char('\n'), QLatin1Char('\n') + QString(COLUNA_DESCRICAO, QLatin1Char(' ')));
+    return linha + descricao + QLatin1Char('\n');
+}
+
+void escrever(std::FILE* fluxo, const QString& texto)
+{
+    const QByteArray bytes = texto.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), fluxo);
+    std::fflush(fluxo);
+}
+
+} // namespace
+
+namespace {
+
+bool somenteCriticos = false;
+
+void filtrarMensagemQt(QtMsgType tipo, const QMessageLogContext& contexto, const QString& mensagem)
+{
+    if (tipo == QtDebugMsg || tipo == QtInfoMsg)
+        return;
+    if (tipo == QtWarningMsg && (somenteCriticos || mensagem.startsWith(QStringLiteral("QStandardPaths:"))))
+        return;
+    EscreverErro(qFormatLogMessage(tipo, contexto, mensagem) + QLatin1Char('\n'));
+}
+
+} // namespace
+
+void SilenciarAvisosQt(bool lote)
+{
+    somenteCriticos = lote;
+    qInstallMessageHandler(filtrarMensagemQt);
+}
+
+void EscreverSaida(const QString& texto)
+{
+    escrever(stdout, texto);
+}
+
+void EscreverErro(const QString& texto)
+{
+    escrever(stderr, texto);
+}
+
+LinhaComando::LinhaComando(Descricao descricao) : descricao_(std::move(descricao))
+{
+    opcoes_.append(QCommandLineOption({QStringLiteral("h"), AJUDA}, QStringLiteral("mostra esta ajuda e termina")));
+    opcoes_.append(QCommandLineOption(VERSAO, QStringLiteral("mostra a vers\u00E3o e termina")));
+}
+
+void LinhaComando::adicionar(const QCommandLineOption& opcao)
+{
+    opcoes_.append(opcao);
+}
+
+QCommandLineOption LinhaComando::OpcaoConfig()
+{
+    return {QStringLiteral("config"), QStringLiteral("pasta do Murt.ini (veja Configura\u00E7\u00F5es)"),
+            QStringLiteral("PASTA")};
+}
+
+QString LinhaComando::SecaoConfiguracoes()
+{
+    return QStringLiteral(
+        "Configura\u00E7\u00F5es:\n"
+        "  O Murt.ini (se\u00E7\u00E3o [MURT]) \u00E9 procurado nesta ordem; vale o primeiro encontrado:\n"
+        "    1. na pasta dada com --config PASTA;\n"
+        "    2. na pasta da vari\u00E1vel de ambiente GEDRA_CONFIG;\n"
+        "    3. na pasta do execut\u00E1vel, como nas instala\u00E7\u00F5es do sistema;\n"
+        "    4. em ~/.config/gedra/Murt.ini ($XDG_CONFIG_HOME/gedra, quando definida);\n"
+        "    5. em /etc/gedra/Murt.ini.\n"
+        "  Com --config ou GEDRA_CONFIG, s\u00F3 aquela pasta \u00E9 consultada.\n");
+}
+
+std::optional<int> LinhaComando::interpretar(int argc, char** argv)
+{
+    QStringList argumentos;
+    for (int i = 0; i < argc; ++i)
+        argumentos.append(QString::fromLocal8Bit(argv[i]));
+    return interpretar(argumentos);
+}
+
+const QCommandLineOption* LinhaComando::opcaoDe(const QString& argumento) const
+{
+    QString nome = argumento;
+    if (nome.startsWith(QStringLiteral("--")))
+        nome = nome.mid(2).section(QLatin1Char('='), 0, 0);
+    else if (nome.startsWith(QLatin1Char('-')) && nome.size() >= 2)
+        nome = nome.mid(1, 1);
+    else
+        return nullptr;
+    for (const QCommandLineOption& opcao : opcoes_)
+        if (opcao.names().contains(nome))
+            return &opcao;
+    return nullptr;
+}
+
+// The option whose value is missing or empty ("--saida" at the end, "--saida=",
+// "--saida ''"), or a switch given a value ("--silencioso=sim"): the diagnostic.
+std::optional<QString> LinhaComando::faltaValor(const QStringList& argumentos) const
+{
+    for (qsizetype i = 1; i < argumentos.size(); ++i) {
+        const QString& a = argumentos.at(i);
+        if (a == QStringLiteral("--"))
+            break;
+        const QCommandLineOption* opcao = opcaoDe(a);
+        if (!opcao)
+            continue;
+        const QString nome = a.section(QLatin1Char('='), 0, 0);
+        const bool longa = a.startsWith(QStringLiteral("--"));
+        const bool comIgual = longa && a.contains(QLatin1Char('='));
+        if (opcao->valueName().isEmpty()) {
+            if (comIgual || (!longa && a.size() > 2 && a.at(2) == QLatin1Char('=')))
+                return QStringLiteral("a op\u00E7\u00E3o %1 n\u00E3o aceita valor").arg(nome);
+            continue;
+        }
+        QString valor;
+        if (comIgual)
+            valor = a.section(QLatin1Char('='), 1);
+        else if (!longa && a.size() > 2)
+            valor = a.mid(2);
+        else if (i + 1 < argumentos.size())
+            valor = argumentos.at(++i);
+        if (valor.isEmpty())
+            return QStringLiteral("falta o valor de %1").arg(nome);
+    }
+    return std::nullopt;
+}
+
+std::optional<int> LinhaComando::interpretar(const QStringList& argumentos)
+{
+    parser_.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
+    parser_.addOptions(opcoes_);
+
+    const bool ajudaPedida = [&] {
+        for (qsizetype i = 1; i < argumentos.size() && argumentos.at(i) != QStringLiteral("--"); ++i)
+            if (argumentos.at(i) == QStringLiteral("-h") || argumentos.at(i) == QStringLiteral("--help"))
+                return true;
+        return false;
+    }();
+    if (ajudaPedida) {
+        EscreverSaida(textoAjuda());
+        return 0;
+    }
+    if (const auto falta = faltaValor(argumentos))
+        return erroUso(*falta);
+    if (!parser_.parse(argumentos)) {
+        // Named as it was typed: "--xyz" rather than the parser's bare "xyz".
+        for (qsizetype i = 1; i < argumentos.size(); ++i) {
+            const QString& a = argumentos.at(i);
+            if (a.startsWith(QLatin1Char('-')) && a.size() > 1 && !opcaoDe(a))
+                return erroUso(QStringLiteral("op\u00E7\u00E3o desconhecida: %1").arg(a.section(QLatin1Char('='), 0, 0)));
+        }
+        return erroUso(parser_.errorText());
+    }
+    if (parser_.isSet(VERSAO)) {
+        EscreverSaida(textoVersao());
+        return 0;
+    }
+    if (!descricao_.aceitaArgumentos && !parser_.positionalArguments().isEmpty())
+        return erroUso(QStringLiteral("argumento inesperado: %1").arg(parser_.positionalArguments().first()));
+    return std::nullopt;
+}
+
+QString LinhaComando::textoAjuda() const
+{
+    QString texto = QStringLiteral("Uso: %1 %2\n\n%3\n\nOp\u00E7\u00F5es:\n")
+                        .arg(descricao_.programa, descricao_.sintaxe, descricao_.resumo);
+    for (const QCommandLineOption& opcao : opcoes_)
+        if (!(opcao.flags() & QCommandLineOption::HiddenFromHelp))
+            texto += linhaOpcao(opcao);
+    if (!descricao_.secoes.isEmpty())
+        texto += QLatin1Char('\n') + descricao_.secoes;
+    if (!descricao_.exemplo.isEmpty())
+        texto += QStringLiteral("\nExemplo:\n") + descricao_.exemplo;
+    return texto;
+}
+
+QString LinhaComando::textoVersao() const
+{
+    return descricao_.programa + QLatin1Char(' ') + QStringLiteral(GEDRA_VERSAO) + QLatin1Char('\n');
+}
+
+void LinhaComando::diagnostico(const QString& texto) const
+{
+    EscreverErro(descricao_.programa + QStringLiteral(": ") + texto + QLatin1Char('\n'));
+}
+
+int LinhaComando::erroUso(const QString& texto) const
+{
+    diagnostico(texto);
+    EscreverErro(QStringLiteral("Tente \"%1 --help\" para mais informa\u00E7\u00F5es.\n").arg(descricao_.programa));
+    return 2;
+}

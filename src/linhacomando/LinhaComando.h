@@ -1,0 +1,79 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The command line of every Gedra program, the GNU way: --help/-h and --version answer
+// on standard output and end with 0; "--opcao valor" and "--opcao=valor" both work; a
+// mistake is told on standard error as "programa: o que: por quê" followed by a hint
+// to --help, and ends with 2. Texts are UTF-8 (the terminal's), not Windows-1252.
+//
+// A program describes itself and its options, then calls interpretar():
+//
+//   LinhaComando linha({"gedra-x", "[OPÇÃO]...", "Faz x.", ...});
+//   linha.adicionar({{"saida"}, "pasta dos arquivos", "PASTA"});
+//   if (const auto fim = linha.interpretar(argc, argv)) return *fim;
+//   const QString saida = linha.valor("saida");
+class LinhaComando {
+public:
+    struct Descricao {
+        QString programa;        // "gedra-lote": the name in messages, --version and --help
+        QString sintaxe;         // what follows the name on the "Uso:" line
+        QString resumo;          // one or two lines: what the program does
+        QString secoes;          // further paragraphs of --help ("Códigos de saída:", ...)
+        QString exemplo;         // one or more command lines, shown under "Exemplo:"
+        bool aceitaArgumentos = false;   // arguments that are not options (GedraMURT8's)
+    };
+
+    explicit LinhaComando(Descricao descricao);
+
+    void adicionar(const QCommandLineOption& opcao);
+
+    // "--config PASTA", the same in every program that reads Murt.ini.
+    static QCommandLineOption OpcaoConfig();
+    // The paragraph of --help (and so of the manual page) that tells where Murt.ini is
+    // looked for.
+    static QString SecaoConfiguracoes();
+
+    // Parses the arguments (argv[0] included). Empty: go on. Otherwise the program ends
+    // with that status: 0 after --help or --version, 2 after a usage mistake (told).
+    std::optional<int> interpretar(int argc, char** argv);
+    std::optional<int> interpretar(const QStringList& argumentos);
+
+    bool tem(const QString& opcao) const { return parser_.isSet(opcao); }
+    QString valor(const QString& opcao) const { return parser_.value(opcao); }
+    QStringList argumentos() const { return parser_.positionalArguments(); }
+
+    QString textoAjuda() const;
+    QString textoVersao() const;
+    const QString& programa() const { return descricao_.programa; }
+
+    // "programa: o que: por quê" on standard error.
+    void diagnostico(const QString& texto) const;
+    // A usage mistake: the diagnostic and the hint to --help; gives 2.
+    int erroUso(const QString& texto) const;
+
+private:
+    // The option named by a "-x", "--xyz" or "--xyz=..." argument; null when none of ours.
+    const QCommandLineOption* opcaoDe(const QString& argumento) const;
+    std::optional<QString> faltaValor(const QStringList& argumentos) const;
+
+    Descricao descricao_;
+    QList<QCommandLineOption> opcoes_;
+    QCommandLineParser parser_;
+};
+
+// Keeps Qt's own chatter off standard error (the XDG_RUNTIME_DIR notice of a program
+// started without a session, debugging lines). In a command (lote) only Qt's critical
+// messages pass; in the window program its warnings pass too.
+void SilenciarAvisosQt(bool lote);
+
+// Writes UTF-8 text to standard output or standard error and flushes it.
+void EscreverSaida(const QString& texto);
+void EscreverErro(const QString& texto);
