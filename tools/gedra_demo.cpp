@@ -11,9 +11,9 @@
 
 #include <QFile>
 
-#include "linhacomando/LinhaComando.h"
 #include "db/ConexaoBanco.h"
 #include "demo/Instalacao.h"
+#include "linhacomando/LinhaComando.h"
 
 namespace {
 
