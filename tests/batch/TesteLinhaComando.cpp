@@ -1,0 +1,295 @@
+// The command lines as a shell user meets them: --help and --version, every mistake
+// told on standard error with its exit status and nothing written, where Murt.ini is
+// looked for, the progress line on a terminal, and the window's choices left alone.
+
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "apoio/BancoTeste.h"
+#include "apoio/Processo.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Saidas {
+    int codigo = -1;
+    std::string saida;   // standard output
+    std::string erro;    // standard error
+};
+
+// Runs a command line with its two streams apart.
+Saidas Executar(const std::string& linha)
+{
+    char modelo[] = "/tmp/gedra-erro-XXXXXX";
+    const int fd = ::mkstemp(modelo);
+    ::close(fd);
+    const ResultadoProcesso r = ExecutarComando("{ { " + linha + "; } 2>'" + modelo + "'; }");
+    Saidas s{r.codigo, r.saida, LerArquivo(modelo)};
+    fs::remove(modelo);
+    return s;
+}
+
+std::string Citado(const std::string& texto)
+{
+    return "'" + texto + "'";
+}
+
+class PastaTemporaria {
+public:
+    PastaTemporaria()
+    {
+        char modelo[] = "/tmp/gedra-linha-XXXXXX";
+        caminho_ = ::mkdtemp(modelo);
+    }
+    ~PastaTemporaria() { fs::remove_all(caminho_); }
+    const std::string& caminho() const { return caminho_; }
+
+private:
+    std::string caminho_;
+};
+
+class LinhaComandoLote : public ::testing::Test {
+protected:
+    BancoTeste banco{"diario.sql"};
+    fs::path saida = fs::path(banco.pasta()) / "saida";
+
+    void SetUp() override { fs::create_directories(saida); }
+
+    std::string lote(const std::string& argumentos) const
+    {
+        return ProgramaCompilado("gedra-lote") + " " + argumentos;
+    }
+    std::string comuns() const { return "--config " + Citado(banco.pasta()) + " --referencia TODOS "; }
+};
+
+const std::string VERSAO = GEDRA_VERSAO;
+
+} // namespace
+
+TEST_F(LinhaComandoLote, AjudaEVersaoNaSaidaPadrao)
+{
+    for (const char* opcao : {"--help", "-h"}) {
+        const Saidas s = Executar(lote(opcao));
+        EXPECT_EQ(s.codigo, 0) << opcao;
+        EXPECT_EQ(s.erro, "") << opcao;
+        EXPECT_EQ(s.saida.rfind("Uso: gedra-lote ", 0), 0u) << s.saida;
+        // Every option, the exit status, where the settings are, an example.
+        for (const char* trecho : {"--config=PASTA", "--referencia=REF", "--empresa=E", "--saida=PASTA",
+                                   "--log=ARQUIVO", "--relatorio=ARQUIVO.pdf", "-q, --silencioso", "--version",
+                                   "C\xC3\xB3" "digos de sa\xC3\xAD" "da:", "GEDRA_CONFIG", "/etc/gedra/Murt.ini",
+                                   "Exemplo:\n  gedra-lote "})
+            EXPECT_NE(s.saida.find(trecho), std::string::npos) << trecho;
+    }
+    const Saidas v = Executar(lote("--version"));
+    EXPECT_EQ(v.codigo, 0);
+    EXPECT_EQ(v.saida, "gedra-lote " + VERSAO + "\n");
+    EXPECT_EQ(v.erro, "");
+}
+
+// Each mistake: its status, a diagnostic "gedra-lote: ..." on standard error and
+// nothing on standard output, and nothing written anywhere.
+TEST_F(LinhaComandoLote, CadaErroDeUsoTemCodigoEMensagem)
+{
+    const std::string pasta = Citado(saida.string());
+    const std::string arquivo = banco.pasta() + "/um-arquivo";
+    EscreverArquivo(arquivo, "x");
+    // dica: a mistake in the command line itself also points to --help.
+    const struct {
+        std::string argumentos;
+        int codigo;
+        std::string mensagem;
+        bool dica = true;
+    } casos[] = {
+        {comuns() + "--saida", 2, "gedra-lote: falta o valor de --saida\n"},
+        {comuns() + "--saida=", 2, "gedra-lote: falta o valor de --saida\n"},
+        {comuns() + "--saida " + pasta + " --log", 2, "gedra-lote: falta o valor de --log\n"},
+        {comuns() + "--saida " + pasta + " --xyz 1", 2, "gedra-lote: op\xC3\xA7\xC3\xA3o desconhecida: --xyz\n"},
+        {comuns() + "--saida " + pasta + " --xyz=1", 2, "gedra-lote: op\xC3\xA7\xC3\xA3o desconhecida: --xyz\n"},
+        {comuns() + "--saida " + pasta + " -x", 2, "gedra-lote: op\xC3\xA7\xC3\xA3o desconhecida: -x\n"},
+        {comuns() + "--saida " + pasta + " sobra", 2, "gedra-lote: argumento inesperado: sobra\n"},
+        {comuns() + "--saida " + pasta + " --silencioso=sim", 2,
+         "gedra-lote: a op\xC3\xA7\xC3\xA3o --silencioso n\xC3\xA3o aceita valor\n"},
+        {"--config " + Citado(banco.pasta()) + " --saida " + pasta, 2,
+         "gedra-lote: falta a op\xC3\xA7\xC3\xA3o --referencia\n"},
+        {comuns(), 2, "gedra-lote: falta a op\xC3\xA7\xC3\xA3o --saida\n"},
+        {"--config " + Citado(banco.pasta()) + " --referencia 13 --saida " + pasta, 2,
+         "gedra-lote: refer\xC3\xAAncia inv\xC3\xA1lida: 13 (use TODOS ou um m\xC3\xAAs de 1 a 12)\n"},
+        {comuns() + "--saida " + Citado(arquivo), 2, "gedra-lote: " + arquivo + ": n\xC3\xA3o \xC3\xA9 uma pasta\n", false},
+        {comuns() + "--saida /nao/existe", 2, "gedra-lote: /nao/existe: a pasta n\xC3\xA3o existe\n", false},
+        {comuns() + "--saida " + pasta + " --log /nao/existe/erros.txt", 2,
+         "gedra-lote: --log /nao/existe/erros.txt: a pasta /nao/existe n\xC3\xA3o existe\n", false},
+        {comuns() + "--saida " + pasta + " --relatorio " + pasta, 2,
+         "gedra-lote: --relatorio " + saida.string() + ": \xC3\xA9 uma pasta\n", false},
+        {comuns() + "--saida " + pasta + " --relatorio " + Citado(arquivo + "/r.pdf"), 2,
+         "gedra-lote: --relatorio " + arquivo + "/r.pdf: " + arquivo + " n\xC3\xA3o \xC3\xA9 uma pasta\n", false},
+        {comuns() + "--saida " + pasta + " --empresa=", 2, "gedra-lote: falta o valor de --empresa\n"},
+        {comuns() + "--saida " + pasta + " --empresa ''", 2, "gedra-lote: falta o valor de --empresa\n"},
+        {comuns() + "--saida " + pasta + " --empresa ' 3'", 2,
+         "gedra-lote: --empresa: \" 3\" n\xC3\xA3o \xC3\xA9 um n\xC3\xBAmero inteiro\n"},
+        {comuns() + "--saida " + pasta + " --empresa 3a", 2,
+         "gedra-lote: --empresa: \"3a\" n\xC3\xA3o \xC3\xA9 um n\xC3\xBAmero inteiro\n"},
+        {"--config /nao/existe --referencia 1 --saida " + pasta, 2,
+         "gedra-lote: --config /nao/existe: a pasta n\xC3\xA3o existe\n", false},
+    };
+    const std::string dica = "Tente \"gedra-lote --help\" para mais informa\xC3\xA7\xC3\xB5" "es.\n";
+    const std::string log = " --log " + Citado(saida.string() + "/erros.txt") + " ";
+    for (const auto& c : casos) {
+        const Saidas s = Executar(lote(log + c.argumentos));
+        EXPECT_EQ(s.codigo, c.codigo) << c.argumentos << "\n" << s.erro;
+        EXPECT_EQ(s.saida, "") << c.argumentos;
+        EXPECT_EQ(s.erro, c.dica ? c.mensagem + dica : c.mensagem) << c.argumentos;
+    }
+    EXPECT_TRUE(fs::is_empty(saida));
+    EXPECT_FALSE(fs::exists(banco.pastaDados() + "/RARIVIDEZE.ini"));
+}
+
+// The installation's mistakes: named with the file, and the year's database with the
+// message the window shows, the path that was tried and why.
+TEST_F(LinhaComandoLote, InstalacaoComProblemaNaoGravaNada)
+{
+    const std::string args = comuns() + "--saida " + Citado(saida.string());
+    const std::string murt = banco.arquivoMurtIni();
+    const std::string original = LerArquivo(murt);
+
+    EscreverArquivo(murt, "[MURT]\r\nCaminho_Base_Dados=" + banco.pastaResolvedor() + "\r\n");
+    Saidas s = Executar(lote(args));
+    EXPECT_EQ(s.codigo, 2);
+    EXPECT_EQ(s.erro, "gedra-lote: " + murt + ": falta o ano do exerc\xC3\xAD" "cio (chave Ano da se\xC3\xA7\xC3\xA3o [MURT])\n");
+
+    EscreverArquivo(murt, "[MURT]\r\nAno=2009\r\nCaminho_Base_Dados=" + banco.pastaResolvedor() + "\r\n");
+    s = Executar(lote(args));
+    EXPECT_EQ(s.codigo, 2);
+    EXPECT_EQ(s.erro, "gedra-lote: Base de Dados do sistema n\xC3\xA3o encontrada !!! O Sistema ser\xC3\xA1 finalizado.\n"
+                      "gedra-lote: " + banco.pasta() + "/ARQ2009/MURT2009.FDB: o arquivo n\xC3\xA3o existe\n");
+
+    // A server that does not answer: status 3, with the host, the port and the reason.
+    EscreverArquivo(murt, "[MURT]\r\nAno=2008\r\nServidor=localhost/1\r\nCaminho_Base_Dados=/x/\r\n");
+    s = Executar(lote(args));
+    EXPECT_EQ(s.codigo, 3) << s.erro;
+    EXPECT_EQ(s.erro.rfind("gedra-lote: o servidor localhost (porta 1) n\xC3\xA3o responde: ", 0), 0u) << s.erro;
+
+    fs::remove(murt);
+    s = Executar(lote(args));
+    EXPECT_EQ(s.codigo, 2);
+    EXPECT_EQ(s.erro, "gedra-lote: Murt.ini: arquivo n\xC3\xA3o encontrado; procurado em:\n  " + murt + "\n");
+
+    if (::geteuid() != 0) {   // root reads any file
+        EscreverArquivo(murt, original);
+        fs::permissions(murt, fs::perms::none);
+        s = Executar(lote(args));
+        EXPECT_EQ(s.codigo, 2);
+        EXPECT_EQ(s.erro, "gedra-lote: " + murt + ": sem permiss\xC3\xA3o de leitura\n");
+        fs::permissions(murt, fs::perms::owner_read | fs::perms::owner_write);
+    }
+    EXPECT_TRUE(fs::is_empty(saida));
+}
+
+// --config, then GEDRA_CONFIG, then beside the executable, then the user's
+// ~/.config/gedra, then /etc/gedra. Each installation here lacks its year, so the
+// diagnostic names the Murt.ini that was taken, without opening any database.
+TEST(LinhaComandoConfiguracao, OrdemDeProcuraDoMurtIni)
+{
+    PastaTemporaria casa, xdg, ambiente, opcao, saida;
+    auto semAno = [](const std::string& pasta) {
+        fs::create_directories(pasta);
+        EscreverArquivo(pasta + "/Murt.ini", "[MURT]\r\nServidor=\r\n");
+        return pasta + "/Murt.ini";
+    };
+    const std::string doUsuario = semAno(casa.caminho() + "/.config/gedra");
+    const std::string programa = ProgramaCompilado("gedra-lote") + " --referencia 1 --saida " + saida.caminho();
+    auto tomado = [&](const std::string& ambienteExtra, const std::string& argumentos) {
+        const Saidas s = Executar("env -u GEDRA_CONFIG -u XDG_CONFIG_HOME HOME=" + casa.caminho() + " " +
+                                  ambienteExtra + " " + programa + " " + argumentos);
+        EXPECT_EQ(s.codigo, 2) << s.erro;
+        const std::string inicio = "gedra-lote: ";
+        const size_t fim = s.erro.find(": falta o ano");
+        return fim == std::string::npos ? s.erro : s.erro.substr(inicio.size(), fim - inicio.size());
+    };
+    EXPECT_EQ(tomado("", ""), doUsuario);
+    EXPECT_EQ(tomado("XDG_CONFIG_HOME=" + xdg.caminho(), ""), semAno(xdg.caminho() + "/gedra"));
+    const std::string doAmbiente = semAno(ambiente.caminho());
+    EXPECT_EQ(tomado("GEDRA_CONFIG=" + ambiente.caminho(), ""), doAmbiente);
+    EXPECT_EQ(tomado("GEDRA_CONFIG=" + ambiente.caminho(), "--config " + opcao.caminho()), semAno(opcao.caminho()));
+
+    // A folder named on purpose is the only place: no other installation's Murt.ini
+    // stands in for a missing one.
+    fs::remove(doAmbiente);
+    Saidas s = Executar("env HOME=" + casa.caminho() + " GEDRA_CONFIG=" + ambiente.caminho() + " " + programa);
+    EXPECT_EQ(s.codigo, 2);
+    EXPECT_EQ(s.erro, "gedra-lote: Murt.ini: arquivo n\xC3\xA3o encontrado; procurado em:\n  " + ambiente.caminho() +
+                          "/Murt.ini\n");
+
+    // None anywhere: every place, in order.
+    fs::remove(doUsuario);
+    if (fs::exists("/etc/gedra/Murt.ini"))
+        GTEST_SKIP() << "this machine has /etc/gedra/Murt.ini";
+    s = Executar("env -u GEDRA_CONFIG -u XDG_CONFIG_HOME HOME=" + casa.caminho() + " " + programa);
+    EXPECT_EQ(s.codigo, 2);
+    EXPECT_EQ(s.erro, "gedra-lote: Murt.ini: arquivo n\xC3\xA3o encontrado; procurado em:\n  " +
+                          fs::path(ProgramaCompilado("gedra-lote")).parent_path().string() + "/Murt.ini\n  " +
+                          casa.caminho() + "/.config/gedra/Murt.ini\n  /etc/gedra/Murt.ini\n");
+}
+
+// A run: "--opcao=valor" works; rows on standard output, the data problems pointed to
+// the log rather than to a button; -q keeps only that; on a terminal a progress line;
+// RARIVIDEZE.ini, the window's remembered choices, untouched.
+TEST_F(LinhaComandoLote, ExecucaoSaidasEProgresso)
+{
+    const std::string parametros = banco.pastaDados() + "/RARIVIDEZE.ini";
+    EscreverArquivo(parametros, "[SRP]\r\nEMPRESA=7\r\n");
+    const std::string log = saida.string() + "/erros.txt";
+    const std::string args = "--config=" + Citado(banco.pasta()) + " --referencia=TODOS --empresa=3 --saida=" +
+                             Citado(saida.string()) + " --log=" + Citado(log);
+
+    Saidas s = Executar(lote(args));
+    EXPECT_EQ(s.codigo, 1) << s.erro;
+    EXPECT_NE(s.saida.find("ARQ_4.1.1_3_LANC_DIARIO_GERAL.txt"), std::string::npos) << s.saida;
+    EXPECT_EQ(s.erro, "gedra-lote: arquivos gerados com problemas nos dados: veja " + log + "\n");
+    EXPECT_EQ(s.erro.find("Visualizar"), std::string::npos);
+    EXPECT_EQ(LerArquivo(parametros), "[SRP]\r\nEMPRESA=7\r\n");
+
+    s = Executar(lote(args + " -q"));
+    EXPECT_EQ(s.codigo, 1);
+    EXPECT_EQ(s.saida, "");
+    EXPECT_EQ(s.erro, "gedra-lote: arquivos gerados com problemas nos dados: veja " + log + "\n");
+
+    // Through a pseudo-terminal: each file's progress line, overwritten by the next.
+    const ResultadoProcesso t = ExecutarComando("script -qec \"" + lote(args) + "\" /dev/null");
+    EXPECT_EQ(t.codigo, 1) << t.saida;
+    EXPECT_NE(t.saida.find("\r\x1B[K[  0%] ARQ_4.9.3_3_CENTRO_CUSTO_DESPESA.txt"), std::string::npos) << t.saida;
+    EXPECT_NE(t.saida.find("%] ARQ_4.9.2_3_PLANO_DIARIO_GERAL.txt"), std::string::npos) << t.saida;
+    // Without a terminal, none of it.
+    EXPECT_EQ(s.erro.find('\r'), std::string::npos);
+}
+
+// The window program and the demo tool answer --help and --version without a screen;
+// a mistake in the window's command line is told before any window exists.
+TEST(LinhaComandoProgramas, JanelaEDemoSemTela)
+{
+    const std::string semTela = "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb ";
+    for (const char* nome : {"GedraMURT8", "gedra-demo"}) {
+        const Saidas v = Executar(semTela + ProgramaCompilado(nome) + " --version");
+        EXPECT_EQ(v.codigo, 0) << nome << v.erro;
+        EXPECT_EQ(v.saida, std::string(nome) + " " + VERSAO + "\n");
+        const Saidas h = Executar(semTela + ProgramaCompilado(nome) + " --help");
+        EXPECT_EQ(h.codigo, 0) << nome << h.erro;
+        EXPECT_EQ(h.saida.rfind(std::string("Uso: ") + nome, 0), 0u) << h.saida;
+        EXPECT_EQ(h.erro, "");
+    }
+    const Saidas h = Executar(semTela + ProgramaCompilado("GedraMURT8") + " -h");
+    EXPECT_NE(h.saida.find("--config=PASTA"), std::string::npos);
+    EXPECT_NE(h.saida.find("/etc/gedra/Murt.ini"), std::string::npos);
+
+    Saidas e = Executar(semTela + ProgramaCompilado("GedraMURT8") + " --janela");
+    EXPECT_EQ(e.codigo, 2);
+    EXPECT_EQ(e.erro, "GedraMURT8: op\xC3\xA7\xC3\xA3o desconhecida: --janela\n"
+                      "Tente \"GedraMURT8 --help\" para mais informa\xC3\xA7\xC3\xB5" "es.\n");
+    e = Executar(semTela + ProgramaCompilado("GedraMURT8") + " --config /nao/existe '' operador");
+    EXPECT_EQ(e.codigo, 2);
+    EXPECT_EQ(e.erro, "GedraMURT8: --config /nao/existe: a pasta n\xC3\xA3o existe\n");
+}
