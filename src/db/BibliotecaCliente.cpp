@@ -45,7 +45,21 @@ const BibliotecaCliente& CarregarBibliotecaCliente(const std::string& arquivo)
         throw ErroBanco("A biblioteca \"" + nome + "\" n\xE3o forneceu a interface principal do Firebird");
     b.util = b.mestre->getUtilInterface();
     b.codigoSql = reinterpret_cast<long (*)(const intptr_t*)>(modulo.codigoSql);
+    b.versaoCliente = reinterpret_cast<void (*)(char*)>(modulo.versaoCliente);
     return c.carregadas.emplace(nome, b).first->second;
+}
+
+std::string VersaoBibliotecaCliente(const std::string& arquivo)
+{
+    const BibliotecaCliente& b = CarregarBibliotecaCliente(arquivo);
+    if (b.versaoCliente) {
+        char texto[256] = {};   // the client writes at most a short line
+        b.versaoCliente(texto);
+        if (texto[0])
+            return texto;
+    }
+    const unsigned v = b.util->getClientVersion();
+    return std::to_string(v >> 8) + "." + std::to_string(v & 0xFF);
 }
 
 bool BibliotecasClienteEncerradas()

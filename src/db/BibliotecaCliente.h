@@ -11,11 +11,17 @@ struct BibliotecaCliente {
     Firebird::IUtil* util = nullptr;
     // isc_sqlcode of the same library, for ErroBanco::codigoSql(); may be null.
     long (*codigoSql)(const intptr_t*) = nullptr;
+    // isc_get_client_version of the same library ("LI-V3.0.11.33637 Firebird 3.0"); may be null.
+    void (*versaoCliente)(char*) = nullptr;
 };
 
 // Loads (once) the library named by `arquivo`; empty means the system's client.
 // Throws ErroBanco when the library or its entry point is missing.
 const BibliotecaCliente& CarregarBibliotecaCliente(const std::string& arquivo);
+
+// The version of that library as it tells it ("LI-V3.0.11.33637 Firebird 3.0", or
+// "3.0" from a library that only has the interface's number). Throws as above.
+std::string VersaoBibliotecaCliente(const std::string& arquivo);
 
 // True once EncerrarBibliotecasCliente() ran: interfaces left over (a connection
 // that outlives it) are then dropped without calling into the stopped library.
@@ -28,5 +34,6 @@ std::string NomeBibliotecaClientePadrao();
 struct ModuloCliente {
     void* mestre = nullptr;
     void* codigoSql = nullptr;
+    void* versaoCliente = nullptr;
 };
 ModuloCliente AbrirModuloCliente(const std::string& arquivo);

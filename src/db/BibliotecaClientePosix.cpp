@@ -22,6 +22,7 @@ ModuloCliente AbrirModuloCliente(const std::string& arquivo)
     ModuloCliente m;
     m.mestre = dlsym(modulo, "fb_get_master_interface");
     m.codigoSql = dlsym(modulo, "isc_sqlcode");
+    m.versaoCliente = dlsym(modulo, "isc_get_client_version");
     if (!m.mestre)
         throw ErroBanco("A biblioteca \"" + arquivo +
                         "\" n\xE3o \xE9 uma biblioteca cliente do Firebird 3 (falta fb_get_master_interface)");

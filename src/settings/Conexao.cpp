@@ -3,6 +3,7 @@
 #include <exception>
 #include <optional>
 
+#include "db/BibliotecaCliente.h"
 #include "db/ErroBanco.h"
 #include "settings/Caminhos.h"
 #include "settings/Configuracao.h"
@@ -57,6 +58,17 @@ std::string lerMurt(const char* chave)
 }
 
 } // namespace
+
+std::string VersaoClienteFirebird()
+{
+    const std::string dll = lerMurt("DLL");
+    const std::string nome = dll.empty() ? NomeBibliotecaClientePadrao() : dll;
+    try {
+        return nome + ": " + VersaoBibliotecaCliente(dll);
+    } catch (const std::exception& e) {
+        return nome + ": " + e.what();
+    }
+}
 
 std::string NomeArquivoBanco()
 {

@@ -4,9 +4,23 @@
 #include <exception>
 
 #include "windows/InterfaceUsuario.h"
+#include "windows/RecursosJanelas.h"
 
 TAplicacaoGedra::TAplicacaoGedra(int& argc, char** argv) : QApplication(argc, argv)
 {
+    IdentificarAplicacao();
+}
+
+void IdentificarAplicacao()
+{
+    QApplication::setApplicationName(QStringLiteral("GedraMURT8"));
+    QApplication::setOrganizationName(QStringLiteral("Gedra"));
+    QApplication::setApplicationVersion(QStringLiteral(GEDRA_VERSAO));
+    // The desktop entry's name: task bars match the running window to its entry (and so
+    // to its icon) through it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.gedra.GedraMURT8"));
+    CarregarRecursosJanelas();
+    QApplication::setWindowIcon(IconeJanelas(QStringLiteral("gedra.svg")));
 }
 
 bool TAplicacaoGedra::notify(QObject* receptor, QEvent* evento)

@@ -4,6 +4,10 @@
 
 class InterfaceUsuario;
 
+// Gedra's name, organisation, version, desktop entry and window icon, for the task bar
+// and the desktop. The application object sets them; tests call it on theirs.
+void IdentificarAplicacao();
+
 // The application object. An error that no handler caught reaches the operator as the
 // standard error box, and the program goes on.
 class TAplicacaoGedra : public QApplication {

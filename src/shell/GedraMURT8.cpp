@@ -69,7 +69,6 @@ int main(int argc, char** argv)
 
     BloquearSinaisDeEncerramento();   // before any thread exists, so every thread inherits it
     TAplicacaoGedra aplicacao(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("GedraMURT8"));
     InterfaceUsuarioQt iu;
     aplicacao.definirInterface(&iu);
     RegistrarUnidadesExecutavel(GEDRA_UNIDADES, GEDRA_QUANTIDADE_UNIDADES, DESCRICAO_PROGRAMA);

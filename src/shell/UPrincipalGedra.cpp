@@ -20,6 +20,7 @@
 #include "shell/VersaoExe.h"
 #include "windows/InterfaceUsuario.h"
 #include "windows/LocalizaEmpresa.h"
+#include "windows/SobreGedra.h"
 #include "windows/UErros.h"
 #include "relatorio/TextoQt.h"
 
@@ -144,6 +145,13 @@ void TfrmPrincipalGedra::closeEvent(QCloseEvent* evento)
     if (emExecucao_)
         cancelamento_ = true;
     QMainWindow::closeEvent(evento);
+}
+
+void TfrmPrincipalGedra::btnSobreClick()
+{
+    auto* sobre = new TfrmSobre({QString::fromStdString(VERSAO_EXE()), ParaQString(VersaoClienteFirebird())}, this);
+    sobre->setAttribute(Qt::WA_DeleteOnClose);
+    sobre->open();
 }
 
 void TfrmPrincipalGedra::spGeraClick()

@@ -51,6 +51,9 @@ public:
     // Handlers.
     void FormShow();
     void SpeedButton1Click();
+    // The header's "Sobre o Gedra": the about window, modal to this window, without
+    // holding up the caller (it frees itself when closed).
+    void btnSobreClick();
     void spGeraClick();
     void btnGeraArqClick();
     void BitPararClick();
@@ -109,6 +112,7 @@ public:
     QFrame* Panel1;
     QLabel* Image1;
     QToolButton* SpeedButton1;
+    QToolButton* btnSobre;
     TBarraLateral* RzGroupBar1;
     QToolButton* spGera;
     QTabWidget* PageControl1;

@@ -149,6 +149,20 @@ QWidget* TfrmPrincipalGedra::montarCabecalho()
     linha->addWidget(Image1);
     linha->addStretch(1);
 
+    // "Sobre o Gedra", in a strip of its own left of the close button's.
+    auto* faixaSobre = new QWidget(Panel1);
+    faixaSobre->setFixedSize(52, 68);
+    btnSobre = new QToolButton(faixaSobre);
+    btnSobre->setObjectName(QStringLiteral("btnSobre"));
+    btnSobre->setGeometry(5, 4, 43, 60);
+    btnSobre->setAutoRaise(true);
+    btnSobre->setIcon(IconeJanelas(QStringLiteral("sobre.svg")));
+    btnSobre->setIconSize(QSize(43, 60));
+    btnSobre->setCursor(Qt::PointingHandCursor);
+    btnSobre->setToolTip(QStringLiteral("Sobre o Gedra"));
+    connect(btnSobre, &QToolButton::clicked, this, &TfrmPrincipalGedra::btnSobreClick);
+    linha->addWidget(faixaSobre);
+
     auto* faixaDireita = new QWidget(Panel1);
     faixaDireita->setFixedSize(52, 68);
     SpeedButton1 = new QToolButton(faixaDireita);
@@ -159,9 +173,11 @@ QWidget* TfrmPrincipalGedra::montarCabecalho()
     SpeedButton1->setIconSize(QSize(43, 60));
     SpeedButton1->setCursor(Qt::PointingHandCursor);
     SpeedButton1->setToolTip(QStringLiteral("Sair"));
-    SpeedButton1->setStyleSheet(QStringLiteral(
+    const QString estiloCabecalho = QStringLiteral(
         "QToolButton { border: none; background: black; }"
-        "QToolButton:hover { background: rgb(40,40,40); border-radius: 4px; }"));
+        "QToolButton:hover { background: rgb(40,40,40); border-radius: 4px; }");
+    SpeedButton1->setStyleSheet(estiloCabecalho);
+    btnSobre->setStyleSheet(estiloCabecalho);
     connect(SpeedButton1, &QToolButton::clicked, this, &TfrmPrincipalGedra::SpeedButton1Click);
     linha->addWidget(faixaDireita);
     return Panel1;

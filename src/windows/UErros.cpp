@@ -112,6 +112,10 @@ void AbridorPreviaPadrao::abrir(QPrintPreviewDialog& previa)
 {
     if (auto* painel = previa.findChild<QPrintPreviewWidget*>())
         painel->fitToWidth();
+    // Where no window manager honours the maximised state, the preview still covers the
+    // screen's working area.
+    if (const QScreen* tela = previa.parentWidget() ? previa.parentWidget()->screen() : previa.screen())
+        previa.setGeometry(tela->availableGeometry());
     // Maximised through the window state: showing it first would make exec() find it
     // visible already and leave it modeless.
     previa.setWindowState(previa.windowState() | Qt::WindowMaximized);

@@ -9,6 +9,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScreen>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
@@ -186,6 +187,7 @@ TEST_F(JanelaErros, PreviaPadraoAbreMaximizadaNaLarguraDaPaginaComTodasAsPaginas
     int paginas = -1;
     bool maximizada = false;
     bool modal = false;
+    QRect area, disponivel;
     QPrintPreviewWidget::ZoomMode zoom = QPrintPreviewWidget::CustomZoom;
     QTimer::singleShot(0, [&] {
         QPrintPreviewDialog* previa = nullptr;
@@ -195,6 +197,8 @@ TEST_F(JanelaErros, PreviaPadraoAbreMaximizadaNaLarguraDaPaginaComTodasAsPaginas
         ASSERT_NE(previa, nullptr);
         modal = QApplication::activeModalWidget() == previa;
         maximizada = previa->isMaximized();
+        area = previa->frameGeometry();
+        disponivel = previa->screen()->availableGeometry();
         if (auto* painel = previa->findChild<QPrintPreviewWidget*>()) {
             paginas = painel->pageCount();
             zoom = painel->zoomMode();
@@ -206,6 +210,8 @@ TEST_F(JanelaErros, PreviaPadraoAbreMaximizadaNaLarguraDaPaginaComTodasAsPaginas
 
     EXPECT_TRUE(modal);
     EXPECT_TRUE(maximizada);
+    // The working area, also where nothing honours the maximised state.
+    EXPECT_TRUE(area.contains(disponivel)) << area.width() << "x" << area.height();
     EXPECT_EQ(paginas, 3);
     EXPECT_EQ(zoom, QPrintPreviewWidget::FitToWidth);
 }
