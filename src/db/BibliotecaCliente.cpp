@@ -52,14 +52,24 @@ const BibliotecaCliente& CarregarBibliotecaCliente(const std::string& arquivo)
 std::string VersaoBibliotecaCliente(const std::string& arquivo)
 {
     const BibliotecaCliente& b = CarregarBibliotecaCliente(arquivo);
-    if (b.versaoCliente) {
-        char texto[256] = {};   // the client writes at most a short line
-        b.versaoCliente(texto);
-        if (texto[0])
-            return texto;
-    }
     const unsigned v = b.util->getClientVersion();
-    return std::to_string(v >> 8) + "." + std::to_string(v & 0xFF);
+    std::string versao = std::to_string(v >> 8) + "." + std::to_string(v & 0xFF);
+    if (!b.versaoCliente)
+        return versao;
+    // "LI-V6.3.11.33637 Firebird 3.0": the first two numbers are the old InterBase-style
+    // ones; the release and the build follow them.
+    char texto[256] = {};   // the client writes at most a short line
+    b.versaoCliente(texto);
+    const std::string completo = texto;
+    const size_t inicio = completo.find("-V");
+    const size_t fim = completo.find(' ', inicio);
+    if (inicio == std::string::npos)
+        return versao;
+    const std::string numeros = completo.substr(inicio + 2, fim == std::string::npos ? fim : fim - inicio - 2);
+    const size_t segundo = numeros.find('.', numeros.find('.') + 1);
+    if (segundo != std::string::npos)
+        versao += numeros.substr(segundo);
+    return versao + " (" + completo.substr(0, fim) + ")";
 }
 
 bool BibliotecasClienteEncerradas()

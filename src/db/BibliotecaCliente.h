@@ -19,8 +19,8 @@ struct BibliotecaCliente {
 // Throws ErroBanco when the library or its entry point is missing.
 const BibliotecaCliente& CarregarBibliotecaCliente(const std::string& arquivo);
 
-// The version of that library as it tells it ("LI-V3.0.11.33637 Firebird 3.0", or
-// "3.0" from a library that only has the interface's number). Throws as above.
+// The version of that library: "3.0.11.33637 (LI-V6.3.11.33637)", or "3.0" from a
+// library that only tells the interface's number. Throws as above.
 std::string VersaoBibliotecaCliente(const std::string& arquivo);
 
 // True once EncerrarBibliotecasCliente() ran: interfaces left over (a connection

@@ -64,7 +64,7 @@ std::string VersaoClienteFirebird()
     const std::string dll = lerMurt("DLL");
     const std::string nome = dll.empty() ? NomeBibliotecaClientePadrao() : dll;
     try {
-        return nome + ": " + VersaoBibliotecaCliente(dll);
+        return nome + ": Firebird " + VersaoBibliotecaCliente(dll);
     } catch (const std::exception& e) {
         return nome + ": " + e.what();
     }

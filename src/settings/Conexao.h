@@ -31,7 +31,7 @@ extern const ConjuntoParametros PARAMETROS_TESTE_CONEXAO;
 extern const ConjuntoParametros PARAMETROS_BLOQUEIO;
 
 // The Firebird client library that the connection uses (the DLL key, or the system's)
-// and its version, for the program's "about" window: "libfbclient.so.2: LI-V3.0.11...";
+// and its version, for the program's "about" window: "libfbclient.so.2: Firebird 3.0.11...";
 // the reason instead of the version when it cannot be loaded.
 std::string VersaoClienteFirebird();
 

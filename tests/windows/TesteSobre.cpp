@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 
@@ -52,7 +53,8 @@ TEST(Sobre, CabecalhoAbreSobreComVersoesELicencas)
     EXPECT_TRUE(bibliotecas.startsWith(QStringLiteral("Qt ") + QString::fromLatin1(qVersion()))) << bibliotecas.toStdString();
     // The client library that the program loaded, and its own version.
     EXPECT_TRUE(bibliotecas.contains(QStringLiteral("Cliente Firebird: libfbclient.so.2: "))) << bibliotecas.toStdString();
-    EXPECT_TRUE(bibliotecas.contains(QStringLiteral("Firebird 3."))) << bibliotecas.toStdString();
+    EXPECT_TRUE(bibliotecas.contains(QRegularExpression(QStringLiteral(": Firebird 3\\.\\d+\\.\\d+\\.\\d+ \\("))))
+        << bibliotecas.toStdString();
     for (const char* licenca : {"todos os direitos reservados", "GNU LGPL", "InterBase Public License", "MIT"})
         EXPECT_TRUE(sobre->lblLicencas->text().contains(QLatin1String(licenca))) << licenca;
 
