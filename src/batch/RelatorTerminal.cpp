@@ -145,18 +145,11 @@ void RelatorTerminal::mostrar(const std::string& texto, const std::string&, Icon
     // output, and not at all when silent.
     if (icone == Icone::Informacao && silencioso_)
         return;
-    std::string linhas;
-    size_t inicio = 0;
-    // "\r" separates the lines of the original messages; a blank line between them
-    // says nothing on a terminal.
-    while (inicio <= texto.size()) {
-        size_t fim = texto.find('\r', inicio);
-        if (fim == std::string::npos)
-            fim = texto.size();
-        if (fim > inicio)
-            linhas += (linhas.empty() ? "" : "\n  ") + texto.substr(inicio, fim - inicio);
-        inicio = fim + 1;
-    }
+    // "\r" separates the lines of the original messages.
+    std::string linhas = texto;
+    for (char& c : linhas)
+        if (c == '\r')
+            c = '\n';
     if (icone == Icone::Informacao)
         std::printf("%s\n", Utf8De1252(linhas).c_str());
     else

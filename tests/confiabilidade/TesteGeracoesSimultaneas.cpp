@@ -112,8 +112,8 @@ TEST(GeracoesSimultaneas, DoisProcessosPeloServidor)
     EXPECT_EQ(segundo.codigo, 3) << segundo.texto;
     EXPECT_NE(segundo.texto.find(EM_ANDAMENTO_UTF8), std::string::npos) << segundo.texto;
     EXPECT_TRUE(fs::is_empty(pasta + "/b"));
-    // The parameter file is the first run's.
-    EXPECT_EQ(LerIni(pasta + "/ARQ2008/RARIVIDEZE.ini", "SRP", "EMPRESA"), "1");
+    // Neither run touches the window's remembered choices.
+    EXPECT_FALSE(fs::exists(pasta + "/ARQ2008/RARIVIDEZE.ini"));
 
     primeiro.continuar();
     EXPECT_EQ(primeiro.esperar(), 1) << primeiro.erros();
