@@ -1,6 +1,7 @@
 // gedra-lote: the batch front end of the generation run, for automation and tests.
 // `gedra-lote --help` tells the options and the exit status.
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -104,7 +105,11 @@ std::optional<QString> impedimentoArquivo(const QString& caminho)
     if (!pasta.isDir())
         return QStringLiteral("%1: %2 n\u00E3o \u00E9 uma pasta").arg(caminho, pasta.filePath());
     if (::access(QFile::encodeName(pasta.filePath()).constData(), W_OK | X_OK) != 0)
-        return QStringLiteral("%1: sem permiss\u00E3o de escrita na pasta %2").arg(caminho, pasta.filePath());
+        return QStringLiteral("%1: %2 na pasta %3")
+            .arg(caminho,
+                 errno == EROFS ? QStringLiteral("disco somente para leitura")
+                                : QStringLiteral("sem permiss\u00E3o de escrita"),
+                 pasta.filePath());
     if (arquivo.exists() && !arquivo.isWritable())
         return QStringLiteral("%1: sem permiss\u00E3o de escrita").arg(caminho);
     return std::nullopt;
@@ -117,8 +122,8 @@ std::optional<QString> impedimentoPastaSaida(const QString& caminho)
         return QStringLiteral("%1: a pasta n\u00E3o existe").arg(caminho);
     if (!pasta.isDir())
         return QStringLiteral("%1: n\u00E3o \u00E9 uma pasta").arg(caminho);
-    if (::access(QFile::encodeName(caminho).constData(), W_OK | X_OK) != 0)
-        return QStringLiteral("%1: sem permiss\u00E3o de escrita").arg(caminho);
+    // A folder that takes no files is the run's to tell: it names the file it could not
+    // create, and why, as the window does.
     return std::nullopt;
 }
 
@@ -155,14 +160,11 @@ private:
 // mistake gets its own words and status; empty when the run may start.
 std::optional<int> verificarInstalacao(const LinhaComando& linha)
 {
-    const auto pasta = LocalizarPastaConfiguracao();
-    if (!pasta) {
-        QString lugares;
-        for (const std::string& l : LugaresConfiguracao())
-            lugares += QStringLiteral("\n  ") + local(l) + QStringLiteral("/Murt.ini");
-        linha.diagnostico(QStringLiteral("Murt.ini: arquivo n\u00E3o encontrado; procurado em:") + lugares);
+    if (const auto ausente = LinhaComando::MurtIniNaoEncontrado()) {
+        linha.diagnostico(*ausente);
         return 2;
     }
+    const auto pasta = LocalizarPastaConfiguracao();
     const QString murt = local(*pasta) + QStringLiteral("/Murt.ini");
     if (!std::ifstream(*pasta + "/Murt.ini")) {
         linha.diagnostico(murt + QStringLiteral(": sem permiss\u00E3o de leitura"));
@@ -257,14 +259,8 @@ int main(int argc, char** argv)
                 linha.diagnostico(QStringLiteral("--%1 ").arg(QString::fromLatin1(opcao)) + *motivo);
                 return 2;
             }
-    if (linha.tem(QStringLiteral("config"))) {
-        const QString pasta = linha.valor(QStringLiteral("config"));
-        if (!QFileInfo(pasta).isDir()) {
-            linha.diagnostico(QStringLiteral("--config %1: a pasta n\u00E3o existe").arg(pasta));
-            return 2;
-        }
-        DefinirPastaConfiguracao(QFile::encodeName(pasta).toStdString());
-    }
+    if (const auto fim = linha.aplicarPastaConfiguracao())
+        return *fim;
     const std::string arquivoLog = QFile::encodeName(linha.valor(QStringLiteral("log"))).toStdString();
     const std::string arquivoRelatorio = QFile::encodeName(linha.valor(QStringLiteral("relatorio"))).toStdString();
 

@@ -2,7 +2,11 @@
 
 #include <cstdio>
 
+#include <QFile>
+#include <QFileInfo>
 #include <QtGlobal>
+
+#include "settings/Configuracao.h"
 
 namespace {
 
@@ -94,6 +98,29 @@ QCommandLineOption LinhaComando::OpcaoConfig()
 {
     return {QStringLiteral("config"), QStringLiteral("pasta do Murt.ini (veja Configura\u00E7\u00F5es)"),
             QStringLiteral("PASTA")};
+}
+
+std::optional<int> LinhaComando::aplicarPastaConfiguracao() const
+{
+    if (!tem(QStringLiteral("config")))
+        return std::nullopt;
+    const QString pasta = valor(QStringLiteral("config"));
+    if (!QFileInfo(pasta).isDir()) {
+        diagnostico(QStringLiteral("--config %1: a pasta n\u00E3o existe").arg(pasta));
+        return 2;
+    }
+    DefinirPastaConfiguracao(QFile::encodeName(pasta).toStdString());
+    return std::nullopt;
+}
+
+std::optional<QString> LinhaComando::MurtIniNaoEncontrado()
+{
+    if (LocalizarPastaConfiguracao())
+        return std::nullopt;
+    QString texto = QStringLiteral("Murt.ini: arquivo n\u00E3o encontrado; procurado em:");
+    for (const std::string& lugar : LugaresConfiguracao())
+        texto += QStringLiteral("\n  ") + QFile::decodeName(lugar.c_str()) + QStringLiteral("/Murt.ini");
+    return texto;
 }
 
 QString LinhaComando::SecaoConfiguracoes()

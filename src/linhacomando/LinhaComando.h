@@ -37,6 +37,12 @@ public:
 
     // "--config PASTA", the same in every program that reads Murt.ini.
     static QCommandLineOption OpcaoConfig();
+    // After interpretar(): --config, when given, must name a folder (told, and 2 when
+    // not); it becomes the one place where Murt.ini is looked for.
+    std::optional<int> aplicarPastaConfiguracao() const;
+    // "Murt.ini: arquivo não encontrado; procurado em:" and each place looked in, or
+    // nothing when one of them holds it.
+    static std::optional<QString> MurtIniNaoEncontrado();
     // The paragraph of --help (and so of the manual page) that tells where Murt.ini is
     // looked for.
     static QString SecaoConfiguracoes();

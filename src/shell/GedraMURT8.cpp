@@ -2,12 +2,9 @@
 // ("design" also opens the package information window first). The options (--config,
 // --help, --version) are read before any window exists, so that --help and --version
 // answer without a screen, and are taken out before the arguments are counted.
-#include <QFile>
-#include <QFileInfo>
 #include <QStringList>
 
 #include "linhacomando/LinhaComando.h"
-#include "settings/Configuracao.h"
 #include "shell/AplicacaoGedra.h"
 #include "shell/EncerramentoPorSinal.h"
 #include "shell/InicioGedra.h"
@@ -52,20 +49,11 @@ int main(int argc, char** argv)
     linha.adicionar(LinhaComando::OpcaoConfig());
     if (const auto fim = linha.interpretar(argc, argv))
         return *fim;
-    if (linha.tem(QStringLiteral("config"))) {
-        const QString pasta = linha.valor(QStringLiteral("config"));
-        if (!QFileInfo(pasta).isDir()) {
-            linha.diagnostico(QStringLiteral("--config %1: a pasta n\u00E3o existe").arg(pasta));
-            return 2;
-        }
-        DefinirPastaConfiguracao(QFile::encodeName(pasta).toStdString());
-    }
-    if (!LocalizarPastaConfiguracao()) {
-        QString lugares;
-        for (const std::string& l : LugaresConfiguracao())
-            lugares += QStringLiteral("\n  ") + QString::fromLocal8Bit(l.c_str()) + QStringLiteral("/Murt.ini");
-        linha.diagnostico(QStringLiteral("Murt.ini: arquivo n\u00E3o encontrado; procurado em:") + lugares);
-    }
+    if (const auto fim = linha.aplicarPastaConfiguracao())
+        return *fim;
+    // The window then says the database is missing, as it always has; this says why.
+    if (const auto ausente = LinhaComando::MurtIniNaoEncontrado())
+        linha.diagnostico(*ausente);
 
     BloquearSinaisDeEncerramento();   // before any thread exists, so every thread inherits it
     TAplicacaoGedra aplicacao(argc, argv);

@@ -149,37 +149,29 @@ QWidget* TfrmPrincipalGedra::montarCabecalho()
     linha->addWidget(Image1);
     linha->addStretch(1);
 
-    // "Sobre o Gedra", in a strip of its own left of the close button's.
-    auto* faixaSobre = new QWidget(Panel1);
-    faixaSobre->setFixedSize(52, 68);
-    btnSobre = new QToolButton(faixaSobre);
-    btnSobre->setObjectName(QStringLiteral("btnSobre"));
-    btnSobre->setGeometry(5, 4, 43, 60);
-    btnSobre->setAutoRaise(true);
-    btnSobre->setIcon(IconeJanelas(QStringLiteral("sobre.svg")));
-    btnSobre->setIconSize(QSize(43, 60));
-    btnSobre->setCursor(Qt::PointingHandCursor);
-    btnSobre->setToolTip(QStringLiteral("Sobre o Gedra"));
+    // A picture button of the header, 43 x 60, in a black strip 52 wide of its own.
+    auto botaoCabecalho = [&](const char* nome, const char* figura, const char* dica) {
+        auto* faixa = new QWidget(Panel1);
+        faixa->setFixedSize(52, 68);
+        auto* botao = new QToolButton(faixa);
+        botao->setObjectName(QLatin1String(nome));
+        botao->setGeometry(5, 4, 43, 60);
+        botao->setAutoRaise(true);
+        botao->setIcon(IconeJanelas(QLatin1String(figura)));
+        botao->setIconSize(QSize(43, 60));
+        botao->setCursor(Qt::PointingHandCursor);
+        botao->setToolTip(QString::fromUtf8(dica));
+        botao->setStyleSheet(QStringLiteral(
+            "QToolButton { border: none; background: black; }"
+            "QToolButton:hover { background: rgb(40,40,40); border-radius: 4px; }"));
+        linha->addWidget(faixa);
+        return botao;
+    };
+    // "Sobre o Gedra" left of the close button.
+    btnSobre = botaoCabecalho("btnSobre", "sobre.svg", "Sobre o Gedra");
     connect(btnSobre, &QToolButton::clicked, this, &TfrmPrincipalGedra::btnSobreClick);
-    linha->addWidget(faixaSobre);
-
-    auto* faixaDireita = new QWidget(Panel1);
-    faixaDireita->setFixedSize(52, 68);
-    SpeedButton1 = new QToolButton(faixaDireita);
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setGeometry(5, 4, 43, 60);
-    SpeedButton1->setAutoRaise(true);
-    SpeedButton1->setIcon(IconeJanelas(QStringLiteral("fechar.svg")));
-    SpeedButton1->setIconSize(QSize(43, 60));
-    SpeedButton1->setCursor(Qt::PointingHandCursor);
-    SpeedButton1->setToolTip(QStringLiteral("Sair"));
-    const QString estiloCabecalho = QStringLiteral(
-        "QToolButton { border: none; background: black; }"
-        "QToolButton:hover { background: rgb(40,40,40); border-radius: 4px; }");
-    SpeedButton1->setStyleSheet(estiloCabecalho);
-    btnSobre->setStyleSheet(estiloCabecalho);
+    SpeedButton1 = botaoCabecalho("SpeedButton1", "fechar.svg", "Sair");
     connect(SpeedButton1, &QToolButton::clicked, this, &TfrmPrincipalGedra::SpeedButton1Click);
-    linha->addWidget(faixaDireita);
     return Panel1;
 }
 

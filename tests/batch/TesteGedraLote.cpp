@@ -51,14 +51,6 @@ TEST_F(GedraLote, ExecucaoComProblemasGravaLogERelatorio)
               std::string::npos);
     EXPECT_NE(texto.find("FORAM ENCONTRADOS 2 ERROS NA GERACAO DOS ARQUIVOS\n"), std::string::npos);
 
-    // The document's information: its title in Portuguese and its author.
-    const ResultadoProcesso info = ExecutarComando("pdfinfo '" + pdf.string() + "'");
-    ASSERT_EQ(info.codigo, 0) << info.saida;
-    EXPECT_NE(info.saida.find("Title:           Relat\xC3\xB3rio de Inconsist\xC3\xAAncia\n"), std::string::npos)
-        << info.saida;
-    EXPECT_NE(info.saida.find("Author:          Gedra\n"), std::string::npos) << info.saida;
-    EXPECT_EQ(info.saida.find("Syntax Error"), std::string::npos) << info.saida;
-
     // The report: the header on its page and every line of each PROBLEMA block.
     const ResultadoProcesso pt = ExecutarComando("pdftotext -layout '" + pdf.string() + "' -");
     ASSERT_EQ(pt.codigo, 0) << pt.saida;

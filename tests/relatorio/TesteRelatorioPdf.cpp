@@ -51,7 +51,8 @@ TEST_F(RelatorioPdf, TresPaginasComCabecalhoNumeroDePaginaETodoOLog)
     GravarRelatorioPdf(pdf, CABECALHO, log);
 
     EXPECT_EQ(InfoPdf(pdf, "Pages"), "3");
-    EXPECT_EQ(InfoPdf(pdf, "Title"), "Report");
+    EXPECT_EQ(InfoPdf(pdf, "Title"), "Relat\xC3\xB3rio de Inconsist\xC3\xAAncia");
+    EXPECT_EQ(InfoPdf(pdf, "Author"), "Gedra");
     for (int pagina = 1; pagina <= 3; ++pagina) {
         SCOPED_TRACE(pagina);
         const std::string texto = TextoPdf(pdf, pagina);
