@@ -24,21 +24,20 @@ constexpr int64_t LINHAS_MAXIMO = 100'000'000;
 
 LinhaComando::Descricao descricao()
 {
-    LinhaComando::Descricao d;
-    d.programa = QStringLiteral("gedra-demo");
-    d.sintaxe = QStringLiteral("--out PASTA [OP\u00C7\u00C3O]...");
-    d.resumo = QStringLiteral(
-        "Cria em PASTA uma instala\u00E7\u00E3o de demonstra\u00E7\u00E3o: o Murt.ini (modo local) e a base de\n"
-        "dados do exerc\u00EDcio de 2008, ARQ2008/MURT2008.FDB, com os dados de um munic\u00EDpio fict\u00EDcio.");
-    d.secoes = QStringLiteral(
-        "C\u00F3digos de sa\u00EDda:\n"
-        "  0  instala\u00E7\u00E3o criada\n"
-        "  1  falha na cria\u00E7\u00E3o (a base anterior, se houver, fica intacta)\n"
-        "  2  argumentos inv\u00E1lidos ou base j\u00E1 existente\n");
-    d.exemplo = QStringLiteral(
-        "  gedra-demo --out ~/gedra-demo --linhas 20000\n"
-        "  gedra-lote --config ~/gedra-demo --referencia TODOS --saida /tmp\n");
-    return d;
+    return {
+        .programa = QStringLiteral("gedra-demo"),
+        .sintaxe = QStringLiteral("--out PASTA [OP\u00C7\u00C3O]..."),
+        .resumo = QStringLiteral(
+            "Cria em PASTA uma instala\u00E7\u00E3o de demonstra\u00E7\u00E3o: o Murt.ini (modo local) e a base de\n"
+            "dados do exerc\u00EDcio de 2008, ARQ2008/MURT2008.FDB, com os dados de um munic\u00EDpio fict\u00EDcio."),
+        .codigosSaida = QStringLiteral(
+            "  0  instala\u00E7\u00E3o criada\n"
+            "  1  falha na cria\u00E7\u00E3o (a base anterior, se houver, fica intacta)\n"
+            "  2  argumentos inv\u00E1lidos ou base j\u00E1 existente\n"),
+        .exemplo = QStringLiteral(
+            "  gedra-demo --out ~/gedra-demo --linhas 20000\n"
+            "  gedra-lote --config ~/gedra-demo --referencia TODOS --saida /tmp\n"),
+    };
 }
 
 struct Opcoes {

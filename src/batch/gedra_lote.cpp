@@ -30,25 +30,23 @@ namespace {
 
 LinhaComando::Descricao descricao()
 {
-    LinhaComando::Descricao d;
-    d.programa = QStringLiteral("gedra-lote");
-    d.sintaxe = QStringLiteral("--referencia TODOS|1..12 --saida PASTA [OP\u00C7\u00C3O]...");
-    d.resumo = QStringLiteral(
-        "Gera, sem janela, os quatro arquivos digitais da SRP do exerc\u00EDcio do Murt.ini, da\n"
-        "entidade cont\u00E1bil escolhida ou consolidados, com o mesmo motor do GedraMURT8.");
-    d.secoes = QStringLiteral(
-                   "C\u00F3digos de sa\u00EDda:\n"
-                   "  0  os quatro arquivos gravados, sem problemas nos dados\n"
-                   "  1  gravados, com problemas nos dados (veja --log ou --relatorio)\n"
-                   "  2  erro de uso ou de entrada: argumentos, Murt.ini, base de dados inexistente;\n"
-                   "     nada foi gravado\n"
-                   "  3  a gera\u00E7\u00E3o falhou, foi cancelada (Ctrl-C) ou n\u00E3o come\u00E7ou: servidor que\n"
-                   "     n\u00E3o responde, base em uso por outro programa ou por outra gera\u00E7\u00E3o\n\n") +
-               LinhaComando::SecaoConfiguracoes() +
-               QStringLiteral("\nO gedra-lote n\u00E3o altera as \u00FAltimas escolhas da janela (RARIVIDEZE.ini).\n");
-    d.exemplo = QStringLiteral(
-        "  gedra-lote --referencia TODOS --empresa 3 --saida ~/srp --log ~/srp/erros.txt\n");
-    return d;
+    return {
+        .programa = QStringLiteral("gedra-lote"),
+        .sintaxe = QStringLiteral("--referencia TODOS|1..12 --saida PASTA [OP\u00C7\u00C3O]..."),
+        .resumo = QStringLiteral(
+            "Gera, sem janela, os quatro arquivos digitais da SRP do exerc\u00EDcio do Murt.ini, da\n"
+            "entidade cont\u00E1bil escolhida ou consolidados, com o mesmo motor do GedraMURT8."),
+        .codigosSaida = QStringLiteral(
+            "  0  os quatro arquivos gravados, sem problemas nos dados\n"
+            "  1  gravados, com problemas nos dados (veja --log ou --relatorio)\n"
+            "  2  erro de uso ou de entrada: argumentos, Murt.ini, base de dados inexistente;\n"
+            "     nada foi gravado\n"
+            "  3  a gera\u00E7\u00E3o falhou, foi cancelada (Ctrl-C) ou n\u00E3o come\u00E7ou: servidor que\n"
+            "     n\u00E3o responde, base em uso por outro programa ou por outra gera\u00E7\u00E3o\n"),
+        .secoes = LinhaComando::SecaoConfiguracoes() +
+                  QStringLiteral("\nO gedra-lote n\u00E3o altera as \u00FAltimas escolhas da janela (RARIVIDEZE.ini).\n"),
+        .exemplo = QStringLiteral("  gedra-lote --referencia TODOS --empresa 3 --saida ~/srp --log ~/srp/erros.txt\n"),
+    };
 }
 
 // The entry of the month list for a REF argument; -1 when it is not one.

@@ -233,6 +233,8 @@ QString LinhaComando::textoAjuda() const
     for (const QCommandLineOption& opcao : opcoes_)
         if (!(opcao.flags() & QCommandLineOption::HiddenFromHelp))
             texto += linhaOpcao(opcao);
+    if (!descricao_.codigosSaida.isEmpty())
+        texto += QStringLiteral("\nC\u00F3digos de sa\u00EDda:\n") + descricao_.codigosSaida;
     if (!descricao_.secoes.isEmpty())
         texto += QLatin1Char('\n') + descricao_.secoes;
     if (!descricao_.exemplo.isEmpty())

@@ -16,18 +16,23 @@
 //
 // A program describes itself and its options, then calls interpretar():
 //
-//   LinhaComando linha({"gedra-x", "[OPÇÃO]...", "Faz x.", ...});
-//   linha.adicionar({{"saida"}, "pasta dos arquivos", "PASTA"});
+//   LinhaComando linha({.programa = u"gedra-x"_s, .sintaxe = u"--saida PASTA"_s,
+//                       .resumo = u"Faz x."_s, .codigosSaida = u"  0  feito\n"_s});
+//   linha.adicionar(LinhaComando::OpcaoConfig());          // reads Murt.ini
+//   linha.adicionar({u"saida"_s, u"pasta dos arquivos"_s, u"PASTA"_s});
 //   if (const auto fim = linha.interpretar(argc, argv)) return *fim;
-//   const QString saida = linha.valor("saida");
+//   if (const auto fim = linha.aplicarPastaConfiguracao()) return *fim;
+//   const QString saida = linha.valor(u"saida"_s);
+// Its text is also the program's manual page (help2man at build time).
 class LinhaComando {
 public:
     struct Descricao {
-        QString programa;        // "gedra-lote": the name in messages, --version and --help
-        QString sintaxe;         // what follows the name on the "Uso:" line
-        QString resumo;          // one or two lines: what the program does
-        QString secoes;          // further paragraphs of --help ("Códigos de saída:", ...)
-        QString exemplo;         // one or more command lines, shown under "Exemplo:"
+        QString programa{};      // "gedra-lote": the name in messages, --version and --help
+        QString sintaxe{};       // what follows the name on the "Uso:" line
+        QString resumo{};        // one or two lines: what the program does
+        QString codigosSaida{};  // one line per exit status, under "Códigos de saída:"
+        QString secoes{};        // further paragraphs of --help
+        QString exemplo{};       // one or more command lines, shown under "Exemplo:"
         bool aceitaArgumentos = false;   // arguments that are not options (GedraMURT8's)
     };
 

@@ -20,24 +20,23 @@ constexpr const char* DESCRICAO_PROGRAMA = "Gerador de Arquivos - Gedra: arquivo
 
 LinhaComando::Descricao descricao()
 {
-    LinhaComando::Descricao d;
-    d.programa = QStringLiteral("GedraMURT8");
-    d.sintaxe = QStringLiteral("[OP\u00C7\u00C3O]... [ARGUMENTO1 [USU\u00C1RIO]]");
-    d.resumo = QStringLiteral(
-        "Gerador de Arquivos - Gedra: a janela que gera os quatro arquivos digitais da SRP do\n"
-        "exerc\u00EDcio do Murt.ini. O m\u00F3dulo principal do sistema o chama com o nome do\n"
-        "operador no segundo argumento (mostrado na barra de estado); com \"design\" a janela de\n"
-        "informa\u00E7\u00F5es de pacotes abre primeiro. As \u00FAltimas escolhas ficam no RARIVIDEZE.ini\n"
-        "da pasta de dados do ano.");
-    d.secoes = QStringLiteral(
-                   "C\u00F3digos de sa\u00EDda:\n"
-                   "  0  o programa foi fechado\n"
-                   "  1  a base de dados do exerc\u00EDcio n\u00E3o p\u00F4de ser aberta (a mensagem foi mostrada)\n"
-                   "  2  erro nos argumentos\n\n") +
-               LinhaComando::SecaoConfiguracoes();
-    d.exemplo = QStringLiteral("  GedraMURT8 --config /srv/murt \"\" operador\n");
-    d.aceitaArgumentos = true;
-    return d;
+    return {
+        .programa = QStringLiteral("GedraMURT8"),
+        .sintaxe = QStringLiteral("[OP\u00C7\u00C3O]... [ARGUMENTO1 [USU\u00C1RIO]]"),
+        .resumo = QStringLiteral(
+            "Gerador de Arquivos - Gedra: a janela que gera os quatro arquivos digitais da SRP do\n"
+            "exerc\u00EDcio do Murt.ini. O m\u00F3dulo principal do sistema o chama com o nome do\n"
+            "operador no segundo argumento (mostrado na barra de estado); com \"design\" a janela de\n"
+            "informa\u00E7\u00F5es de pacotes abre primeiro. As \u00FAltimas escolhas ficam no RARIVIDEZE.ini\n"
+            "da pasta de dados do ano."),
+        .codigosSaida = QStringLiteral(
+            "  0  o programa foi fechado\n"
+            "  1  a base de dados do exerc\u00EDcio n\u00E3o p\u00F4de ser aberta (a mensagem foi mostrada)\n"
+            "  2  erro nos argumentos\n"),
+        .secoes = LinhaComando::SecaoConfiguracoes(),
+        .exemplo = QStringLiteral("  GedraMURT8 --config /srv/murt \"\" operador\n"),
+        .aceitaArgumentos = true,
+    };
 }
 
 }  // namespace
