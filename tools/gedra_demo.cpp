@@ -30,13 +30,11 @@ LinhaComando::Descricao descricao()
         .resumo = QStringLiteral(
             "Cria em PASTA uma instala\u00E7\u00E3o de demonstra\u00E7\u00E3o: o Murt.ini (modo local) e a base de\n"
             "dados do exerc\u00EDcio de 2008, ARQ2008/MURT2008.FDB, com os dados de um munic\u00EDpio fict\u00EDcio."),
-        .codigosSaida = QStringLiteral(
-            "  0  instala\u00E7\u00E3o criada\n"
-            "  1  falha na cria\u00E7\u00E3o (a base anterior, se houver, fica intacta)\n"
-            "  2  argumentos inv\u00E1lidos ou base j\u00E1 existente\n"),
-        .exemplo = QStringLiteral(
-            "  gedra-demo --out ~/gedra-demo --linhas 20000\n"
-            "  gedra-lote --config ~/gedra-demo --referencia TODOS --saida /tmp\n"),
+        .codigosSaida = QStringLiteral("  0  instala\u00E7\u00E3o criada\n"
+                                       "  1  falha na cria\u00E7\u00E3o (a base anterior, se houver, fica intacta)\n"
+                                       "  2  argumentos inv\u00E1lidos ou base j\u00E1 existente\n"),
+        .exemplo = QStringLiteral("  gedra-demo --out ~/gedra-demo --linhas 20000\n"
+                                  "  gedra-lote --config ~/gedra-demo --referencia TODOS --saida /tmp\n"),
     };
 }
 
@@ -96,11 +94,13 @@ std::optional<std::string> impedimento(const InstalacaoDemo& instalacao, bool su
 int main(int argc, char** argv)
 {
     LinhaComando linha(descricao());
-    linha.adicionar({QStringLiteral("out"), QStringLiteral("pasta da instala\u00E7\u00E3o (criada quando n\u00E3o existe)"),
+    linha.adicionar({QStringLiteral("out"),
+                     QStringLiteral("pasta da instala\u00E7\u00E3o (criada quando n\u00E3o existe)"),
                      QStringLiteral("PASTA")});
-    linha.adicionar({QStringLiteral("linhas"),
-                     QStringLiteral("n\u00FAmero de linhas do di\u00E1rio (CONDIA), 0 ou pelo menos 2; padr\u00E3o 20000"),
-                     QStringLiteral("N")});
+    linha.adicionar(
+        {QStringLiteral("linhas"),
+         QStringLiteral("n\u00FAmero de linhas do di\u00E1rio (CONDIA), 0 ou pelo menos 2; padr\u00E3o 20000"),
+         QStringLiteral("N")});
     linha.adicionar({QStringLiteral("semente"),
                      QStringLiteral("semente dos dados: a mesma semente d\u00E1 a mesma base; padr\u00E3o 1"),
                      QStringLiteral("S")});

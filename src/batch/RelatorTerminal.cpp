@@ -54,7 +54,8 @@ std::string cortarUtf8(const std::string& texto, size_t colunas)
 } // namespace
 
 RelatorTerminal::RelatorTerminal(bool silencioso)
-    : silencioso_(silencioso), progresso_(!silencioso && ::isatty(STDERR_FILENO))
+    : silencioso_(silencioso)
+    , progresso_(!silencioso && ::isatty(STDERR_FILENO))
 {
     struct sigaction sa{};
     sa.sa_handler = aoInterromper;

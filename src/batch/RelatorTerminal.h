@@ -34,7 +34,7 @@ private:
     void desenharProgresso(bool forcar);
 
     bool silencioso_;
-    bool progresso_;             // standard error is a terminal and the run is not silent
+    bool progresso_; // standard error is a terminal and the run is not silent
     bool linhaNaTela_ = false;
     std::chrono::steady_clock::time_point ultimoDesenho_{};
     std::string arquivoAtual_;

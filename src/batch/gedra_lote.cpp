@@ -33,9 +33,9 @@ LinhaComando::Descricao descricao()
     return {
         .programa = QStringLiteral("gedra-lote"),
         .sintaxe = QStringLiteral("--referencia TODOS|1..12 --saida PASTA [OP\u00C7\u00C3O]..."),
-        .resumo = QStringLiteral(
-            "Gera, sem janela, os quatro arquivos digitais da SRP do exerc\u00EDcio do Murt.ini, da\n"
-            "entidade cont\u00E1bil escolhida ou consolidados, com o mesmo motor do GedraMURT8."),
+        .resumo =
+            QStringLiteral("Gera, sem janela, os quatro arquivos digitais da SRP do exerc\u00EDcio do Murt.ini, da\n"
+                           "entidade cont\u00E1bil escolhida ou consolidados, com o mesmo motor do GedraMURT8."),
         .codigosSaida = QStringLiteral(
             "  0  os quatro arquivos gravados, sem problemas nos dados\n"
             "  1  gravados, com problemas nos dados (veja --log ou --relatorio)\n"
@@ -43,8 +43,9 @@ LinhaComando::Descricao descricao()
             "     nada foi gravado\n"
             "  3  a gera\u00E7\u00E3o falhou, foi cancelada (Ctrl-C) ou n\u00E3o come\u00E7ou: servidor que\n"
             "     n\u00E3o responde, base em uso por outro programa ou por outra gera\u00E7\u00E3o\n"),
-        .secoes = LinhaComando::SecaoConfiguracoes() +
-                  QStringLiteral("\nO gedra-lote n\u00E3o altera as \u00FAltimas escolhas da janela (RARIVIDEZE.ini).\n"),
+        .secoes =
+            LinhaComando::SecaoConfiguracoes() +
+            QStringLiteral("\nO gedra-lote n\u00E3o altera as \u00FAltimas escolhas da janela (RARIVIDEZE.ini).\n"),
         .exemplo = QStringLiteral("  gedra-lote --referencia TODOS --empresa 3 --saida ~/srp --log ~/srp/erros.txt\n"),
     };
 }
@@ -135,7 +136,10 @@ QString local(const std::string& texto)
 class RelatorLote : public RelatorTerminal {
 public:
     RelatorLote(bool silencioso, std::string destinoErros)
-        : RelatorTerminal(silencioso), destinoErros_(std::move(destinoErros)) {}
+        : RelatorTerminal(silencioso)
+        , destinoErros_(std::move(destinoErros))
+    {
+    }
 
     std::vector<std::string> log;
     void linhaLog(const std::string& l) override { log.push_back(l); }
@@ -170,7 +174,8 @@ std::optional<int> verificarInstalacao(const LinhaComando& linha)
     }
     const std::string ano = LerIni(*pasta + "/Murt.ini", "MURT", "Ano");
     if (ano.empty()) {
-        linha.diagnostico(murt + QStringLiteral(": falta o ano do exerc\u00EDcio (chave Ano da se\u00E7\u00E3o [MURT])"));
+        linha.diagnostico(murt +
+                          QStringLiteral(": falta o ano do exerc\u00EDcio (chave Ano da se\u00E7\u00E3o [MURT])"));
         return 2;
     }
     if (ano.size() != 4 || ano.find_first_not_of("0123456789") != std::string::npos) {
@@ -188,20 +193,19 @@ std::optional<int> verificarInstalacao(const LinhaComando& linha)
         const std::string banco = CaminhoLocal(PEGA_CAMINHO("B") + NomeArquivoBanco());
         std::error_code erro;
         if (!std::filesystem::exists(banco, erro)) {
-            linha.diagnostico(QStringLiteral(
-                "Base de Dados do sistema n\u00E3o encontrada !!! O Sistema ser\u00E1 finalizado."));
+            linha.diagnostico(
+                QStringLiteral("Base de Dados do sistema n\u00E3o encontrada !!! O Sistema ser\u00E1 finalizado."));
             linha.diagnostico(local(banco) + QStringLiteral(": o arquivo n\u00E3o existe"));
             return 2;
         }
-        return std::nullopt;   // the connection step tells the rest (a file in use, ...)
+        return std::nullopt; // the connection step tells the rest (a file in use, ...)
     }
     if (falha->conexaoPerdida()) {
         const std::string::size_type barra = servidor.find('/');
         const std::string host = servidor.substr(0, barra);
         const std::string porta = barra == std::string::npos ? "3050" : servidor.substr(barra + 1);
         linha.diagnostico(QStringLiteral("o servidor %1 (porta %2) n\u00E3o responde: %3")
-                              .arg(QString::fromUtf8(Utf8De1252(host)), QString::fromUtf8(Utf8De1252(porta)),
-                                   motivo));
+                              .arg(QString::fromUtf8(Utf8De1252(host)), QString::fromUtf8(Utf8De1252(porta)), motivo));
         return 3;
     }
     return std::nullopt;
@@ -217,10 +221,11 @@ int main(int argc, char** argv)
     linha.adicionar({QStringLiteral("referencia"),
                      QStringLiteral("m\u00EAs de refer\u00EAncia: 1 a 12, ou TODOS para o ano inteiro"),
                      QStringLiteral("REF")});
-    linha.adicionar({QStringLiteral("empresa"),
-                     QStringLiteral("c\u00F3digo da entidade cont\u00E1bil, um n\u00FAmero inteiro; omita a op\u00E7\u00E3o\n"
-                                    "para os arquivos consolidados de todas as entidades"),
-                     QStringLiteral("E")});
+    linha.adicionar(
+        {QStringLiteral("empresa"),
+         QStringLiteral("c\u00F3digo da entidade cont\u00E1bil, um n\u00FAmero inteiro; omita a op\u00E7\u00E3o\n"
+                        "para os arquivos consolidados de todas as entidades"),
+         QStringLiteral("E")});
     linha.adicionar({QStringLiteral("saida"), QStringLiteral("pasta (existente) onde os arquivos s\u00E3o gravados"),
                      QStringLiteral("PASTA")});
     linha.adicionar({QStringLiteral("log"),

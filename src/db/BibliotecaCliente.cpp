@@ -58,7 +58,7 @@ std::string VersaoBibliotecaCliente(const std::string& arquivo)
         return versao;
     // "LI-V6.3.11.33637 Firebird 3.0": the first two numbers are the old InterBase-style
     // ones; the release and the build follow them.
-    char texto[256] = {};   // the client writes at most a short line
+    char texto[256] = {}; // the client writes at most a short line
     b.versaoCliente(texto);
     const std::string completo = texto;
     const size_t inicio = completo.find("-V");

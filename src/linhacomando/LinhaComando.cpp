@@ -83,7 +83,8 @@ void EscreverErro(const QString& texto)
     escrever(stderr, texto);
 }
 
-LinhaComando::LinhaComando(Descricao descricao) : descricao_(std::move(descricao))
+LinhaComando::LinhaComando(Descricao descricao)
+    : descricao_(std::move(descricao))
 {
     opcoes_.append(QCommandLineOption({QStringLiteral("h"), AJUDA}, QStringLiteral("mostra esta ajuda e termina")));
     opcoes_.append(QCommandLineOption(VERSAO, QStringLiteral("mostra a vers\u00E3o e termina")));
@@ -213,7 +214,8 @@ std::optional<int> LinhaComando::interpretar(const QStringList& argumentos)
         for (qsizetype i = 1; i < argumentos.size(); ++i) {
             const QString& a = argumentos.at(i);
             if (a.startsWith(QLatin1Char('-')) && a.size() > 1 && !opcaoDe(a))
-                return erroUso(QStringLiteral("op\u00E7\u00E3o desconhecida: %1").arg(a.section(QLatin1Char('='), 0, 0)));
+                return erroUso(
+                    QStringLiteral("op\u00E7\u00E3o desconhecida: %1").arg(a.section(QLatin1Char('='), 0, 0)));
         }
         return erroUso(parser_.errorText());
     }

@@ -27,13 +27,13 @@
 class LinhaComando {
 public:
     struct Descricao {
-        QString programa{};      // "gedra-lote": the name in messages, --version and --help
-        QString sintaxe{};       // what follows the name on the "Uso:" line
-        QString resumo{};        // one or two lines: what the program does
-        QString codigosSaida{};  // one line per exit status, under "Códigos de saída:"
-        QString secoes{};        // further paragraphs of --help
-        QString exemplo{};       // one or more command lines, shown under "Exemplo:"
-        bool aceitaArgumentos = false;   // arguments that are not options (GedraMURT8's)
+        QString programa{};            // "gedra-lote": the name in messages, --version and --help
+        QString sintaxe{};             // what follows the name on the "Uso:" line
+        QString resumo{};              // one or two lines: what the program does
+        QString codigosSaida{};        // one line per exit status, under "Códigos de saída:"
+        QString secoes{};              // further paragraphs of --help
+        QString exemplo{};             // one or more command lines, shown under "Exemplo:"
+        bool aceitaArgumentos = false; // arguments that are not options (GedraMURT8's)
     };
 
     explicit LinhaComando(Descricao descricao);

@@ -14,6 +14,7 @@
 #include <QShowEvent>
 #include <QTabWidget>
 
+#include "relatorio/TextoQt.h"
 #include "settings/Caminhos.h"
 #include "settings/Conexao.h"
 #include "settings/Configuracao.h"
@@ -22,7 +23,6 @@
 #include "windows/LocalizaEmpresa.h"
 #include "windows/SobreGedra.h"
 #include "windows/UErros.h"
-#include "relatorio/TextoQt.h"
 
 TfrmPrincipalGedra* frmPrincipalGedra = nullptr;
 

@@ -161,9 +161,8 @@ QWidget* TfrmPrincipalGedra::montarCabecalho()
         botao->setIconSize(QSize(43, 60));
         botao->setCursor(Qt::PointingHandCursor);
         botao->setToolTip(QString::fromUtf8(dica));
-        botao->setStyleSheet(QStringLiteral(
-            "QToolButton { border: none; background: black; }"
-            "QToolButton:hover { background: rgb(40,40,40); border-radius: 4px; }"));
+        botao->setStyleSheet(QStringLiteral("QToolButton { border: none; background: black; }"
+                                            "QToolButton:hover { background: rgb(40,40,40); border-radius: 4px; }"));
         linha->addWidget(faixa);
         return botao;
     };

@@ -20,7 +20,7 @@ QLabel* Rotulo(QWidget* pai, const char* nome, const QString& texto)
     return rotulo;
 }
 
-}  // namespace
+} // namespace
 
 TfrmSobre::TfrmSobre(const InformacoesSobre& informacoes, QWidget* pai)
     : QDialog(pai, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
@@ -40,10 +40,10 @@ TfrmSobre::TfrmSobre(const InformacoesSobre& informacoes, QWidget* pai)
     titulo->setFont(negrito);
 
     lblVersao = Rotulo(this, "lblVersao", QStringLiteral("Vers\u00E3o %1").arg(informacoes.versao));
-    lblBibliotecas = Rotulo(this, "lblBibliotecas",
-                            QStringLiteral("Qt %1 (compilado com Qt %2)\nCliente Firebird: %3")
-                                .arg(QString::fromLatin1(qVersion()), QStringLiteral(QT_VERSION_STR),
-                                     informacoes.clienteFirebird));
+    lblBibliotecas =
+        Rotulo(this, "lblBibliotecas",
+               QStringLiteral("Qt %1 (compilado com Qt %2)\nCliente Firebird: %3")
+                   .arg(QString::fromLatin1(qVersion()), QStringLiteral(QT_VERSION_STR), informacoes.clienteFirebird));
     lblLicencas = Rotulo(
         this, "lblLicencas",
         QStringLiteral(

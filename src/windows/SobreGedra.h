@@ -7,8 +7,8 @@ class QLabel;
 
 // What the "about" window tells that only the program knows.
 struct InformacoesSobre {
-    QString versao;            // VERSAO_EXE
-    QString clienteFirebird;   // the client library and its version (VersaoClienteFirebird)
+    QString versao;          // VERSAO_EXE
+    QString clienteFirebird; // the client library and its version (VersaoClienteFirebird)
 };
 
 // "Sobre o Gedra": the program's version, the versions of Qt and of the Firebird

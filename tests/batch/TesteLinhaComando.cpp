@@ -18,8 +18,8 @@ namespace {
 
 struct Saidas {
     int codigo = -1;
-    std::string saida;   // standard output
-    std::string erro;    // standard error
+    std::string saida; // standard output
+    std::string erro;  // standard error
 };
 
 // Runs a command line with its two streams apart.
@@ -60,10 +60,7 @@ protected:
 
     void SetUp() override { fs::create_directories(saida); }
 
-    std::string lote(const std::string& argumentos) const
-    {
-        return ProgramaCompilado("gedra-lote") + " " + argumentos;
-    }
+    std::string lote(const std::string& argumentos) const { return ProgramaCompilado("gedra-lote") + " " + argumentos; }
     std::string comuns() const { return "--config " + Citado(banco.pasta()) + " --referencia TODOS "; }
 };
 
@@ -81,8 +78,10 @@ TEST_F(LinhaComandoLote, AjudaEVersaoNaSaidaPadrao)
         // Every option, the exit status, where the settings are, an example.
         for (const char* trecho : {"--config=PASTA", "--referencia=REF", "--empresa=E", "--saida=PASTA",
                                    "--log=ARQUIVO", "--relatorio=ARQUIVO.pdf", "-q, --silencioso", "--version",
-                                   "C\xC3\xB3" "digos de sa\xC3\xAD" "da:", "GEDRA_CONFIG", "/etc/gedra/Murt.ini",
-                                   "Exemplo:\n  gedra-lote "})
+                                   "C\xC3\xB3"
+                                   "digos de sa\xC3\xAD"
+                                   "da:",
+                                   "GEDRA_CONFIG", "/etc/gedra/Murt.ini", "Exemplo:\n  gedra-lote "})
             EXPECT_NE(s.saida.find(trecho), std::string::npos) << trecho;
     }
     const Saidas v = Executar(lote("--version"));
@@ -119,7 +118,8 @@ TEST_F(LinhaComandoLote, CadaErroDeUsoTemCodigoEMensagem)
         {comuns(), 2, "gedra-lote: falta a op\xC3\xA7\xC3\xA3o --saida\n"},
         {"--config " + Citado(banco.pasta()) + " --referencia 13 --saida " + pasta, 2,
          "gedra-lote: refer\xC3\xAAncia inv\xC3\xA1lida: 13 (use TODOS ou um m\xC3\xAAs de 1 a 12)\n"},
-        {comuns() + "--saida " + Citado(arquivo), 2, "gedra-lote: " + arquivo + ": n\xC3\xA3o \xC3\xA9 uma pasta\n", false},
+        {comuns() + "--saida " + Citado(arquivo), 2, "gedra-lote: " + arquivo + ": n\xC3\xA3o \xC3\xA9 uma pasta\n",
+         false},
         {comuns() + "--saida /nao/existe", 2, "gedra-lote: /nao/existe: a pasta n\xC3\xA3o existe\n", false},
         {comuns() + "--saida " + pasta + " --log /nao/existe/erros.txt", 2,
          "gedra-lote: --log /nao/existe/erros.txt: a pasta /nao/existe n\xC3\xA3o existe\n", false},
@@ -136,7 +136,8 @@ TEST_F(LinhaComandoLote, CadaErroDeUsoTemCodigoEMensagem)
         {"--config /nao/existe --referencia 1 --saida " + pasta, 2,
          "gedra-lote: --config /nao/existe: a pasta n\xC3\xA3o existe\n", false},
     };
-    const std::string dica = "Tente \"gedra-lote --help\" para mais informa\xC3\xA7\xC3\xB5" "es.\n";
+    const std::string dica = "Tente \"gedra-lote --help\" para mais informa\xC3\xA7\xC3\xB5"
+                             "es.\n";
     const std::string log = " --log " + Citado(saida.string() + "/erros.txt") + " ";
     for (const auto& c : casos) {
         const Saidas s = Executar(lote(log + c.argumentos));
@@ -159,13 +160,17 @@ TEST_F(LinhaComandoLote, InstalacaoComProblemaNaoGravaNada)
     EscreverArquivo(murt, "[MURT]\r\nCaminho_Base_Dados=" + banco.pastaResolvedor() + "\r\n");
     Saidas s = Executar(lote(args));
     EXPECT_EQ(s.codigo, 2);
-    EXPECT_EQ(s.erro, "gedra-lote: " + murt + ": falta o ano do exerc\xC3\xAD" "cio (chave Ano da se\xC3\xA7\xC3\xA3o [MURT])\n");
+    EXPECT_EQ(s.erro, "gedra-lote: " + murt +
+                          ": falta o ano do exerc\xC3\xAD"
+                          "cio (chave Ano da se\xC3\xA7\xC3\xA3o [MURT])\n");
 
     EscreverArquivo(murt, "[MURT]\r\nAno=2009\r\nCaminho_Base_Dados=" + banco.pastaResolvedor() + "\r\n");
     s = Executar(lote(args));
     EXPECT_EQ(s.codigo, 2);
-    EXPECT_EQ(s.erro, "gedra-lote: Base de Dados do sistema n\xC3\xA3o encontrada !!! O Sistema ser\xC3\xA1 finalizado.\n"
-                      "gedra-lote: " + banco.pasta() + "/ARQ2009/MURT2009.FDB: o arquivo n\xC3\xA3o existe\n");
+    EXPECT_EQ(s.erro,
+              "gedra-lote: Base de Dados do sistema n\xC3\xA3o encontrada !!! O Sistema ser\xC3\xA1 finalizado.\n"
+              "gedra-lote: " +
+                  banco.pasta() + "/ARQ2009/MURT2009.FDB: o arquivo n\xC3\xA3o existe\n");
 
     // A server that does not answer: status 3, with the host, the port and the reason.
     EscreverArquivo(murt, "[MURT]\r\nAno=2008\r\nServidor=localhost/1\r\nCaminho_Base_Dados=/x/\r\n");
@@ -178,7 +183,7 @@ TEST_F(LinhaComandoLote, InstalacaoComProblemaNaoGravaNada)
     EXPECT_EQ(s.codigo, 2);
     EXPECT_EQ(s.erro, "gedra-lote: Murt.ini: arquivo n\xC3\xA3o encontrado; procurado em:\n  " + murt + "\n");
 
-    if (::geteuid() != 0) {   // root reads any file
+    if (::geteuid() != 0) { // root reads any file
         EscreverArquivo(murt, original);
         fs::permissions(murt, fs::perms::none);
         s = Executar(lote(args));
@@ -243,8 +248,9 @@ TEST_F(LinhaComandoLote, ExecucaoSaidasEProgresso)
     const std::string parametros = banco.pastaDados() + "/RARIVIDEZE.ini";
     EscreverArquivo(parametros, "[SRP]\r\nEMPRESA=7\r\n");
     const std::string log = saida.string() + "/erros.txt";
-    const std::string args = "--config=" + Citado(banco.pasta()) + " --referencia=TODOS --empresa=3 --saida=" +
-                             Citado(saida.string()) + " --log=" + Citado(log);
+    const std::string args = "--config=" + Citado(banco.pasta()) +
+                             " --referencia=TODOS --empresa=3 --saida=" + Citado(saida.string()) +
+                             " --log=" + Citado(log);
 
     Saidas s = Executar(lote(args));
     EXPECT_EQ(s.codigo, 1) << s.erro;
@@ -288,7 +294,8 @@ TEST(LinhaComandoProgramas, JanelaEDemoSemTela)
     Saidas e = Executar(semTela + ProgramaCompilado("GedraMURT8") + " --janela");
     EXPECT_EQ(e.codigo, 2);
     EXPECT_EQ(e.erro, "GedraMURT8: op\xC3\xA7\xC3\xA3o desconhecida: --janela\n"
-                      "Tente \"GedraMURT8 --help\" para mais informa\xC3\xA7\xC3\xB5" "es.\n");
+                      "Tente \"GedraMURT8 --help\" para mais informa\xC3\xA7\xC3\xB5"
+                      "es.\n");
     e = Executar(semTela + ProgramaCompilado("GedraMURT8") + " --config /nao/existe '' operador");
     EXPECT_EQ(e.codigo, 2);
     EXPECT_EQ(e.erro, "GedraMURT8: --config /nao/existe: a pasta n\xC3\xA3o existe\n");

@@ -50,9 +50,11 @@ TEST(Sobre, CabecalhoAbreSobreComVersoesELicencas)
     EXPECT_EQ(sobre->windowTitle(), QStringLiteral("Sobre o Gedra"));
     EXPECT_EQ(sobre->lblVersao->text(), QStringLiteral("Versão ") + QString::fromStdString(VERSAO_EXE()));
     const QString bibliotecas = sobre->lblBibliotecas->text();
-    EXPECT_TRUE(bibliotecas.startsWith(QStringLiteral("Qt ") + QString::fromLatin1(qVersion()))) << bibliotecas.toStdString();
+    EXPECT_TRUE(bibliotecas.startsWith(QStringLiteral("Qt ") + QString::fromLatin1(qVersion())))
+        << bibliotecas.toStdString();
     // The client library that the program loaded, and its own version.
-    EXPECT_TRUE(bibliotecas.contains(QStringLiteral("Cliente Firebird: libfbclient.so.2: "))) << bibliotecas.toStdString();
+    EXPECT_TRUE(bibliotecas.contains(QStringLiteral("Cliente Firebird: libfbclient.so.2: ")))
+        << bibliotecas.toStdString();
     EXPECT_TRUE(bibliotecas.contains(QRegularExpression(QStringLiteral(": Firebird 3\\.\\d+\\.\\d+\\.\\d+ \\("))))
         << bibliotecas.toStdString();
     for (const char* licenca : {"todos os direitos reservados", "GNU LGPL", "InterBase Public License", "MIT"})
