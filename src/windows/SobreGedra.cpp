@@ -72,5 +72,5 @@ TfrmSobre::TfrmSobre(const InformacoesSobre& informacoes, QWidget* pai)
     auto* coluna = new QVBoxLayout(this);
     coluna->addLayout(lado);
     coluna->addWidget(botoes);
-    setMinimumWidth(560);
+    setMinimumWidth(660);
 }
