@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "validation/Validacao.h"
+
+// How a validation reads as text. Everything here is Windows-1252 except the JSON,
+// which is UTF-8 as JSON must be.
+
+// One line per group in the compiler-diagnostic form editors jump from:
+//   NOME_DO_ARQUIVO:LINHA: erro: texto [regra]
+// A repeated finding carries its count and first lines at the end.
+std::string LinhaDiagnostico(const GrupoAchados& grupo);
+std::vector<std::string> LinhasDiagnostico(const ResultadoValidacao& resultado);
+
+// "Validação: 2 erros, 1 aviso"
+std::string LinhaResumo(long long erros, long long avisos);
+std::string LinhaResumo(const ResultadoValidacao& resultado);
+
+// "entidade 3" or "conjunto consolidado"
+std::string DescricaoConjunto(const ConjuntoArquivos& conjunto);
+
+std::string Gravidade1252(Gravidade gravidade);
+
+// The findings and the control totals of every set validated.
+std::string JsonValidacao(const std::vector<ResultadoValidacao>& resultados);

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "validation/Achados.h"
+
+// The four digital files of one entity (or of the consolidated set), in the order the
+// run writes them.
+enum class TipoArquivo { CentroCusto = 0, Lancamentos = 1, SaldoMensal = 2, PlanoContas = 3 };
+constexpr int kTiposArquivo = 4;
+
+struct ArquivoDoConjunto {
+    std::string nome;     // file name, as the findings show it
+    std::string caminho;  // where to read it; empty when the set lacks this file
+};
+
+struct ConjuntoArquivos {
+    std::string empresa;  // the entity text of the names; empty for the consolidated set
+    std::array<ArquivoDoConjunto, kTiposArquivo> arquivos;
+    bool algumPresente() const;
+};
+
+// The file name of a type for an entity text, as the run names it.
+std::string NomeArquivo(TipoArquivo tipo, const std::string& empresa);
+
+// The set the run writes with output prefix P (a folder followed by its separator, or
+// any text the names are appended to) and entity text E; files not on disk are absent.
+ConjuntoArquivos ConjuntoDaExecucao(const std::string& prefixo, const std::string& empresa);
+
+// Every set found in a folder by the four name patterns (case does not matter), ordered
+// by entity text; with `empresa` only that entity's set (empty text: the consolidated
+// set). Throws std::runtime_error when the folder cannot be read.
+std::vector<ConjuntoArquivos> LocalizarConjuntos(const std::string& pasta,
+                                                 const std::optional<std::string>& empresa = std::nullopt);
+
+// Totals of the set, always computed, findings or not. Amounts in cents.
+struct TotaisMes {
+    std::int64_t debitosDiario = 0;
+    std::int64_t creditosDiario = 0;
+    std::int64_t debitosSaldos = 0;
+    std::int64_t creditosSaldos = 0;
+    long long registrosDiario = 0;
+    long long registrosSaldos = 0;
+};
+
+struct TotaisControle {
+    // Records per file; -1 for a file the set lacks.
+    std::array<long long, kTiposArquivo> registros{-1, -1, -1, -1};
+    std::array<TotaisMes, 12> meses{};
+};
+
+struct ResultadoValidacao {
+    ConjuntoArquivos conjunto;
+    int ano = 0;  // the exercise year checked against; 0 when no record gave one
+    std::vector<GrupoAchados> grupos;
+    long long erros = 0;
+    long long avisos = 0;
+    TotaisControle totais;
+    bool entregavel() const { return erros == 0; }
+};
+
+// Checks a set record by record; any of its files may be absent. `ano` overrides the
+// year the records give. Throws std::runtime_error when a present file cannot be read.
+ResultadoValidacao ValidarConjunto(const ConjuntoArquivos& conjunto, std::optional<int> ano = std::nullopt);
