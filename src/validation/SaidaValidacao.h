@@ -5,8 +5,7 @@
 
 #include "validation/Validacao.h"
 
-// How a validation reads as text. Everything here is Windows-1252 except the JSON,
-// which is UTF-8 as JSON must be.
+// How a validation reads as text, in Windows-1252.
 
 // One line per group in the compiler-diagnostic form editors jump from:
 //   NOME_DO_ARQUIVO:LINHA: erro: texto [regra]
@@ -22,6 +21,3 @@ std::string LinhaResumo(const ResultadoValidacao& resultado);
 std::string DescricaoConjunto(const ConjuntoArquivos& conjunto);
 
 std::string Gravidade1252(Gravidade gravidade);
-
-// The findings and the control totals of every set validated.
-std::string JsonValidacao(const std::vector<ResultadoValidacao>& resultados);
