@@ -24,6 +24,13 @@ namespace {
 void GravarRelatorioPdf(const std::string& caminhoPdf, const CabecalhoRelatorio& cabecalho,
                         const std::vector<std::string>& linhas)
 {
+    const RelatorioErros relatorio(cabecalho, linhas);
+    GravarPdf(caminhoPdf, "Report", [&relatorio](QPagedPaintDevice& dispositivo) { relatorio.pintar(dispositivo); });
+}
+
+void GravarPdf(const std::string& caminhoPdf, const char* titulo,
+               const std::function<void(QPagedPaintDevice&)>& pintar)
+{
     // Fonts and the PDF engine live in Qt Gui; without its application object they
     // would crash rather than fail.
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
@@ -36,10 +43,10 @@ void GravarRelatorioPdf(const std::string& caminhoPdf, const CabecalhoRelatorio&
         Falhar(caminhoPdf, arquivo.errorString());
     {
         QPdfWriter pdf(&arquivo);
-        pdf.setTitle(QStringLiteral("Report"));
+        pdf.setTitle(QString::fromLatin1(titulo));
         pdf.setCreator(QStringLiteral("Gedra"));
         try {
-            RelatorioErros(cabecalho, linhas).pintar(pdf);
+            pintar(pdf);
         } catch (const std::runtime_error& erro) {
             arquivo.cancelWriting();
             Falhar(caminhoPdf, ParaQString(erro.what()));

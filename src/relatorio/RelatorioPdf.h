@@ -1,7 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
+
+#include <QPagedPaintDevice>
 
 #include "relatorio/CabecalhoRelatorio.h"
 
@@ -11,3 +14,8 @@
 // when it cannot be written. Needs a QGuiApplication (the offscreen platform will do).
 void GravarRelatorioPdf(const std::string& caminhoPdf, const CabecalhoRelatorio& cabecalho,
                         const std::vector<std::string>& linhas);
+
+// Any report as a PDF with the same guarantees, under the document name `titulo`:
+// `pintar` paints its pages on the PDF device and throws std::runtime_error when it cannot.
+void GravarPdf(const std::string& caminhoPdf, const char* titulo,
+               const std::function<void(QPagedPaintDevice&)>& pintar);

@@ -13,7 +13,7 @@ void ColetorAchados::adicionar(int arquivo, const std::string& nomeArquivo, long
     auto it = indice_.find(chave);
     if (it == indice_.end()) {
         std::size_t& distintos = valoresPorRegra_[{arquivo, regra, g}];
-        if (distintos >= kValoresPorRegra) {
+        if (distintos >= VALORES_POR_REGRA) {
             std::get<3>(chave) = "\x01";
             it = indice_.find(chave);
         }
@@ -35,7 +35,7 @@ void ColetorAchados::adicionar(int arquivo, const std::string& nomeArquivo, long
     }
     GrupoAchados& grupo = grupos_[it->second];
     ++grupo.ocorrencias;
-    if (grupo.linhas.size() < kLinhasGuardadas && linha > 0)
+    if (grupo.linhas.size() < LINHAS_GUARDADAS && linha > 0)
         grupo.linhas.push_back(linha);
 }
 

@@ -23,15 +23,15 @@ struct GrupoAchados {
     std::string valor;            // what groups the findings (an account, a length...)
     std::string mensagem;         // Windows-1252, of the first occurrence
     long long ocorrencias = 0;
-    std::vector<long long> linhas;  // the first kLinhasGuardadas line numbers
+    std::vector<long long> linhas;  // the first LINHAS_GUARDADAS line numbers
 };
 
 class ColetorAchados {
 public:
-    static constexpr std::size_t kLinhasGuardadas = 5;
+    static constexpr std::size_t LINHAS_GUARDADAS = 5;
     // Past this many distinct values of one rule in one file, further values share a
     // single group, so a file of garbage cannot exhaust memory.
-    static constexpr std::size_t kValoresPorRegra = 200;
+    static constexpr std::size_t VALORES_POR_REGRA = 200;
 
     void adicionar(int arquivo, const std::string& nomeArquivo, long long linha, const std::string& regra,
                    Gravidade gravidade, const std::string& valor, const std::string& mensagem);

@@ -14,7 +14,7 @@ struct Padrao {
     const char* prefixo;
     const char* sufixo;
 };
-constexpr Padrao kPadroes[kTiposArquivo] = {
+constexpr Padrao PADROES[TIPOS_ARQUIVO] = {
     {"ARQ_4.9.3_", "_CENTRO_CUSTO_DESPESA.txt"},
     {"ARQ_4.1.1_", "_LANC_DIARIO_GERAL.txt"},
     {"ARQ_4.1.2_", "_SALDO_MESAL_DIARIO_GERAL.txt"},
@@ -48,7 +48,7 @@ bool ConjuntoArquivos::algumPresente() const
 
 std::string NomeArquivo(TipoArquivo tipo, const std::string& empresa)
 {
-    const Padrao& p = kPadroes[static_cast<int>(tipo)];
+    const Padrao& p = PADROES[static_cast<int>(tipo)];
     return p.prefixo + empresa + p.sufixo;
 }
 
@@ -56,7 +56,7 @@ ConjuntoArquivos ConjuntoDaExecucao(const std::string& prefixo, const std::strin
 {
     ConjuntoArquivos conjunto;
     conjunto.empresa = empresa;
-    for (int i = 0; i < kTiposArquivo; ++i) {
+    for (int i = 0; i < TIPOS_ARQUIVO; ++i) {
         ArquivoDoConjunto& a = conjunto.arquivos[i];
         a.nome = NomeArquivo(static_cast<TipoArquivo>(i), empresa);
         std::error_code erro;
@@ -77,8 +77,8 @@ std::vector<ConjuntoArquivos> LocalizarConjuntos(const std::string& pasta, const
         if (!it->is_regular_file(erro))
             continue;
         const std::string nome = it->path().filename().string();
-        for (int i = 0; i < kTiposArquivo; ++i) {
-            const auto e = EmpresaDoNome(nome, kPadroes[i]);
+        for (int i = 0; i < TIPOS_ARQUIVO; ++i) {
+            const auto e = EmpresaDoNome(nome, PADROES[i]);
             if (!e || (empresa && *e != *empresa))
                 continue;
             ConjuntoArquivos& c = porEmpresa[*e];
@@ -91,7 +91,7 @@ std::vector<ConjuntoArquivos> LocalizarConjuntos(const std::string& pasta, const
     std::vector<ConjuntoArquivos> conjuntos;
     for (auto& [e, c] : porEmpresa) {
         // A missing file still gets the name it would have, so findings about it say which.
-        for (int i = 0; i < kTiposArquivo; ++i)
+        for (int i = 0; i < TIPOS_ARQUIVO; ++i)
             if (c.arquivos[i].nome.empty())
                 c.arquivos[i].nome = NomeArquivo(static_cast<TipoArquivo>(i), e);
         conjuntos.push_back(std::move(c));

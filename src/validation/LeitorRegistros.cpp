@@ -40,8 +40,8 @@ bool LeitorRegistros::proximo(RegistroLido& registro)
         const std::size_t trecho = achado ? static_cast<std::size_t>(static_cast<const char*>(achado) - base)
                                           : disponivel;
         if (trecho > 0) {
-            if (registro.bytes.size() < kMaxGuardado)
-                registro.bytes.append(base, std::min(trecho, kMaxGuardado - registro.bytes.size()));
+            if (registro.bytes.size() < MAX_GUARDADO)
+                registro.bytes.append(base, std::min(trecho, MAX_GUARDADO - registro.bytes.size()));
             registro.tamanho += trecho;
             ultimoCr = base[trecho - 1] == '\r';
         }

@@ -18,7 +18,7 @@ enum class FimLinha {
 struct RegistroLido {
     long long numero = 0;       // 1-based
     std::size_t tamanho = 0;    // bytes before the line end, even past what was kept
-    std::string bytes;          // the first kMaxGuardado bytes of the record
+    std::string bytes;          // the first MAX_GUARDADO bytes of the record
     FimLinha fim = FimLinha::CrLf;
 };
 
@@ -26,7 +26,7 @@ class LeitorRegistros {
 public:
     // Longer than any record of the four layouts by far; a longer line (a file without
     // line ends, for one) is measured but not kept.
-    static constexpr std::size_t kMaxGuardado = 4096;
+    static constexpr std::size_t MAX_GUARDADO = 4096;
 
     explicit LeitorRegistros(std::istream& entrada, std::size_t tamanhoBloco = 1 << 16);
 

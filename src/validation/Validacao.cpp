@@ -15,11 +15,11 @@
 
 namespace {
 
-constexpr std::size_t kTamanhoRegistro[kTiposArquivo] = {81, 284, 106, 110};
+constexpr std::size_t TAMANHO_REGISTRO[TIPOS_ARQUIVO] = {81, 284, 106, 110};
 
 // The files are read in the order the cross-file checks need: the chart and the cost
 // centres are the references the journal and the balances are checked against.
-constexpr TipoArquivo kOrdemLeitura[] = {TipoArquivo::PlanoContas, TipoArquivo::CentroCusto,
+constexpr TipoArquivo ORDEM_LEITURA[] = {TipoArquivo::PlanoContas, TipoArquivo::CentroCusto,
                                          TipoArquivo::Lancamentos, TipoArquivo::SaldoMensal};
 
 std::string_view Campo(const std::string& registro, std::size_t posicao, std::size_t largura)
@@ -54,6 +54,7 @@ struct SaldoDoMes {
     std::int64_t debitos = 0;
     std::int64_t creditos = 0;
     long long linha = 0;
+    bool comparavel = false;  // its amounts could be read
 };
 
 struct UltimoSaldo {
@@ -71,7 +72,7 @@ public:
 
     ResultadoValidacao executar()
     {
-        for (TipoArquivo tipo : kOrdemLeitura)
+        for (TipoArquivo tipo : ORDEM_LEITURA)
             lerArquivo(tipo);
         verificarTotalizadoras();
         verificarPartidasDobradas();
@@ -130,7 +131,7 @@ private:
         const int i = static_cast<int>(tipo);
         const std::string& caminho = conjunto_.arquivos[i].caminho;
         if (caminho.empty()) {
-            achar(tipo, 0, regra::kArquivoAusente, Gravidade::Aviso, "",
+            achar(tipo, 0, regra::ARQUIVO_AUSENTE, Gravidade::Aviso, "",
                   "arquivo ausente do conjunto: as verifica\xE7\xF5" "es que dependem dele n\xE3o foram feitas");
             return;
         }
@@ -151,30 +152,30 @@ private:
             throw std::runtime_error("Falha ao ler o arquivo " + caminho);
         resultado_.totais.registros[i] = registros;
         if (registros == 0)
-            erro(tipo, 0, regra::kArquivoVazio, "", "arquivo vazio: um arquivo presente precisa ter registros");
+            erro(tipo, 0, regra::ARQUIVO_VAZIO, "", "arquivo vazio: um arquivo presente precisa ter registros");
     }
 
     bool leiauteCorreto(TipoArquivo tipo, const RegistroLido& r)
     {
         if (r.fim == FimLinha::SoLf)
-            erro(tipo, r.numero, regra::kFimLinha, "LF",
+            erro(tipo, r.numero, regra::FIM_LINHA, "LF",
                  "linha terminada s\xF3 por LF; cada registro termina com CR LF");
         else if (r.fim == FimLinha::SemFim)
-            erro(tipo, r.numero, regra::kFimLinha, "EOF",
+            erro(tipo, r.numero, regra::FIM_LINHA, "EOF",
                  "o arquivo termina sem CR LF depois do \xFAltimo registro");
         for (std::size_t p = 0; p < r.bytes.size(); ++p) {
             const auto byte = static_cast<unsigned char>(r.bytes[p]);
             if (!ByteImprimivel(byte)) {
                 const std::string codigo = CodigoByte(byte);
-                erro(tipo, r.numero, regra::kCaractere, codigo,
+                erro(tipo, r.numero, regra::CARACTERE, codigo,
                      "caractere " + codigo + " na posi\xE7\xE3o " + std::to_string(p + 1) +
                          " n\xE3o \xE9 um caractere imprim\xEDvel do Windows-1252");
                 break;
             }
         }
-        const std::size_t esperado = kTamanhoRegistro[static_cast<int>(tipo)];
+        const std::size_t esperado = TAMANHO_REGISTRO[static_cast<int>(tipo)];
         if (r.tamanho != esperado) {
-            erro(tipo, r.numero, regra::kTamanho, std::to_string(r.tamanho),
+            erro(tipo, r.numero, regra::TAMANHO, std::to_string(r.tamanho),
                  "registro com " + std::to_string(r.tamanho) + " caracteres; o leiaute pede " +
                      std::to_string(esperado));
             return false;
@@ -209,12 +210,12 @@ private:
         const std::string_view texto = Campo(r.bytes, 1, 8);
         const auto lida = LerData(texto);
         if (!lida) {
-            erro(tipo, r.numero, regra::kData, std::string(texto),
+            erro(tipo, r.numero, regra::DATA, std::string(texto),
                  std::string(campo) + " " + Citar(texto) + " n\xE3o \xE9 uma data ddmmaaaa v\xE1lida");
             return std::nullopt;
         }
         if (resultado_.ano != 0 && lida->ano != resultado_.ano)
-            erro(tipo, r.numero, regra::kDataExercicio, std::string(texto),
+            erro(tipo, r.numero, regra::DATA_EXERCICIO, std::string(texto),
                  std::string(campo) + " " + Citar(texto) + " fora do exerc\xED" "cio " +
                      std::to_string(resultado_.ano));
         return lida;
@@ -224,7 +225,7 @@ private:
     {
         const auto lida = data(tipo, r, "data de atualiza\xE7\xE3o");
         if (lida && (lida->dia != 1 || lida->mes != 1))
-            erro(tipo, r.numero, regra::kDataAtualizacao, std::string(Campo(r.bytes, 1, 8)),
+            erro(tipo, r.numero, regra::DATA_ATUALIZACAO, std::string(Campo(r.bytes, 1, 8)),
                  "data de atualiza\xE7\xE3o " + Citar(Campo(r.bytes, 1, 8)) +
                      " n\xE3o \xE9 1\xBA de janeiro do exerc\xED" "cio");
     }
@@ -235,7 +236,7 @@ private:
         const std::string_view texto = Campo(r.bytes, posicao, 17);
         const auto lido = LerValor17(texto);
         if (!lido)
-            erro(tipo, r.numero, regra::kValor, std::string(texto),
+            erro(tipo, r.numero, regra::VALOR, std::string(texto),
                  std::string(campo) + " " + Citar(texto) + " n\xE3o tem 17 d\xEDgitos");
         return lido;
     }
@@ -245,7 +246,7 @@ private:
         const char letra = r.bytes[posicao - 1];
         if (letra == 'D' || letra == 'C')
             return letra;
-        erro(tipo, r.numero, regra::kIndicador, std::string(1, letra),
+        erro(tipo, r.numero, regra::INDICADOR, std::string(1, letra),
              std::string(campo) + " " + Citar(std::string_view(&letra, 1)) + " n\xE3o \xE9 \xAB" "D\xBB nem \xAB" "C\xBB");
         return std::nullopt;
     }
@@ -258,14 +259,14 @@ private:
             return;
         const auto it = plano_.find(conta);
         if (it == plano_.end()) {
-            erro(tipo, r.numero, regra::kContaPlano, conta,
+            erro(tipo, r.numero, regra::CONTA_PLANO, conta,
                  "conta " + Citar(conta) + " n\xE3o est\xE1 no arquivo do plano de contas");
         } else if (it->second.tipo != 'A') {
             if (CodigoSintetico(conta) && it->second.tipo == 'S')
-                achar(tipo, r.numero, regra::kContaSintetica, Gravidade::Aviso, conta,
+                achar(tipo, r.numero, regra::CONTA_SINTETICA, Gravidade::Aviso, conta,
                       "movimento na conta sint\xE9tica " + Citar(conta));
             else
-                erro(tipo, r.numero, regra::kContaPlano, conta,
+                erro(tipo, r.numero, regra::CONTA_PLANO, conta,
                      "conta " + Citar(conta) + " n\xE3o est\xE1 no plano de contas como anal\xEDtica (A)");
         }
     }
@@ -277,19 +278,19 @@ private:
         const std::string conta = Aparar(Campo(r.bytes, 9, 28));
         const char tipoConta = r.bytes[36];
         if (tipoConta != 'S' && tipoConta != 'A')
-            erro(tipo, r.numero, regra::kTipoConta, std::string(1, tipoConta),
+            erro(tipo, r.numero, regra::TIPO_CONTA, std::string(1, tipoConta),
                  "tipo da conta " + Citar(std::string_view(&tipoConta, 1)) + " n\xE3o \xE9 \xABS\xBB nem \xAB" "A\xBB");
         const std::string totalizadora = Aparar(Campo(r.bytes, 38, 28));
         if (totalizadora.empty()) {
             if (!PrimeiroNivel(conta))
-                erro(tipo, r.numero, regra::kTotalizadora, conta,
+                erro(tipo, r.numero, regra::TOTALIZADORA, conta,
                      "conta totalizadora em branco na conta " + Citar(conta) + ", que n\xE3o \xE9 de primeiro n\xEDvel");
         } else {
             totalizadoras_.emplace_back(totalizadora, r.numero);
         }
         const auto [it, nova] = plano_.try_emplace(conta, ContaPlano{tipoConta, r.numero});
         if (!nova)
-            erro(tipo, r.numero, regra::kDuplicado, conta,
+            erro(tipo, r.numero, regra::DUPLICADO, conta,
                  "conta " + Citar(conta) + " repetida (j\xE1 na linha " + std::to_string(it->second.linha) + ")");
     }
 
@@ -300,7 +301,7 @@ private:
         const std::string codigo = Aparar(Campo(r.bytes, 9, 28));
         const auto [it, novo] = centros_.try_emplace(codigo, r.numero);
         if (!novo)
-            erro(tipo, r.numero, regra::kDuplicado, codigo,
+            erro(tipo, r.numero, regra::DUPLICADO, codigo,
                  "centro de custo " + Citar(codigo) + " repetido (j\xE1 na linha " + std::to_string(it->second) +
                      ")");
     }
@@ -313,7 +314,7 @@ private:
         contaNoPlano(tipo, r, conta);
         const std::string centro = Aparar(Campo(r.bytes, 37, 28));
         if (presente(TipoArquivo::CentroCusto) && !centros_.count(centro))
-            erro(tipo, r.numero, regra::kCentroCusto, centro,
+            erro(tipo, r.numero, regra::CENTRO_CUSTO, centro,
                  "centro de custo " + Citar(centro) + " n\xE3o est\xE1 no arquivo de centros de custo");
         const auto quanto = valor(tipo, r, 93, "valor");
         const auto letra = indicador(tipo, r, 110, "indicador de d\xE9" "bito/cr\xE9" "dito");
@@ -343,7 +344,7 @@ private:
         const auto tipo = TipoArquivo::SaldoMensal;
         const auto quando = data(tipo, r, "data do m\xEAs");
         if (quando && quando->dia != 1)
-            erro(tipo, r.numero, regra::kDataMes, std::string(Campo(r.bytes, 1, 8)),
+            erro(tipo, r.numero, regra::DATA_MES, std::string(Campo(r.bytes, 1, 8)),
                  "data do m\xEAs " + Citar(Campo(r.bytes, 1, 8)) + " n\xE3o \xE9 o primeiro dia do m\xEAs");
         const std::string conta = Aparar(Campo(r.bytes, 9, 28));
         contaNoPlano(tipo, r, conta);
@@ -357,33 +358,42 @@ private:
             return;
         const int mes = quando->mes;
         const std::string chave = ChaveMes(conta, mes);
-        const auto [it, novo] = saldos_.try_emplace(chave, SaldoDoMes{0, 0, r.numero});
+        const auto [it, novo] = saldos_.try_emplace(chave, SaldoDoMes{0, 0, r.numero, false});
         if (!novo) {
-            erro(tipo, r.numero, regra::kDuplicado, chave,
+            erro(tipo, r.numero, regra::DUPLICADO, chave,
                  "conta " + Citar(conta) + " repetida no m\xEAs " + DoisDigitos(mes) + " (j\xE1 na linha " +
                      std::to_string(it->second.linha) + ")");
             return;
         }
-        if (!inicial || !indInicial || !debitos || !creditos || !final_ || !indFinal)
+        // Each check uses the fields it needs, so one bad field does not hide the others'.
+        const bool temFinal = final_ && indFinal;
+        const std::int64_t saldoFinal = temFinal ? (*indFinal == 'D' ? *final_ : -*final_) : 0;
+        if (temFinal && !CodigoSintetico(conta)) {
+            auto& balancete = balancetes_[mes - 1];
+            if (balancete.second == 0)
+                balancete.second = r.numero;
+            balancete.first += saldoFinal;
+        }
+        if (!debitos || !creditos)
             return;
-        it->second.debitos = *debitos;
-        it->second.creditos = *creditos;
+        it->second = SaldoDoMes{*debitos, *creditos, r.numero, true};
         TotaisMes& totais = resultado_.totais.meses[mes - 1];
         ++totais.registrosSaldos;
         totais.debitosSaldos += *debitos;
         totais.creditosSaldos += *creditos;
+        if (!inicial || !indInicial || !temFinal)
+            return;
 
         const std::int64_t saldoInicial = *indInicial == 'D' ? *inicial : -*inicial;
-        const std::int64_t saldoFinal = *indFinal == 'D' ? *final_ : -*final_;
         const std::int64_t esperado = saldoInicial + *debitos - *creditos;
-        diferenca(tipo, r.numero, regra::kSaldoFinal, saldoFinal - esperado, 2, conta,
+        diferenca(tipo, r.numero, regra::SALDO_FINAL, saldoFinal - esperado, 2, conta,
                   "conta " + Citar(conta) + " no m\xEAs " + DoisDigitos(mes) + ": saldo final " +
                       Centavos(saldoFinal) + " difere do saldo inicial mais d\xE9" "bitos menos cr\xE9" "ditos (" +
                       Centavos(esperado) + ")");
 
         const auto anterior = ultimoSaldo_.find(conta);
         if (anterior != ultimoSaldo_.end() && anterior->second.mes < mes)
-            diferenca(tipo, r.numero, regra::kSaldoInicial, saldoInicial - anterior->second.saldoFinal, 2, conta,
+            diferenca(tipo, r.numero, regra::SALDO_INICIAL, saldoInicial - anterior->second.saldoFinal, 2, conta,
                       "conta " + Citar(conta) + " no m\xEAs " + DoisDigitos(mes) + ": saldo inicial " +
                           Centavos(saldoInicial) + " difere do saldo final do m\xEAs " +
                           DoisDigitos(anterior->second.mes) + " (" + Centavos(anterior->second.saldoFinal) + ")");
@@ -391,13 +401,6 @@ private:
             ultimoSaldo_.emplace(conta, UltimoSaldo{mes, saldoFinal});
         else if (anterior->second.mes < mes)
             anterior->second = UltimoSaldo{mes, saldoFinal};
-
-        if (!CodigoSintetico(conta)) {
-            auto& balancete = balancetes_[mes - 1];
-            if (balancete.second == 0)
-                balancete.second = r.numero;
-            balancete.first += saldoFinal;
-        }
     }
 
     void verificarTotalizadoras()
@@ -405,10 +408,10 @@ private:
         for (const auto& [totalizadora, linha] : totalizadoras_) {
             const auto it = plano_.find(totalizadora);
             if (it == plano_.end())
-                erro(TipoArquivo::PlanoContas, linha, regra::kTotalizadoraPlano, totalizadora,
+                erro(TipoArquivo::PlanoContas, linha, regra::TOTALIZADORA_PLANO, totalizadora,
                      "conta totalizadora " + Citar(totalizadora) + " n\xE3o est\xE1 no plano de contas");
             else if (it->second.tipo != 'S')
-                erro(TipoArquivo::PlanoContas, linha, regra::kTotalizadoraPlano, totalizadora,
+                erro(TipoArquivo::PlanoContas, linha, regra::TOTALIZADORA_PLANO, totalizadora,
                      "conta totalizadora " + Citar(totalizadora) +
                          " n\xE3o est\xE1 no plano de contas como sint\xE9tica (S)");
         }
@@ -423,7 +426,7 @@ private:
                 continue;
             const std::string data = chave.substr(0, 8);
             const std::string entidade = chave.substr(9);
-            achar(TipoArquivo::Lancamentos, dia.linha, regra::kPartidasDobradas, Gravidade::Aviso, chave,
+            achar(TipoArquivo::Lancamentos, dia.linha, regra::PARTIDAS_DOBRADAS, Gravidade::Aviso, chave,
                   "dia " + Citar(data) + ", entidade " + Citar(entidade) + ": d\xE9" "bitos " +
                       Centavos(dia.debitos) + " e cr\xE9" "ditos " + Centavos(dia.creditos) + " n\xE3o se igualam");
         }
@@ -434,7 +437,7 @@ private:
         for (int m = 0; m < 12; ++m) {
             const auto& [soma, linha] = balancetes_[m];
             if (linha != 0 && soma != 0)
-                achar(TipoArquivo::SaldoMensal, linha, regra::kBalancete, Gravidade::Aviso, DoisDigitos(m + 1),
+                achar(TipoArquivo::SaldoMensal, linha, regra::BALANCETE, Gravidade::Aviso, DoisDigitos(m + 1),
                       "m\xEAs " + DoisDigitos(m + 1) +
                           ": os saldos finais das contas anal\xEDticas somam " + Centavos(soma) + ", n\xE3o zero");
         }
@@ -453,27 +456,29 @@ private:
             const std::string mes = chave.substr(chave.size() - 2);
             const auto it = saldos_.find(chave);
             if (it == saldos_.end()) {
-                erro(TipoArquivo::Lancamentos, mov.linha, regra::kDiarioSaldos, conta,
+                erro(TipoArquivo::Lancamentos, mov.linha, regra::DIARIO_SALDOS, conta,
                      "conta " + Citar(conta) + " tem lan\xE7" "amentos no m\xEAs " + mes + " (d\xE9" "bitos " +
                          Centavos(mov.debitos) + ", cr\xE9" "ditos " + Centavos(mov.creditos) +
                          ") mas n\xE3o est\xE1 no arquivo de saldos mensais desse m\xEAs");
                 continue;
             }
             const SaldoDoMes& saldo = it->second;
-            diferenca(TipoArquivo::SaldoMensal, saldo.linha, regra::kDiarioSaldos, saldo.debitos - mov.debitos,
-                      mov.registros, conta,
+            if (!saldo.comparavel)
+                continue;
+            diferenca(TipoArquivo::SaldoMensal, saldo.linha, regra::DIARIO_SALDOS, saldo.debitos - mov.debitos,
+                      mov.registros, conta + "|D",
                       "conta " + Citar(conta) + " no m\xEAs " + mes + ": d\xE9" "bitos " + Centavos(saldo.debitos) +
                           " diferem da soma dos lan\xE7" "amentos (" + Centavos(mov.debitos) + ")");
-            diferenca(TipoArquivo::SaldoMensal, saldo.linha, regra::kDiarioSaldos, saldo.creditos - mov.creditos,
-                      mov.registros, conta,
+            diferenca(TipoArquivo::SaldoMensal, saldo.linha, regra::DIARIO_SALDOS, saldo.creditos - mov.creditos,
+                      mov.registros, conta + "|C",
                       "conta " + Citar(conta) + " no m\xEAs " + mes + ": cr\xE9" "ditos " + Centavos(saldo.creditos) +
                           " diferem da soma dos lan\xE7" "amentos (" + Centavos(mov.creditos) + ")");
         }
         for (const auto& [chave, saldo] : saldos_) {
-            if ((saldo.debitos == 0 && saldo.creditos == 0) || diario_.count(chave))
+            if (!saldo.comparavel || (saldo.debitos == 0 && saldo.creditos == 0) || diario_.count(chave))
                 continue;
             const std::string conta = chave.substr(0, chave.size() - 3);
-            erro(TipoArquivo::SaldoMensal, saldo.linha, regra::kDiarioSaldos, conta,
+            erro(TipoArquivo::SaldoMensal, saldo.linha, regra::DIARIO_SALDOS, conta,
                  "conta " + Citar(conta) + " no m\xEAs " + chave.substr(chave.size() - 2) + ": d\xE9" "bitos " +
                      Centavos(saldo.debitos) + " e cr\xE9" "ditos " + Centavos(saldo.creditos) +
                      " sem nenhum lan\xE7" "amento no di\xE1rio");
@@ -496,6 +501,12 @@ private:
 };
 
 }  // namespace
+
+bool MesDivergente(const TotaisMes& mes)
+{
+    return std::llabs(mes.debitosDiario - mes.debitosSaldos) > mes.registrosDiario ||
+           std::llabs(mes.creditosDiario - mes.creditosSaldos) > mes.registrosDiario;
+}
 
 ResultadoValidacao ValidarConjunto(const ConjuntoArquivos& conjunto, std::optional<int> ano)
 {

@@ -11,7 +11,7 @@
 // The four digital files of one entity (or of the consolidated set), in the order the
 // run writes them.
 enum class TipoArquivo { CentroCusto = 0, Lancamentos = 1, SaldoMensal = 2, PlanoContas = 3 };
-constexpr int kTiposArquivo = 4;
+constexpr int TIPOS_ARQUIVO = 4;
 
 struct ArquivoDoConjunto {
     std::string nome;     // file name, as the findings show it
@@ -20,7 +20,7 @@ struct ArquivoDoConjunto {
 
 struct ConjuntoArquivos {
     std::string empresa;  // the entity text of the names; empty for the consolidated set
-    std::array<ArquivoDoConjunto, kTiposArquivo> arquivos;
+    std::array<ArquivoDoConjunto, TIPOS_ARQUIVO> arquivos;
     bool algumPresente() const;
 };
 
@@ -47,9 +47,13 @@ struct TotaisMes {
     long long registrosSaldos = 0;
 };
 
+// The journal's totals of a month against the balances file's, allowing one cent of
+// rounding per journal record: what the chart and the totals table flag.
+bool MesDivergente(const TotaisMes& mes);
+
 struct TotaisControle {
     // Records per file; -1 for a file the set lacks.
-    std::array<long long, kTiposArquivo> registros{-1, -1, -1, -1};
+    std::array<long long, TIPOS_ARQUIVO> registros{-1, -1, -1, -1};
     std::array<TotaisMes, 12> meses{};
 };
 

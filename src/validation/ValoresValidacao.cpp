@@ -22,9 +22,9 @@ int Numero(std::string_view digitos)
 
 int DiasDoMes(int mes, int ano)
 {
-    static constexpr int kDias[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    static constexpr int DIAS[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const bool bissexto = (ano % 4 == 0 && ano % 100 != 0) || ano % 400 == 0;
-    return mes == 2 && bissexto ? 29 : kDias[mes - 1];
+    return mes == 2 && bissexto ? 29 : DIAS[mes - 1];
 }
 
 }  // namespace
@@ -74,13 +74,13 @@ std::string Aparar(std::string_view campo)
 
 std::string Citar(std::string_view valor)
 {
-    constexpr std::size_t kMaximo = 40;
+    constexpr std::size_t MAXIMO = 40;
     std::string saida = "\xAB";
-    for (std::size_t i = 0; i < valor.size() && i < kMaximo; ++i) {
+    for (std::size_t i = 0; i < valor.size() && i < MAXIMO; ++i) {
         const auto byte = static_cast<unsigned char>(valor[i]);
         saida.push_back(ByteImprimivel(byte) ? static_cast<char>(byte) : '?');
     }
-    if (valor.size() > kMaximo)
+    if (valor.size() > MAXIMO)
         saida += "...";
     return saida + "\xBB";
 }

@@ -70,7 +70,7 @@ ConjuntoTeste ConjuntoTeste::Limpo()
 
 ConjuntoArquivos ConjuntoTeste::gravar(const std::string& pasta) const
 {
-    for (int i = 0; i < kTiposArquivo; ++i) {
+    for (int i = 0; i < TIPOS_ARQUIVO; ++i) {
         if (ausente[i])
             continue;
         std::ofstream f(pasta + "/" + NomeArquivo(static_cast<TipoArquivo>(i), "3"),

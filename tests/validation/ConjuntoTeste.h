@@ -13,10 +13,10 @@
 // and the monthly balances of January and February.
 struct ConjuntoTeste {
     // Records per file (without line ends), in TipoArquivo order.
-    std::array<std::vector<std::string>, kTiposArquivo> registros;
+    std::array<std::vector<std::string>, TIPOS_ARQUIVO> registros;
     // When set, the file's exact bytes instead of the records joined by CR LF.
-    std::array<std::optional<std::string>, kTiposArquivo> bruto;
-    std::array<bool, kTiposArquivo> ausente{};
+    std::array<std::optional<std::string>, TIPOS_ARQUIVO> bruto;
+    std::array<bool, TIPOS_ARQUIVO> ausente{};
 
     static ConjuntoTeste Limpo();
 

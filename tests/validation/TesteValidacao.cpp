@@ -293,7 +293,7 @@ TEST(LeitorRegistros, LinhaSemFimMedidaSemGuardarTudo)
     RegistroLido r;
     ASSERT_TRUE(leitor.proximo(r));
     EXPECT_EQ(r.tamanho, 100000u);
-    EXPECT_EQ(r.bytes.size(), LeitorRegistros::kMaxGuardado);
+    EXPECT_EQ(r.bytes.size(), LeitorRegistros::MAX_GUARDADO);
     EXPECT_EQ(r.fim, FimLinha::CrLf);
     EXPECT_FALSE(leitor.proximo(r));
 }
