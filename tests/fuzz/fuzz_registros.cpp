@@ -34,9 +34,9 @@ void Releitura(const std::string& texto, std::size_t bloco)
     long long esperado = 0;
     while (leitor.proximo(r)) {
         exigir(r.numero == ++esperado);
-        exigir(r.bytes.size() <= LeitorRegistros::kMaxGuardado);
-        exigir(r.bytes.size() == std::min(r.tamanho, LeitorRegistros::kMaxGuardado));
-        if (r.tamanho <= LeitorRegistros::kMaxGuardado)
+        exigir(r.bytes.size() <= LeitorRegistros::MAX_GUARDADO);
+        exigir(r.bytes.size() == std::min(r.tamanho, LeitorRegistros::MAX_GUARDADO));
+        if (r.tamanho <= LeitorRegistros::MAX_GUARDADO)
             refeito += r.bytes;
         else
             refeito += texto.substr(refeito.size(), r.tamanho);
@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
     // a whole set; a missing part leaves that file absent.
     ConjuntoArquivos conjunto;
     std::size_t inicio = 0;
-    for (int i = 0; i < kTiposArquivo; ++i) {
+    for (int i = 0; i < TIPOS_ARQUIVO; ++i) {
         ArquivoDoConjunto& a = conjunto.arquivos[i];
         a.nome = NomeArquivo(static_cast<TipoArquivo>(i), "1");
         if (inicio > resto.size())
@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
     long long erros = 0, avisos = 0;
     for (const GrupoAchados& g : r.grupos) {
         exigir(g.ocorrencias >= 1);
-        exigir(g.linhas.size() <= ColetorAchados::kLinhasGuardadas);
+        exigir(g.linhas.size() <= ColetorAchados::LINHAS_GUARDADAS);
         (g.gravidade == Gravidade::Erro ? erros : avisos) += g.ocorrencias;
         exigir(!LinhaDiagnostico(g).empty());
     }
