@@ -1,10 +1,11 @@
 // gedra-lote: the batch front end of the generation run, for automation and tests.
 //
 //   gedra-lote --config DIR --referencia REF [--empresa E] --saida DIR [--log FILE] [--relatorio FILE.pdf]
+//              [--validacao FILE] [--relatorio-validacao FILE.pdf]
 //
-// Exit status: 0 all files written without data problems, 1 written with data
-// problems, 2 usage or input error (nothing written), 3 the run failed or was cancelled,
-// or did not start because the database was busy: another run holds it (server mode) or
+// Exit status: 0 all files written without data problems and validated without error,
+// 1 written with data problems or with a validation error, 2 usage or input error
+// (nothing written), 3 the run failed or was cancelled, or did not start because the database was busy: another run holds it (server mode) or
 // another program has it open (local mode). Nothing is written then.
 
 #include <cstdio>
@@ -18,6 +19,7 @@
 
 #include "balances/uDataModulo.h"
 #include "batch/RelatorTerminal.h"
+#include "batch/ValidacaoLote.h"
 #include "db/ConexaoBanco.h"
 #include "generation/Geracao.h"
 #include "settings/Configuracao.h"
@@ -28,7 +30,7 @@ namespace {
 
 const char* const USO =
     "uso: gedra-lote --config DIR --referencia TODOS|1..12 [--empresa E] --saida DIR [--log ARQUIVO] "
-    "[--relatorio ARQUIVO.pdf]\n";
+    "[--relatorio ARQUIVO.pdf] [--validacao ARQUIVO] [--relatorio-validacao ARQUIVO.pdf]\n";
 
 int erroUso(const std::string& mensagem)
 {
@@ -94,7 +96,8 @@ int main(int argc, char** argv)
         op[a.substr(2)] = argv[++i];
     }
     for (const auto& [k, v] : op)
-        if (k != "config" && k != "referencia" && k != "empresa" && k != "saida" && k != "log" && k != "relatorio")
+        if (k != "config" && k != "referencia" && k != "empresa" && k != "saida" && k != "log" && k != "relatorio" &&
+            k != "validacao" && k != "relatorio-validacao")
             return erroUso("op\xE7\xE3o desconhecida: --" + Cp1252DeUtf8(k));
     if (!op.count("config") || !op.count("referencia") || !op.count("saida"))
         return erroUso("faltam --config, --referencia ou --saida");
@@ -130,12 +133,15 @@ int main(int argc, char** argv)
                     setenv("QT_QPA_PLATFORM", "offscreen", 1);
                 int qargc = 1;
                 QGuiApplication app(qargc, argv);
-                CabecalhoRelatorio cab;
-                cab.nome = cliente.nome;
-                cab.endereco = cliente.endereco;
-                cab.cgc = cliente.cgc;
-                cab.exercicio = entrada.Exercicio;
-                GravarRelatorioPdf(op["relatorio"], cab, relator.log);
+                GravarRelatorioPdf(op["relatorio"], CabecalhoDoCliente(cliente, entrada.Exercicio), relator.log);
+            }
+            // The set just written, checked as the authority would check it; the findings
+            // stay apart from the run's error log.
+            if (saida <= 1) {
+                const PedidoValidacaoLote pedido{op.count("validacao") ? op["validacao"] : "",
+                                                 op.count("relatorio-validacao") ? op["relatorio-validacao"] : ""};
+                if (!ValidarSaidaDoLote(entrada, pedido, CabecalhoDoCliente(cliente, entrada.Exercicio)))
+                    saida = 1;
             }
         } catch (const std::exception& e) {
             relator.mostrar(e.what(), "Erro", Mensageiro::Icone::Erro);

@@ -52,20 +52,6 @@ void Gravar(const std::string& caminho, const std::string& conteudo)
         throw std::runtime_error("N\xE3o foi poss\xEDvel gravar " + Cp1252DeUtf8(caminho));
 }
 
-std::string LinhaDoConjunto(const ResultadoValidacao& r)
-{
-    int arquivos = 0;
-    long long registros = 0;
-    for (long long n : r.totais.registros)
-        if (n >= 0) {
-            ++arquivos;
-            registros += n;
-        }
-    return LinhaResumo(r) + " (" + DescricaoConjunto(r.conjunto) + ": " + std::to_string(arquivos) +
-           (arquivos == 1 ? " arquivo, " : " arquivos, ") + std::to_string(registros) +
-           (registros == 1 ? " registro)" : " registros)");
-}
-
 // Files on their own carry no municipality: the header names the folder instead, and
 // the exercise of the first set.
 CabecalhoRelatorio CabecalhoDaPasta(const std::string& pasta, const std::vector<ResultadoValidacao>& resultados)
@@ -156,7 +142,7 @@ int main(int argc, char** argv)
             const ResultadoValidacao& r = resultados.back();
             for (const std::string& linha : LinhasDiagnostico(r))
                 std::printf("%s\n", Utf8De1252(linha).c_str());
-            std::printf("%s\n", Utf8De1252(LinhaDoConjunto(r)).c_str());
+            std::printf("%s\n", Utf8De1252(LinhaResumoConjunto(r)).c_str());
         }
         std::fflush(stdout);
         if (opcoes.isSet(json))

@@ -52,8 +52,9 @@ std::string NomeArquivo(TipoArquivo tipo, const std::string& empresa)
     return p.prefixo + empresa + p.sufixo;
 }
 
-ConjuntoArquivos ConjuntoDaExecucao(const std::string& prefixo, const std::string& empresa)
+ConjuntoArquivos ConjuntoDaExecucao(const std::string& pasta, const std::string& empresa)
 {
+    const std::string prefixo = pasta.empty() || pasta.back() == '/' ? pasta : pasta + '/';
     ConjuntoArquivos conjunto;
     conjunto.empresa = empresa;
     for (int i = 0; i < TIPOS_ARQUIVO; ++i) {

@@ -45,3 +45,17 @@ std::string DescricaoConjunto(const ConjuntoArquivos& conjunto)
 {
     return conjunto.empresa.empty() ? "conjunto consolidado" : "entidade " + conjunto.empresa;
 }
+
+std::string LinhaResumoConjunto(const ResultadoValidacao& r)
+{
+    int arquivos = 0;
+    long long registros = 0;
+    for (long long n : r.totais.registros)
+        if (n >= 0) {
+            ++arquivos;
+            registros += n;
+        }
+    return LinhaResumo(r) + " (" + DescricaoConjunto(r.conjunto) + ": " + std::to_string(arquivos) +
+           (arquivos == 1 ? " arquivo, " : " arquivos, ") + std::to_string(registros) +
+           (registros == 1 ? " registro)" : " registros)");
+}

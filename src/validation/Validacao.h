@@ -27,9 +27,8 @@ struct ConjuntoArquivos {
 // The file name of a type for an entity text, as the run names it.
 std::string NomeArquivo(TipoArquivo tipo, const std::string& empresa);
 
-// The set the run writes with output prefix P (a folder followed by its separator, or
-// any text the names are appended to) and entity text E; files not on disk are absent.
-ConjuntoArquivos ConjuntoDaExecucao(const std::string& prefixo, const std::string& empresa);
+// The set a run writes into a folder for entity text E; files not on disk are absent.
+ConjuntoArquivos ConjuntoDaExecucao(const std::string& pasta, const std::string& empresa);
 
 // Every set found in a folder by the four name patterns (case does not matter), ordered
 // by entity text; with `empresa` only that entity's set (empty text: the consolidated

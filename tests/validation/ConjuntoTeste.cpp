@@ -82,5 +82,5 @@ ConjuntoArquivos ConjuntoTeste::gravar(const std::string& pasta) const
         for (const std::string& r : registros[i])
             f << r << "\r\n";
     }
-    return ConjuntoDaExecucao(pasta + "/", "3");
+    return ConjuntoDaExecucao(pasta, "3");
 }
