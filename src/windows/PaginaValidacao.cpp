@@ -147,7 +147,9 @@ TPaginaValidacao::TPaginaValidacao(InterfaceUsuario& iu, std::function<Cabecalho
                        QStringLiteral("Créditos saldos")},
                       movimento);
     tbTotais->setObjectName(QStringLiteral("tbTotais"));
-    tbTotais->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // The amounts whole; the month's name takes what is left.
+    tbTotais->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    tbTotais->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     colunaMovimento->addWidget(tbTotais, 2);
     abas->addTab(movimento, QStringLiteral("Movimento mensal e totais"));
     coluna->addWidget(abas, 1);
@@ -260,6 +262,8 @@ void TPaginaValidacao::preencherAchados(const ResultadoValidacao& r)
         tbAchados->setItem(i, 4, celulaMensagem);
         tbAchados->setItem(i, 5, Numero(g.ocorrencias));
     }
+    // New findings come in the check's order (file, then line) until the operator sorts.
+    tbAchados->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     tbAchados->setSortingEnabled(true);
     tbAchados->resizeColumnToContents(0);
     tbAchados->resizeColumnToContents(1);
