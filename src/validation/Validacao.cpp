@@ -418,10 +418,25 @@ private:
         totalizadoras_.clear();
     }
 
+    // The maps hold no order; findings from them are made in line order so that a
+    // group's first lines are the file's first.
+    template <typename Mapa, typename Linha>
+    static std::vector<typename Mapa::const_pointer> EmOrdemDeLinha(const Mapa& mapa, Linha linha)
+    {
+        std::vector<typename Mapa::const_pointer> itens;
+        itens.reserve(mapa.size());
+        for (const auto& item : mapa)
+            itens.push_back(&item);
+        std::sort(itens.begin(), itens.end(), [&](auto a, auto b) {
+            return std::pair(linha(a->second), a->first) < std::pair(linha(b->second), b->first);
+        });
+        return itens;
+    }
+
     void verificarPartidasDobradas()
     {
-        std::vector<std::pair<long long, std::string>> ordem;
-        for (const auto& [chave, dia] : partidas_) {
+        for (const auto* item : EmOrdemDeLinha(partidas_, [](const MovimentoDiario& m) { return m.linha; })) {
+            const auto& [chave, dia] = *item;
             if (dia.debitos == dia.creditos)
                 continue;
             const std::string data = chave.substr(0, 8);
@@ -449,7 +464,8 @@ private:
     {
         if (!presente(TipoArquivo::Lancamentos) || !presente(TipoArquivo::SaldoMensal))
             return;
-        for (const auto& [chave, mov] : diario_) {
+        for (const auto* item : EmOrdemDeLinha(diario_, [](const MovimentoDiario& m) { return m.linha; })) {
+            const auto& [chave, mov] = *item;
             const std::string conta = chave.substr(0, chave.size() - 3);
             if (CodigoSintetico(conta))
                 continue;
@@ -474,7 +490,8 @@ private:
                       "conta " + Citar(conta) + " no m\xEAs " + mes + ": cr\xE9" "ditos " + Centavos(saldo.creditos) +
                           " diferem da soma dos lan\xE7" "amentos (" + Centavos(mov.creditos) + ")");
         }
-        for (const auto& [chave, saldo] : saldos_) {
+        for (const auto* item : EmOrdemDeLinha(saldos_, [](const SaldoDoMes& m) { return m.linha; })) {
+            const auto& [chave, saldo] = *item;
             if (!saldo.comparavel || (saldo.debitos == 0 && saldo.creditos == 0) || diario_.count(chave))
                 continue;
             const std::string conta = chave.substr(0, chave.size() - 3);
@@ -494,7 +511,7 @@ private:
     std::vector<std::pair<std::string, long long>> totalizadoras_;
     std::unordered_map<std::string, long long> centros_;
     std::unordered_map<std::string, MovimentoDiario> diario_;
-    std::map<std::string, MovimentoDiario> partidas_;
+    std::unordered_map<std::string, MovimentoDiario> partidas_;
     std::unordered_map<std::string, SaldoDoMes> saldos_;
     std::unordered_map<std::string, UltimoSaldo> ultimoSaldo_;
     std::array<std::pair<std::int64_t, long long>, 12> balancetes_{};

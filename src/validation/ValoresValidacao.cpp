@@ -1,5 +1,6 @@
 #include "validation/ValoresValidacao.h"
 
+#include <array>
 #include <cstdio>
 
 namespace {
@@ -51,9 +52,14 @@ std::optional<std::int64_t> LerValor17(std::string_view texto)
 
 bool ByteImprimivel(unsigned char byte)
 {
-    if (byte < 0x20 || byte == 0x7F)
-        return false;
-    return byte != 0x81 && byte != 0x8D && byte != 0x8F && byte != 0x90 && byte != 0x9D;
+    // Every byte of every record passes here: one look-up instead of six comparisons.
+    static const auto kTabela = [] {
+        std::array<bool, 256> t{};
+        for (int b = 0x20; b < 0x100; ++b)
+            t[b] = b != 0x7F && b != 0x81 && b != 0x8D && b != 0x8F && b != 0x90 && b != 0x9D;
+        return t;
+    }();
+    return kTabela[byte];
 }
 
 std::string CodigoByte(unsigned char byte)
