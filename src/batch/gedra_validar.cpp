@@ -20,7 +20,7 @@
 #include <QGuiApplication>
 #include <QStringList>
 
-#include "batch/JsonValidacao.h"
+#include "validation/JsonValidacao.h"
 #include "relatorio/RelatorioValidacao.h"
 #include "format/Texto1252.h"
 #include "validation/SaidaValidacao.h"

@@ -46,7 +46,7 @@ comuns=("$raiz/src/format/funcoes_tce.cpp" "$raiz/src/format/Moeda.cpp"
 "$CXX" "${bandeiras[@]}" -o "$saida/fuzz_ini" "$raiz/tests/fuzz/fuzz_ini.cpp" \
   "$raiz/src/settings/Configuracao.cpp" "$raiz/src/settings/Caminhos.cpp" "${comuns[@]}"
 "$CXX" "${bandeiras[@]}" -o "$saida/fuzz_registros" "$raiz/tests/fuzz/fuzz_registros.cpp" \
-  "$raiz"/src/validation/*.cpp
+  "$raiz"/src/validation/*.cpp "$raiz/src/format/Texto1252.cpp"
 
 # The settings and validation targets write their files under here.
 export TMPDIR="$saida/tmp"

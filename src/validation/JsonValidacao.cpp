@@ -1,4 +1,4 @@
-#include "batch/JsonValidacao.h"
+#include "validation/JsonValidacao.h"
 
 #include <cstdio>
 
