@@ -8,9 +8,9 @@
 
 #include <QGuiApplication>
 
+#include "format/Texto1252.h"
 #include "relatorio/RelatorioValidacao.h"
 #include "settings/Configuracao.h"
-#include "format/Texto1252.h"
 #include "validation/SaidaValidacao.h"
 #include "validation/Validacao.h"
 

@@ -10,8 +10,8 @@
 // gedra-validar, UTF-8) and the validation report as PDF. Paths are local (UTF-8).
 // The run's error log is not touched. Returns whether the set can be delivered (no error).
 struct PedidoValidacaoLote {
-    std::string arquivoTexto;  // --validacao; empty: not asked
-    std::string arquivoPdf;    // --relatorio-validacao; empty: not asked
+    std::string arquivoTexto; // --validacao; empty: not asked
+    std::string arquivoPdf;   // --relatorio-validacao; empty: not asked
 };
 bool ValidarSaidaDoLote(const EntradaGeracao& entrada, const PedidoValidacaoLote& pedido,
                         const CabecalhoRelatorio& cabecalho);

@@ -20,9 +20,9 @@
 #include <QGuiApplication>
 #include <QStringList>
 
-#include "validation/JsonValidacao.h"
-#include "relatorio/RelatorioValidacao.h"
 #include "format/Texto1252.h"
+#include "relatorio/RelatorioValidacao.h"
+#include "validation/JsonValidacao.h"
 #include "validation/SaidaValidacao.h"
 #include "validation/Validacao.h"
 
@@ -34,7 +34,9 @@ constexpr int USO = 2;
 
 int FalhaUso(const std::string& mensagemUtf8)
 {
-    std::fprintf(stderr, "gedra-validar: %s\nUse gedra-validar --help para ver as op\xC3\xA7\xC3\xB5" "es.\n",
+    std::fprintf(stderr,
+                 "gedra-validar: %s\nUse gedra-validar --help para ver as op\xC3\xA7\xC3\xB5"
+                 "es.\n",
                  mensagemUtf8.c_str());
     return USO;
 }
@@ -66,7 +68,7 @@ CabecalhoRelatorio CabecalhoDaPasta(const std::string& pasta, const std::vector<
     return cabecalho;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -93,8 +95,7 @@ int main(int argc, char** argv)
     const QCommandLineOption relatorio(QStringLiteral("relatorio"),
                                        QStringLiteral("Grava o relat\u00f3rio de valida\u00e7\u00e3o em PDF."),
                                        QStringLiteral("ARQUIVO.pdf"));
-    const QCommandLineOption ajuda({QStringLiteral("h"), QStringLiteral("help")},
-                                   QStringLiteral("Mostra esta ajuda."));
+    const QCommandLineOption ajuda({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Mostra esta ajuda."));
     const QCommandLineOption versao({QStringLiteral("v"), QStringLiteral("version")},
                                     QStringLiteral("Mostra a vers\u00e3o."));
     opcoes.addOptions({empresa, ano, json, relatorio, ajuda, versao});

@@ -70,7 +70,7 @@ void Legenda(QPainter& p, const Escala& e, QPointF onde, const QColor& cor, bool
     p.drawText(QPointF(amostra.right() + e.x(1.2), onde.y() + QFontMetricsF(p.font()).ascent() / 2.8), texto);
 }
 
-}  // namespace
+} // namespace
 
 void PintarGraficoMensal(QPainter& p, const Escala& e, const QRectF& area, const TotaisControle& totais)
 {
@@ -133,7 +133,8 @@ void PintarGraficoMensal(QPainter& p, const Escala& e, const QRectF& area, const
         p.fillRect(credito, COR_CREDITO);
         if (t.registrosSaldos > 0) {
             p.setPen(QPen(COR_MARCADOR, e.y(0.6), Qt::SolidLine, Qt::FlatCap));
-            for (const auto& [barra, valor] : {std::pair{debito, t.debitosSaldos}, std::pair{credito, t.creditosSaldos}}) {
+            for (const auto& [barra, valor] :
+                 {std::pair{debito, t.debitosSaldos}, std::pair{credito, t.creditosSaldos}}) {
                 const double h = altura(valor);
                 p.drawLine(QPointF(barra.left() - largura * 0.15, h), QPointF(barra.right() + largura * 0.15, h));
             }

@@ -24,18 +24,17 @@ void Rotulo(QPainter& pintor, const Escala& e, const G::Posicao& p, const QStrin
     pintor.drawText(caixa, ROTULO | Qt::AlignLeft, texto);
 }
 
-void RotuloADireita(QPainter& pintor, const Escala& e, const G::Posicao& p, double largura,
-                    const QString& texto)
+void RotuloADireita(QPainter& pintor, const Escala& e, const G::Posicao& p, double largura, const QString& texto)
 {
     const double direita = e.x(p.esquerda + largura);
     const QRectF caixa(direita - e.x(SEM_LIMITE), e.y(p.topo), e.x(SEM_LIMITE), e.y(p.altura));
     pintor.drawText(caixa, ROTULO | Qt::AlignRight, texto);
 }
 
-}  // namespace
+} // namespace
 
-void PintarCabecalho(QPainter& pintor, const Escala& e, const CabecalhoRelatorio& c, const QString& titulo,
-                     int pagina, int totalPaginas)
+void PintarCabecalho(QPainter& pintor, const Escala& e, const CabecalhoRelatorio& c, const QString& titulo, int pagina,
+                     int totalPaginas)
 {
     pintor.setPen(Qt::black);
     pintor.setFont(FonteDraft(12.0));
@@ -62,4 +61,3 @@ QFont FonteDetalheAjustada(const QPaintDevice& dispositivo, const Escala& e)
         fonte.setStretch(static_cast<int>(std::floor(100.0 * disponivel / necessario)));
     return fonte;
 }
-

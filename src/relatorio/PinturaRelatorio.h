@@ -15,8 +15,8 @@
 class Escala {
 public:
     explicit Escala(const QPaintDevice& dispositivo)
-        : x_(dispositivo.logicalDpiX() / 25.4),
-          y_(dispositivo.logicalDpiY() / 25.4)
+        : x_(dispositivo.logicalDpiX() / 25.4)
+        , y_(dispositivo.logicalDpiY() / 25.4)
     {
     }
     double x(double mm) const { return mm * x_; }
@@ -29,8 +29,8 @@ private:
 
 // The header band: the installation's name, address and CGC, the exercise, the page
 // number and the report's title.
-void PintarCabecalho(QPainter& pintor, const Escala& e, const CabecalhoRelatorio& c, const QString& titulo,
-                     int pagina, int totalPaginas);
+void PintarCabecalho(QPainter& pintor, const Escala& e, const CabecalhoRelatorio& c, const QString& titulo, int pagina,
+                     int totalPaginas);
 
 // The detail font, narrowed where the machine's face runs wider than the Courier pitch
 // the page layout counts on, so a full line still fits in the band.

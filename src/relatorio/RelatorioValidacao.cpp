@@ -31,9 +31,9 @@ constexpr double ALTURA_CONJUNTO = 8.0;
 constexpr double ALTURA_RESUMO = 30.0;
 constexpr double ALTURA_GRAFICO = 75.0;
 constexpr double ALTURA_LINHA_TOTAIS = 4.4;
-constexpr int LINHAS_TOTAIS = 15;  // heading, twelve months, the year
+constexpr int LINHAS_TOTAIS = 15; // heading, twelve months, the year
 constexpr double ALTURA_REGRA = 7.0;
-constexpr double RECUO_CONTINUACAO = 4;  // characters a wrapped finding is indented by
+constexpr double RECUO_CONTINUACAO = 4; // characters a wrapped finding is indented by
 
 // The findings' text wraps at the detail band's width, continuation lines indented.
 std::vector<std::string> Quebrar(const std::string& texto)
@@ -93,7 +93,7 @@ std::string TituloRegra(const std::string& codigo, long long erros, long long av
     return t;
 }
 
-}  // namespace
+} // namespace
 
 std::vector<PaginaValidacao> PaginarValidacao(const std::vector<ResultadoValidacao>& resultados)
 {
@@ -103,7 +103,9 @@ std::vector<PaginaValidacao> PaginarValidacao(const std::vector<ResultadoValidac
         std::string titulo = r.conjunto.empresa.empty() ? std::string("Conjunto consolidado")
                                                         : "Conjunto da entidade " + r.conjunto.empresa;
         if (r.ano != 0)
-            titulo += " \x96 exerc\xED" "cio " + std::to_string(r.ano);
+            titulo += " \x96 exerc\xED"
+                      "cio " +
+                      std::to_string(r.ano);
         p.colocar({Tipo::Conjunto, i, 0, ALTURA_CONJUNTO, {titulo}}, i > 0);
         p.colocar({Tipo::Resumo, i, 0, ALTURA_RESUMO, {}});
         p.espaco(ESPACO);
@@ -133,7 +135,11 @@ std::vector<PaginaValidacao> PaginarValidacao(const std::vector<ResultadoValidac
             // A heading never ends a page alone: it goes with the first finding.
             const std::vector<std::string> primeira = Quebrar(LinhaDiagnostico(*porRegra[codigo].front()));
             const double juntos = ALTURA_REGRA + static_cast<double>(primeira.size()) * G::ALTURA_LINHA;
-            p.colocar({Tipo::Regra, i, 0, juntos, {TituloRegra(codigo, erros, avisos)},
+            p.colocar({Tipo::Regra,
+                       i,
+                       0,
+                       juntos,
+                       {TituloRegra(codigo, erros, avisos)},
                        erros > 0 ? Gravidade::Erro : Gravidade::Aviso});
             // The heading's element reserved room for the first finding; hand it back.
             p.espaco(-(juntos - ALTURA_REGRA));
@@ -184,8 +190,8 @@ void PintarResumo(QPainter& p, const Escala& e, const ElementoValidacao& el, con
     const double linha = 5.2;
     for (int i = 0; i < TIPOS_ARQUIVO; ++i) {
         const long long n = r.totais.registros[i];
-        const QString registros = n < 0 ? QStringLiteral("ausente")
-                                        : QStringLiteral("%1 %2").arg(n).arg(n == 1 ? "registro" : "registros");
+        const QString registros =
+            n < 0 ? QStringLiteral("ausente") : QStringLiteral("%1 %2").arg(n).arg(n == 1 ? "registro" : "registros");
         const QRectF texto = Caixa(e, G::DETALHE_ESQUERDA + 3, el.topo + 3 + i * linha, 100, linha);
         p.drawText(texto, Qt::AlignLeft | Qt::AlignVCenter, ParaQString(r.conjunto.arquivos[i].nome));
         p.drawText(texto, Qt::AlignRight | Qt::AlignVCenter, registros);
@@ -194,32 +200,34 @@ void PintarResumo(QPainter& p, const Escala& e, const ElementoValidacao& el, con
     const QRectF direita = Caixa(e, G::DETALHE_ESQUERDA + esquerda, el.topo + 3, G::DETALHE_LARGURA - esquerda - 3, 12);
     p.setPen(entregavel ? VERDE : VERMELHO);
     p.setFont(Sans(11.0, true));
-    p.drawText(direita, Qt::AlignCenter | Qt::TextDontClip, entregavel ? QStringLiteral("PODE SER ENTREGUE")
-                                                    : QStringLiteral("NÃO PODE SER ENTREGUE"));
+    p.drawText(direita, Qt::AlignCenter | Qt::TextDontClip,
+               entregavel ? QStringLiteral("PODE SER ENTREGUE") : QStringLiteral("NÃO PODE SER ENTREGUE"));
     p.setFont(Sans(9.0));
     p.setPen(Qt::black);
     p.drawText(Caixa(e, G::DETALHE_ESQUERDA + esquerda, el.topo + 15, G::DETALHE_LARGURA - esquerda - 3, 10),
-               Qt::AlignCenter,
-               ParaQString(LinhaResumo(r)));
+               Qt::AlignCenter, ParaQString(LinhaResumo(r)));
 }
 
 void PintarTotais(QPainter& p, const Escala& e, const ElementoValidacao& el, const ResultadoValidacao& r)
 {
     static const char* const MESES[] = {"Janeiro", "Fevereiro", "Março",    "Abril",   "Maio",     "Junho",
-                                         "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
+                                        "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
     // Month, then the journal's records, debits and credits, then the balances file's.
     const double larguras[] = {24, 17, 31, 31, 17, 31, 27.594};
-    const QString cabecalhos[] = {QStringLiteral("Mês"),          QStringLiteral("Lanç."),
-                                  QStringLiteral("Débitos lanç."), QStringLiteral("Créditos lanç."),
-                                  QStringLiteral("Saldos"),        QStringLiteral("Débitos saldos"),
+    const QString cabecalhos[] = {QStringLiteral("Mês"),
+                                  QStringLiteral("Lanç."),
+                                  QStringLiteral("Débitos lanç."),
+                                  QStringLiteral("Créditos lanç."),
+                                  QStringLiteral("Saldos"),
+                                  QStringLiteral("Débitos saldos"),
                                   QStringLiteral("Créditos saldos")};
-    const auto celulas = [&](int linha, const QString (&textos)[7], bool negrito, const QColor& cor) {
+    const auto celulas = [&](int linha, const QString(&textos)[7], bool negrito, const QColor& cor) {
         double x = G::DETALHE_ESQUERDA;
         p.setFont(Sans(7.5, negrito));
         p.setPen(cor);
         for (int c = 0; c < 7; ++c) {
-            const QRectF celula = Caixa(e, x + 1, el.topo + linha * ALTURA_LINHA_TOTAIS, larguras[c] - 2,
-                                        ALTURA_LINHA_TOTAIS);
+            const QRectF celula =
+                Caixa(e, x + 1, el.topo + linha * ALTURA_LINHA_TOTAIS, larguras[c] - 2, ALTURA_LINHA_TOTAIS);
             p.drawText(celula, (c == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, textos[c]);
             x += larguras[c];
         }
@@ -236,19 +244,22 @@ void PintarTotais(QPainter& p, const Escala& e, const ElementoValidacao& el, con
         ano.registrosSaldos += t.registrosSaldos;
         ano.debitosSaldos += t.debitosSaldos;
         ano.creditosSaldos += t.creditosSaldos;
-        const QString textos[7] = {QString::fromUtf8(MESES[m]) + (MesDivergente(t) ? QStringLiteral(" (!)") : QString()),
-                                   QString::number(t.registrosDiario), valor(t.debitosDiario),
-                                   valor(t.creditosDiario), QString::number(t.registrosSaldos),
-                                   valor(t.debitosSaldos), valor(t.creditosSaldos)};
+        const QString textos[7] = {QString::fromUtf8(MESES[m]) +
+                                       (MesDivergente(t) ? QStringLiteral(" (!)") : QString()),
+                                   QString::number(t.registrosDiario),
+                                   valor(t.debitosDiario),
+                                   valor(t.creditosDiario),
+                                   QString::number(t.registrosSaldos),
+                                   valor(t.debitosSaldos),
+                                   valor(t.creditosSaldos)};
         if (m % 2 == 1)
             p.fillRect(Caixa(e, G::DETALHE_ESQUERDA, el.topo + (m + 1) * ALTURA_LINHA_TOTAIS, G::DETALHE_LARGURA,
                              ALTURA_LINHA_TOTAIS),
                        QColor(246, 246, 246));
         celulas(m + 1, textos, false, MesDivergente(t) ? VERMELHO : QColor(Qt::black));
     }
-    const QString total[7] = {QStringLiteral("Ano"),          QString::number(ano.registrosDiario),
-                              valor(ano.debitosDiario),       valor(ano.creditosDiario),
-                              QString::number(ano.registrosSaldos), valor(ano.debitosSaldos),
+    const QString total[7] = {QStringLiteral("Ano"),     QString::number(ano.registrosDiario), valor(ano.debitosDiario),
+                              valor(ano.creditosDiario), QString::number(ano.registrosSaldos), valor(ano.debitosSaldos),
                               valor(ano.creditosSaldos)};
     celulas(13, total, true, Qt::black);
     p.setPen(QPen(Qt::black, e.y(0.2)));
@@ -268,9 +279,7 @@ void PintarElemento(QPainter& p, const Escala& e, const QFont& detalhe, const El
         p.drawText(Caixa(e, G::DETALHE_ESQUERDA, el.topo, G::DETALHE_LARGURA, el.altura - 1),
                    Qt::AlignLeft | Qt::AlignVCenter, ParaQString(el.linhas.front()));
         break;
-    case Tipo::Resumo:
-        PintarResumo(p, e, el, r);
-        break;
+    case Tipo::Resumo: PintarResumo(p, e, el, r); break;
     case Tipo::Grafico:
         p.setFont(Sans(9.0, true));
         p.setPen(Qt::black);
@@ -279,9 +288,7 @@ void PintarElemento(QPainter& p, const Escala& e, const QFont& detalhe, const El
         PintarGraficoMensal(p, e, Caixa(e, G::DETALHE_ESQUERDA, el.topo + 6, G::DETALHE_LARGURA, el.altura - 6),
                             r.totais);
         break;
-    case Tipo::Totais:
-        PintarTotais(p, e, el, r);
-        break;
+    case Tipo::Totais: PintarTotais(p, e, el, r); break;
     case Tipo::Regra:
     case Tipo::SemAchados:
         p.setFont(Sans(9.0, true));
@@ -294,20 +301,20 @@ void PintarElemento(QPainter& p, const Escala& e, const QFont& detalhe, const El
         p.setPen(Qt::black);
         const double ascendente = QFontMetricsF(detalhe, p.device()).ascent();
         for (std::size_t i = 0; i < el.linhas.size(); ++i)
-            p.drawText(QPointF(e.x(G::DETALHE_ESQUERDA), e.y(el.topo + static_cast<double>(i) * G::ALTURA_LINHA) +
-                                                             ascendente),
+            p.drawText(QPointF(e.x(G::DETALHE_ESQUERDA),
+                               e.y(el.topo + static_cast<double>(i) * G::ALTURA_LINHA) + ascendente),
                        ParaQString(el.linhas[i]));
         break;
     }
     }
 }
 
-}  // namespace
+} // namespace
 
 RelatorioValidacao::RelatorioValidacao(CabecalhoRelatorio cabecalho, std::vector<ResultadoValidacao> resultados)
-    : cabecalho_(std::move(cabecalho)),
-      resultados_(std::move(resultados)),
-      paginas_(PaginarValidacao(resultados_))
+    : cabecalho_(std::move(cabecalho))
+    , resultados_(std::move(resultados))
+    , paginas_(PaginarValidacao(resultados_))
 {
 }
 
@@ -335,6 +342,5 @@ void GravarRelatorioValidacaoPdf(const std::string& caminhoPdf, const CabecalhoR
                                  const std::vector<ResultadoValidacao>& resultados)
 {
     const RelatorioValidacao relatorio(cabecalho, resultados);
-    GravarPdf(caminhoPdf, "Validacao",
-              [&relatorio](QPagedPaintDevice& dispositivo) { relatorio.pintar(dispositivo); });
+    GravarPdf(caminhoPdf, "Validacao", [&relatorio](QPagedPaintDevice& dispositivo) { relatorio.pintar(dispositivo); });
 }

@@ -16,10 +16,10 @@
 struct ElementoValidacao {
     enum class Tipo { Conjunto, Resumo, Grafico, Totais, Regra, Achado, SemAchados };
     Tipo tipo;
-    std::size_t conjunto;             // index of the set in the report
-    double topo;                      // millimetres from the top of the printable area
+    std::size_t conjunto; // index of the set in the report
+    double topo;          // millimetres from the top of the printable area
     double altura;
-    std::vector<std::string> linhas;  // Windows-1252 text of headings and findings
+    std::vector<std::string> linhas; // Windows-1252 text of headings and findings
     Gravidade gravidade = Gravidade::Erro;
 };
 using PaginaValidacao = std::vector<ElementoValidacao>;

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <numeric>
 
-void ColetorAchados::adicionar(int arquivo, const std::string& nomeArquivo, long long linha,
-                               const std::string& regra, Gravidade gravidade, const std::string& valor,
-                               const std::string& mensagem)
+void ColetorAchados::adicionar(int arquivo, const std::string& nomeArquivo, long long linha, const std::string& regra,
+                               Gravidade gravidade, const std::string& valor, const std::string& mensagem)
 {
     (gravidade == Gravidade::Erro ? erros_ : avisos_) += 1;
     const int g = static_cast<int>(gravidade);

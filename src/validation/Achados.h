@@ -7,23 +7,23 @@
 #include <vector>
 
 enum class Gravidade {
-    Erro,   // the authority would reject the set
-    Aviso,  // deliverable, but worth a look
+    Erro,  // the authority would reject the set
+    Aviso, // deliverable, but worth a look
 };
 
 // One rule broken by one or more records. The same rule broken with the same value on
 // many records (one account missing from the chart, met on 10 000 journal lines) is one
 // group with its count and its first line numbers, so a report never drowns the operator.
 struct GrupoAchados {
-    int arquivo = 0;              // index in the set's file order; see TipoArquivo
-    std::string nomeArquivo;      // the file's name, without its folder
-    long long linha = 0;          // first line met; 0 for the whole file or set
-    std::string regra;            // rule code
+    int arquivo = 0;         // index in the set's file order; see TipoArquivo
+    std::string nomeArquivo; // the file's name, without its folder
+    long long linha = 0;     // first line met; 0 for the whole file or set
+    std::string regra;       // rule code
     Gravidade gravidade = Gravidade::Erro;
-    std::string valor;            // what groups the findings (an account, a length...)
-    std::string mensagem;         // Windows-1252, of the first occurrence
+    std::string valor;    // what groups the findings (an account, a length...)
+    std::string mensagem; // Windows-1252, of the first occurrence
     long long ocorrencias = 0;
-    std::vector<long long> linhas;  // the first LINHAS_GUARDADAS line numbers
+    std::vector<long long> linhas; // the first LINHAS_GUARDADAS line numbers
 };
 
 class ColetorAchados {

@@ -39,7 +39,7 @@ std::optional<std::string> EmpresaDoNome(const std::string& nome, const Padrao& 
     return std::string(n.substr(p.size(), n.size() - p.size() - s.size()));
 }
 
-}  // namespace
+} // namespace
 
 bool ConjuntoArquivos::algumPresente() const
 {

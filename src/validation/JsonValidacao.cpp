@@ -65,7 +65,7 @@ void Totais(std::string& s, const ResultadoValidacao& r)
     s += "]";
 }
 
-}  // namespace
+} // namespace
 
 std::string JsonValidacao(const std::vector<ResultadoValidacao>& resultados)
 {
@@ -74,8 +74,7 @@ std::string JsonValidacao(const std::vector<ResultadoValidacao>& resultados)
         const ResultadoValidacao& r = resultados[i];
         s += std::string(i ? "," : "") + "{\"empresa\":" + Json(r.conjunto.empresa) +
              ",\"ano\":" + std::to_string(r.ano) + ",\"erros\":" + std::to_string(r.erros) +
-             ",\"avisos\":" + std::to_string(r.avisos) + ",\"entregavel\":" + (r.entregavel() ? "true" : "false") +
-             ",";
+             ",\"avisos\":" + std::to_string(r.avisos) + ",\"entregavel\":" + (r.entregavel() ? "true" : "false") + ",";
         Totais(s, r);
         s += ",\"achados\":[";
         for (std::size_t j = 0; j < r.grupos.size(); ++j) {

@@ -3,7 +3,8 @@
 #include <cstring>
 
 LeitorRegistros::LeitorRegistros(std::istream& entrada, std::size_t tamanhoBloco)
-    : entrada_(entrada), bloco_(tamanhoBloco < 1 ? 1 : tamanhoBloco)
+    : entrada_(entrada)
+    , bloco_(tamanhoBloco < 1 ? 1 : tamanhoBloco)
 {
 }
 
@@ -37,8 +38,8 @@ bool LeitorRegistros::proximo(RegistroLido& registro)
         const char* base = bloco_.data() + inicio_;
         const std::size_t disponivel = fim_ - inicio_;
         const void* achado = std::memchr(base, '\n', disponivel);
-        const std::size_t trecho = achado ? static_cast<std::size_t>(static_cast<const char*>(achado) - base)
-                                          : disponivel;
+        const std::size_t trecho =
+            achado ? static_cast<std::size_t>(static_cast<const char*>(achado) - base) : disponivel;
         if (trecho > 0) {
             if (registro.bytes.size() < MAX_GUARDADO)
                 registro.bytes.append(base, std::min(trecho, MAX_GUARDADO - registro.bytes.size()));

@@ -10,15 +10,15 @@
 // lies before a line feed; how it ended is reported, not corrected, because a bare line
 // feed or a missing last line end is itself what the check looks for.
 enum class FimLinha {
-    CrLf,    // carriage return and line feed, as the files must end every line
-    SoLf,    // a line feed without the carriage return before it
-    SemFim,  // the file ended in the middle of the line
+    CrLf,   // carriage return and line feed, as the files must end every line
+    SoLf,   // a line feed without the carriage return before it
+    SemFim, // the file ended in the middle of the line
 };
 
 struct RegistroLido {
-    long long numero = 0;       // 1-based
-    std::size_t tamanho = 0;    // bytes before the line end, even past what was kept
-    std::string bytes;          // the first MAX_GUARDADO bytes of the record
+    long long numero = 0;    // 1-based
+    std::size_t tamanho = 0; // bytes before the line end, even past what was kept
+    std::string bytes;       // the first MAX_GUARDADO bytes of the record
     FimLinha fim = FimLinha::CrLf;
 };
 

@@ -13,11 +13,14 @@ std::string Titulo(const std::string& codigo)
         {CARACTERE, "Caractere n\xE3o imprim\xEDvel"},
         {TAMANHO, "Tamanho do registro"},
         {DATA, "Data inv\xE1lida"},
-        {DATA_EXERCICIO, "Data fora do exerc\xED" "cio"},
+        {DATA_EXERCICIO, "Data fora do exerc\xED"
+                         "cio"},
         {DATA_MES, "Data do m\xEAs que n\xE3o \xE9 o primeiro dia"},
         {DATA_ATUALIZACAO, "Data de atualiza\xE7\xE3o diferente de 1\xBA de janeiro"},
         {VALOR, "Valor que n\xE3o tem 17 d\xEDgitos"},
-        {INDICADOR, "Indicador de d\xE9" "bito/cr\xE9" "dito inv\xE1lido"},
+        {INDICADOR, "Indicador de d\xE9"
+                    "bito/cr\xE9"
+                    "dito inv\xE1lido"},
         {TIPO_CONTA, "Tipo de conta inv\xE1lido"},
         {TOTALIZADORA, "Conta totalizadora em branco"},
         {CONTA_PLANO, "Conta fora do plano de contas ou n\xE3o anal\xEDtica"},
@@ -26,8 +29,11 @@ std::string Titulo(const std::string& codigo)
         {DUPLICADO, "Chave repetida"},
         {SALDO_FINAL, "Saldo final que n\xE3o fecha"},
         {SALDO_INICIAL, "Saldo inicial diferente do saldo final do m\xEAs anterior"},
-        {DIARIO_SALDOS, "Lan\xE7" "amentos diferentes dos saldos mensais"},
-        {PARTIDAS_DOBRADAS, "D\xE9" "bitos e cr\xE9" "ditos do dia que n\xE3o se igualam"},
+        {DIARIO_SALDOS, "Lan\xE7"
+                        "amentos diferentes dos saldos mensais"},
+        {PARTIDAS_DOBRADAS, "D\xE9"
+                            "bitos e cr\xE9"
+                            "ditos do dia que n\xE3o se igualam"},
         {CONTA_SINTETICA, "Movimento em conta sint\xE9tica"},
         {BALANCETE, "Balancete do m\xEAs que n\xE3o fecha"},
     };
@@ -35,4 +41,4 @@ std::string Titulo(const std::string& codigo)
     return it == TITULOS.end() ? codigo : it->second;
 }
 
-}  // namespace regra
+} // namespace regra

@@ -33,4 +33,4 @@ inline constexpr const char* BALANCETE = "balancete";
 // A one-line Portuguese title of a rule (Windows-1252), for the report's headings.
 std::string Titulo(const std::string& codigo);
 
-}  // namespace regra
+} // namespace regra

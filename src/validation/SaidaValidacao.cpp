@@ -1,6 +1,5 @@
 #include "validation/SaidaValidacao.h"
 
-
 std::string Gravidade1252(Gravidade gravidade)
 {
     return gravidade == Gravidade::Erro ? "erro" : "aviso";
@@ -8,8 +7,8 @@ std::string Gravidade1252(Gravidade gravidade)
 
 std::string LinhaDiagnostico(const GrupoAchados& grupo)
 {
-    std::string linha = grupo.nomeArquivo + ":" + std::to_string(grupo.linha) + ": " +
-                        Gravidade1252(grupo.gravidade) + ": " + grupo.mensagem + " [" + grupo.regra + "]";
+    std::string linha = grupo.nomeArquivo + ":" + std::to_string(grupo.linha) + ": " + Gravidade1252(grupo.gravidade) +
+                        ": " + grupo.mensagem + " [" + grupo.regra + "]";
     if (grupo.ocorrencias > 1) {
         linha += " (" + std::to_string(grupo.ocorrencias) + " ocorr\xEAncias; linhas";
         for (std::size_t i = 0; i < grupo.linhas.size(); ++i)

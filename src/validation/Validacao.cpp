@@ -19,8 +19,8 @@ constexpr std::size_t TAMANHO_REGISTRO[TIPOS_ARQUIVO] = {81, 284, 106, 110};
 
 // The files are read in the order the cross-file checks need: the chart and the cost
 // centres are the references the journal and the balances are checked against.
-constexpr TipoArquivo ORDEM_LEITURA[] = {TipoArquivo::PlanoContas, TipoArquivo::CentroCusto,
-                                         TipoArquivo::Lancamentos, TipoArquivo::SaldoMensal};
+constexpr TipoArquivo ORDEM_LEITURA[] = {TipoArquivo::PlanoContas, TipoArquivo::CentroCusto, TipoArquivo::Lancamentos,
+                                         TipoArquivo::SaldoMensal};
 
 std::string_view Campo(const std::string& registro, std::size_t posicao, std::size_t largura)
 {
@@ -54,7 +54,7 @@ struct SaldoDoMes {
     std::int64_t debitos = 0;
     std::int64_t creditos = 0;
     long long linha = 0;
-    bool comparavel = false;  // its amounts could be read
+    bool comparavel = false; // its amounts could be read
 };
 
 struct UltimoSaldo {
@@ -64,7 +64,8 @@ struct UltimoSaldo {
 
 class Validador {
 public:
-    Validador(const ConjuntoArquivos& conjunto, std::optional<int> ano) : conjunto_(conjunto)
+    Validador(const ConjuntoArquivos& conjunto, std::optional<int> ano)
+        : conjunto_(conjunto)
     {
         resultado_.conjunto = conjunto;
         resultado_.ano = ano ? *ano : AnoDosRegistros();
@@ -100,8 +101,8 @@ private:
     }
     // A difference of rounding (within `tolerancia` cents) is worth a look; more, and the
     // set would be rejected.
-    void diferenca(TipoArquivo tipo, long long linha, const char* regra, std::int64_t falta,
-                   std::int64_t tolerancia, const std::string& valor, const std::string& mensagem)
+    void diferenca(TipoArquivo tipo, long long linha, const char* regra, std::int64_t falta, std::int64_t tolerancia,
+                   const std::string& valor, const std::string& mensagem)
     {
         if (falta == 0)
             return;
@@ -111,8 +112,8 @@ private:
 
     int AnoDosRegistros() const
     {
-        for (TipoArquivo tipo : {TipoArquivo::PlanoContas, TipoArquivo::CentroCusto, TipoArquivo::SaldoMensal,
-                                 TipoArquivo::Lancamentos}) {
+        for (TipoArquivo tipo :
+             {TipoArquivo::PlanoContas, TipoArquivo::CentroCusto, TipoArquivo::SaldoMensal, TipoArquivo::Lancamentos}) {
             const std::string& caminho = conjunto_.arquivos[static_cast<int>(tipo)].caminho;
             if (caminho.empty())
                 continue;
@@ -132,7 +133,8 @@ private:
         const std::string& caminho = conjunto_.arquivos[i].caminho;
         if (caminho.empty()) {
             achar(tipo, 0, regra::ARQUIVO_AUSENTE, Gravidade::Aviso, "",
-                  "arquivo ausente do conjunto: as verifica\xE7\xF5" "es que dependem dele n\xE3o foram feitas");
+                  "arquivo ausente do conjunto: as verifica\xE7\xF5"
+                  "es que dependem dele n\xE3o foram feitas");
             return;
         }
         std::ifstream arquivo(caminho, std::ios::binary);
@@ -161,8 +163,7 @@ private:
             erro(tipo, r.numero, regra::FIM_LINHA, "LF",
                  "linha terminada s\xF3 por LF; cada registro termina com CR LF");
         else if (r.fim == FimLinha::SemFim)
-            erro(tipo, r.numero, regra::FIM_LINHA, "EOF",
-                 "o arquivo termina sem CR LF depois do \xFAltimo registro");
+            erro(tipo, r.numero, regra::FIM_LINHA, "EOF", "o arquivo termina sem CR LF depois do \xFAltimo registro");
         for (std::size_t p = 0; p < r.bytes.size(); ++p) {
             const auto byte = static_cast<unsigned char>(r.bytes[p]);
             if (!ByteImprimivel(byte)) {
@@ -216,7 +217,9 @@ private:
         }
         if (resultado_.ano != 0 && lida->ano != resultado_.ano)
             erro(tipo, r.numero, regra::DATA_EXERCICIO, std::string(texto),
-                 std::string(campo) + " " + Citar(texto) + " fora do exerc\xED" "cio " +
+                 std::string(campo) + " " + Citar(texto) +
+                     " fora do exerc\xED"
+                     "cio " +
                      std::to_string(resultado_.ano));
         return lida;
     }
@@ -227,11 +230,11 @@ private:
         if (lida && (lida->dia != 1 || lida->mes != 1))
             erro(tipo, r.numero, regra::DATA_ATUALIZACAO, std::string(Campo(r.bytes, 1, 8)),
                  "data de atualiza\xE7\xE3o " + Citar(Campo(r.bytes, 1, 8)) +
-                     " n\xE3o \xE9 1\xBA de janeiro do exerc\xED" "cio");
+                     " n\xE3o \xE9 1\xBA de janeiro do exerc\xED"
+                     "cio");
     }
 
-    std::optional<std::int64_t> valor(TipoArquivo tipo, const RegistroLido& r, std::size_t posicao,
-                                      const char* campo)
+    std::optional<std::int64_t> valor(TipoArquivo tipo, const RegistroLido& r, std::size_t posicao, const char* campo)
     {
         const std::string_view texto = Campo(r.bytes, posicao, 17);
         const auto lido = LerValor17(texto);
@@ -247,7 +250,10 @@ private:
         if (letra == 'D' || letra == 'C')
             return letra;
         erro(tipo, r.numero, regra::INDICADOR, std::string(1, letra),
-             std::string(campo) + " " + Citar(std::string_view(&letra, 1)) + " n\xE3o \xE9 \xAB" "D\xBB nem \xAB" "C\xBB");
+             std::string(campo) + " " + Citar(std::string_view(&letra, 1)) +
+                 " n\xE3o \xE9 \xAB"
+                 "D\xBB nem \xAB"
+                 "C\xBB");
         return std::nullopt;
     }
 
@@ -279,12 +285,15 @@ private:
         const char tipoConta = r.bytes[36];
         if (tipoConta != 'S' && tipoConta != 'A')
             erro(tipo, r.numero, regra::TIPO_CONTA, std::string(1, tipoConta),
-                 "tipo da conta " + Citar(std::string_view(&tipoConta, 1)) + " n\xE3o \xE9 \xABS\xBB nem \xAB" "A\xBB");
+                 "tipo da conta " + Citar(std::string_view(&tipoConta, 1)) +
+                     " n\xE3o \xE9 \xABS\xBB nem \xAB"
+                     "A\xBB");
         const std::string totalizadora = Aparar(Campo(r.bytes, 38, 28));
         if (totalizadora.empty()) {
             if (!PrimeiroNivel(conta))
                 erro(tipo, r.numero, regra::TOTALIZADORA, conta,
-                     "conta totalizadora em branco na conta " + Citar(conta) + ", que n\xE3o \xE9 de primeiro n\xEDvel");
+                     "conta totalizadora em branco na conta " + Citar(conta) +
+                         ", que n\xE3o \xE9 de primeiro n\xEDvel");
         } else {
             totalizadoras_.emplace_back(totalizadora, r.numero);
         }
@@ -302,14 +311,15 @@ private:
         const auto [it, novo] = centros_.try_emplace(codigo, r.numero);
         if (!novo)
             erro(tipo, r.numero, regra::DUPLICADO, codigo,
-                 "centro de custo " + Citar(codigo) + " repetido (j\xE1 na linha " + std::to_string(it->second) +
-                     ")");
+                 "centro de custo " + Citar(codigo) + " repetido (j\xE1 na linha " + std::to_string(it->second) + ")");
     }
 
     void lancamento(const RegistroLido& r)
     {
         const auto tipo = TipoArquivo::Lancamentos;
-        const auto quando = data(tipo, r, "data do lan\xE7" "amento");
+        const auto quando = data(tipo, r,
+                                 "data do lan\xE7"
+                                 "amento");
         const std::string conta = Aparar(Campo(r.bytes, 9, 28));
         contaNoPlano(tipo, r, conta);
         const std::string centro = Aparar(Campo(r.bytes, 37, 28));
@@ -317,7 +327,10 @@ private:
             erro(tipo, r.numero, regra::CENTRO_CUSTO, centro,
                  "centro de custo " + Citar(centro) + " n\xE3o est\xE1 no arquivo de centros de custo");
         const auto quanto = valor(tipo, r, 93, "valor");
-        const auto letra = indicador(tipo, r, 110, "indicador de d\xE9" "bito/cr\xE9" "dito");
+        const auto letra = indicador(tipo, r, 110,
+                                     "indicador de d\xE9"
+                                     "bito/cr\xE9"
+                                     "dito");
         if (!quando || !quanto || !letra)
             return;
         const bool debito = *letra == 'D';
@@ -350,8 +363,12 @@ private:
         contaNoPlano(tipo, r, conta);
         const auto inicial = valor(tipo, r, 37, "saldo inicial");
         const auto indInicial = indicador(tipo, r, 54, "indicador do saldo inicial");
-        const auto debitos = valor(tipo, r, 55, "d\xE9" "bitos do m\xEAs");
-        const auto creditos = valor(tipo, r, 72, "cr\xE9" "ditos do m\xEAs");
+        const auto debitos = valor(tipo, r, 55,
+                                   "d\xE9"
+                                   "bitos do m\xEAs");
+        const auto creditos = valor(tipo, r, 72,
+                                    "cr\xE9"
+                                    "ditos do m\xEAs");
         const auto final_ = valor(tipo, r, 89, "saldo final");
         const auto indFinal = indicador(tipo, r, 106, "indicador do saldo final");
         if (!quando)
@@ -387,8 +404,10 @@ private:
         const std::int64_t saldoInicial = *indInicial == 'D' ? *inicial : -*inicial;
         const std::int64_t esperado = saldoInicial + *debitos - *creditos;
         diferenca(tipo, r.numero, regra::SALDO_FINAL, saldoFinal - esperado, 2, conta,
-                  "conta " + Citar(conta) + " no m\xEAs " + DoisDigitos(mes) + ": saldo final " +
-                      Centavos(saldoFinal) + " difere do saldo inicial mais d\xE9" "bitos menos cr\xE9" "ditos (" +
+                  "conta " + Citar(conta) + " no m\xEAs " + DoisDigitos(mes) + ": saldo final " + Centavos(saldoFinal) +
+                      " difere do saldo inicial mais d\xE9"
+                      "bitos menos cr\xE9"
+                      "ditos (" +
                       Centavos(esperado) + ")");
 
         const auto anterior = ultimoSaldo_.find(conta);
@@ -442,8 +461,13 @@ private:
             const std::string data = chave.substr(0, 8);
             const std::string entidade = chave.substr(9);
             achar(TipoArquivo::Lancamentos, dia.linha, regra::PARTIDAS_DOBRADAS, Gravidade::Aviso, chave,
-                  "dia " + Citar(data) + ", entidade " + Citar(entidade) + ": d\xE9" "bitos " +
-                      Centavos(dia.debitos) + " e cr\xE9" "ditos " + Centavos(dia.creditos) + " n\xE3o se igualam");
+                  "dia " + Citar(data) + ", entidade " + Citar(entidade) +
+                      ": d\xE9"
+                      "bitos " +
+                      Centavos(dia.debitos) +
+                      " e cr\xE9"
+                      "ditos " +
+                      Centavos(dia.creditos) + " n\xE3o se igualam");
         }
     }
 
@@ -453,8 +477,8 @@ private:
             const auto& [soma, linha] = balancetes_[m];
             if (linha != 0 && soma != 0)
                 achar(TipoArquivo::SaldoMensal, linha, regra::BALANCETE, Gravidade::Aviso, DoisDigitos(m + 1),
-                      "m\xEAs " + DoisDigitos(m + 1) +
-                          ": os saldos finais das contas anal\xEDticas somam " + Centavos(soma) + ", n\xE3o zero");
+                      "m\xEAs " + DoisDigitos(m + 1) + ": os saldos finais das contas anal\xEDticas somam " +
+                          Centavos(soma) + ", n\xE3o zero");
         }
     }
 
@@ -473,9 +497,16 @@ private:
             const auto it = saldos_.find(chave);
             if (it == saldos_.end()) {
                 erro(TipoArquivo::Lancamentos, mov.linha, regra::DIARIO_SALDOS, conta,
-                     "conta " + Citar(conta) + " tem lan\xE7" "amentos no m\xEAs " + mes + " (d\xE9" "bitos " +
-                         Centavos(mov.debitos) + ", cr\xE9" "ditos " + Centavos(mov.creditos) +
-                         ") mas n\xE3o est\xE1 no arquivo de saldos mensais desse m\xEAs");
+                     "conta " + Citar(conta) +
+                         " tem lan\xE7"
+                         "amentos no m\xEAs " +
+                         mes +
+                         " (d\xE9"
+                         "bitos " +
+                         Centavos(mov.debitos) +
+                         ", cr\xE9"
+                         "ditos " +
+                         Centavos(mov.creditos) + ") mas n\xE3o est\xE1 no arquivo de saldos mensais desse m\xEAs");
                 continue;
             }
             const SaldoDoMes& saldo = it->second;
@@ -483,12 +514,22 @@ private:
                 continue;
             diferenca(TipoArquivo::SaldoMensal, saldo.linha, regra::DIARIO_SALDOS, saldo.debitos - mov.debitos,
                       mov.registros, conta + "|D",
-                      "conta " + Citar(conta) + " no m\xEAs " + mes + ": d\xE9" "bitos " + Centavos(saldo.debitos) +
-                          " diferem da soma dos lan\xE7" "amentos (" + Centavos(mov.debitos) + ")");
+                      "conta " + Citar(conta) + " no m\xEAs " + mes +
+                          ": d\xE9"
+                          "bitos " +
+                          Centavos(saldo.debitos) +
+                          " diferem da soma dos lan\xE7"
+                          "amentos (" +
+                          Centavos(mov.debitos) + ")");
             diferenca(TipoArquivo::SaldoMensal, saldo.linha, regra::DIARIO_SALDOS, saldo.creditos - mov.creditos,
                       mov.registros, conta + "|C",
-                      "conta " + Citar(conta) + " no m\xEAs " + mes + ": cr\xE9" "ditos " + Centavos(saldo.creditos) +
-                          " diferem da soma dos lan\xE7" "amentos (" + Centavos(mov.creditos) + ")");
+                      "conta " + Citar(conta) + " no m\xEAs " + mes +
+                          ": cr\xE9"
+                          "ditos " +
+                          Centavos(saldo.creditos) +
+                          " diferem da soma dos lan\xE7"
+                          "amentos (" +
+                          Centavos(mov.creditos) + ")");
         }
         for (const auto* item : EmOrdemDeLinha(saldos_, [](const SaldoDoMes& m) { return m.linha; })) {
             const auto& [chave, saldo] = *item;
@@ -496,9 +537,15 @@ private:
                 continue;
             const std::string conta = chave.substr(0, chave.size() - 3);
             erro(TipoArquivo::SaldoMensal, saldo.linha, regra::DIARIO_SALDOS, conta,
-                 "conta " + Citar(conta) + " no m\xEAs " + chave.substr(chave.size() - 2) + ": d\xE9" "bitos " +
-                     Centavos(saldo.debitos) + " e cr\xE9" "ditos " + Centavos(saldo.creditos) +
-                     " sem nenhum lan\xE7" "amento no di\xE1rio");
+                 "conta " + Citar(conta) + " no m\xEAs " + chave.substr(chave.size() - 2) +
+                     ": d\xE9"
+                     "bitos " +
+                     Centavos(saldo.debitos) +
+                     " e cr\xE9"
+                     "ditos " +
+                     Centavos(saldo.creditos) +
+                     " sem nenhum lan\xE7"
+                     "amento no di\xE1rio");
         }
     }
 
@@ -517,7 +564,7 @@ private:
     std::array<std::pair<std::int64_t, long long>, 12> balancetes_{};
 };
 
-}  // namespace
+} // namespace
 
 bool MesDivergente(const TotaisMes& mes)
 {

@@ -14,12 +14,12 @@ enum class TipoArquivo { CentroCusto = 0, Lancamentos = 1, SaldoMensal = 2, Plan
 constexpr int TIPOS_ARQUIVO = 4;
 
 struct ArquivoDoConjunto {
-    std::string nome;     // file name, as the findings show it
-    std::string caminho;  // where to read it; empty when the set lacks this file
+    std::string nome;    // file name, as the findings show it
+    std::string caminho; // where to read it; empty when the set lacks this file
 };
 
 struct ConjuntoArquivos {
-    std::string empresa;  // the entity text of the names; empty for the consolidated set
+    std::string empresa; // the entity text of the names; empty for the consolidated set
     std::array<ArquivoDoConjunto, TIPOS_ARQUIVO> arquivos;
     bool algumPresente() const;
 };
@@ -58,7 +58,7 @@ struct TotaisControle {
 
 struct ResultadoValidacao {
     ConjuntoArquivos conjunto;
-    int ano = 0;  // the exercise year checked against; 0 when no record gave one
+    int ano = 0; // the exercise year checked against; 0 when no record gave one
     std::vector<GrupoAchados> grupos;
     long long erros = 0;
     long long avisos = 0;

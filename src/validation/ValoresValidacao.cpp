@@ -28,7 +28,7 @@ int DiasDoMes(int mes, int ano)
     return mes == 2 && bissexto ? 29 : DIAS[mes - 1];
 }
 
-}  // namespace
+} // namespace
 
 std::optional<DataCampo> LerData(std::string_view texto)
 {
@@ -46,20 +46,20 @@ std::optional<std::int64_t> LerValor17(std::string_view texto)
         return std::nullopt;
     std::int64_t v = 0;
     for (char c : texto)
-        v = v * 10 + (c - '0');  // 17 digits stay far below the int64 limit
+        v = v * 10 + (c - '0'); // 17 digits stay far below the int64 limit
     return v;
 }
 
 bool ByteImprimivel(unsigned char byte)
 {
     // Every byte of every record passes here: one look-up instead of six comparisons.
-    static const auto kTabela = [] {
+    static const auto TABELA = [] {
         std::array<bool, 256> t{};
         for (int b = 0x20; b < 0x100; ++b)
             t[b] = b != 0x7F && b != 0x81 && b != 0x8D && b != 0x8F && b != 0x90 && b != 0x9D;
         return t;
     }();
-    return kTabela[byte];
+    return TABELA[byte];
 }
 
 std::string CodigoByte(unsigned char byte)
@@ -95,8 +95,8 @@ std::string Centavos(std::int64_t centavos)
 {
     const bool negativo = centavos < 0;
     // The magnitude as unsigned, so even the most negative value has one.
-    const std::uint64_t absoluto = negativo ? 0 - static_cast<std::uint64_t>(centavos)
-                                            : static_cast<std::uint64_t>(centavos);
+    const std::uint64_t absoluto =
+        negativo ? 0 - static_cast<std::uint64_t>(centavos) : static_cast<std::uint64_t>(centavos);
     const std::string inteiro = std::to_string(absoluto / 100);
     std::string agrupado;
     for (std::size_t i = 0; i < inteiro.size(); ++i) {

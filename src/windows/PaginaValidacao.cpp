@@ -59,9 +59,10 @@ QTableWidget* Tabela(const QStringList& colunas, QWidget* pai)
     return t;
 }
 
-}  // namespace
+} // namespace
 
-TGraficoValidacao::TGraficoValidacao(QWidget* pai) : QWidget(pai)
+TGraficoValidacao::TGraficoValidacao(QWidget* pai)
+    : QWidget(pai)
 {
     setObjectName(QStringLiteral("grafico"));
     setMinimumHeight(180);
@@ -86,13 +87,16 @@ void TGraficoValidacao::paintEvent(QPaintEvent*)
 
 TPaginaValidacao::TPaginaValidacao(InterfaceUsuario& iu, std::function<CabecalhoRelatorio()> cabecalho,
                                    AbridorPrevia* abridor, QWidget* pai)
-    : QWidget(pai), iu_(iu), cabecalho_(std::move(cabecalho)), abridor_(abridor)
+    : QWidget(pai)
+    , iu_(iu)
+    , cabecalho_(std::move(cabecalho))
+    , abridor_(abridor)
 {
     setObjectName(QStringLiteral("tabValida"));
     escolherArquivoPdf = [](QWidget* pai) -> std::optional<QString> {
-        const QString arquivo = QFileDialog::getSaveFileName(pai, QStringLiteral("Salvar relatório de validação"),
-                                                             QStringLiteral("validacao.pdf"),
-                                                             QStringLiteral("PDF (*.pdf)"));
+        const QString arquivo =
+            QFileDialog::getSaveFileName(pai, QStringLiteral("Salvar relatório de validação"),
+                                         QStringLiteral("validacao.pdf"), QStringLiteral("PDF (*.pdf)"));
         return arquivo.isEmpty() ? std::nullopt : std::optional(arquivo);
     };
 
@@ -234,8 +238,8 @@ void TPaginaValidacao::cbConjuntoChange(int indice)
         return;
     }
     const ResultadoValidacao& r = resultados_[static_cast<std::size_t>(indice)];
-    lblResumo->setText(ParaQString(LinhaResumo(r)) +
-                       (r.entregavel() ? QStringLiteral(" — pode ser entregue") : QStringLiteral(" — não pode ser entregue")));
+    lblResumo->setText(ParaQString(LinhaResumo(r)) + (r.entregavel() ? QStringLiteral(" — pode ser entregue")
+                                                                     : QStringLiteral(" — não pode ser entregue")));
     lblResumo->setStyleSheet(QStringLiteral("color: %1;").arg((r.entregavel() ? VERDE : VERMELHO).name()));
     preencherAchados(r);
     preencherTotais(r);
@@ -274,13 +278,13 @@ void TPaginaValidacao::preencherAchados(const ResultadoValidacao& r)
 void TPaginaValidacao::preencherTotais(const ResultadoValidacao& r)
 {
     static const char* const MESES[] = {"Janeiro", "Fevereiro", "Março",    "Abril",   "Maio",     "Junho",
-                                         "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
+                                        "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
     tbTotais->setRowCount(13);
     TotaisMes ano;
     const auto linha = [this](int i, const QString& rotulo, const TotaisMes& t, bool divergente) {
-        const QString valores[] = {QString::number(t.registrosDiario), ParaQString(Centavos(t.debitosDiario)),
+        const QString valores[] = {QString::number(t.registrosDiario),      ParaQString(Centavos(t.debitosDiario)),
                                    ParaQString(Centavos(t.creditosDiario)), QString::number(t.registrosSaldos),
-                                   ParaQString(Centavos(t.debitosSaldos)), ParaQString(Centavos(t.creditosSaldos))};
+                                   ParaQString(Centavos(t.debitosSaldos)),  ParaQString(Centavos(t.creditosSaldos))};
         tbTotais->setItem(i, 0, Texto(rotulo));
         for (int c = 0; c < 6; ++c) {
             auto* item = Texto(valores[c]);

@@ -16,7 +16,9 @@ struct Lote {
     BancoTeste banco;
     fs::path saida;
 
-    explicit Lote(const std::string& fixture) : banco(fixture), saida(fs::path(banco.pasta()) / "saida")
+    explicit Lote(const std::string& fixture)
+        : banco(fixture)
+        , saida(fs::path(banco.pasta()) / "saida")
     {
         fs::create_directories(saida);
     }
@@ -27,7 +29,7 @@ struct Lote {
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST(LoteValidacao, ResumoAchadosERelatorioAParteDoLog)
 {
@@ -67,8 +69,7 @@ TEST(LoteValidacao, ErroDeValidacaoSemProblemaNoLogSaiComUm)
     lote.banco.executar("UPDATE VINCODIGO SET VINCODIGONOME = 'SECRETARIA DE OBRAS'");
     const fs::path log = lote.saida / "erros.txt";
     const ResultadoProcesso r = lote.executar("--empresa 3 --log '" + log.string() + "'");
-    EXPECT_NE(LerArquivo(log.string()).find("FORAM ENCONTRADOS 0 ERROS NA GERACAO DOS ARQUIVOS\n"),
-              std::string::npos);
+    EXPECT_NE(LerArquivo(log.string()).find("FORAM ENCONTRADOS 0 ERROS NA GERACAO DOS ARQUIVOS\n"), std::string::npos);
     EXPECT_EQ(r.codigo, 1) << r.saida;
     EXPECT_NE(r.saida.find("Valida\xC3\xA7\xC3\xA3o: 2 erros"), std::string::npos) << r.saida;
 }

@@ -49,15 +49,15 @@ void Releitura(const std::string& texto, std::size_t bloco)
 std::string Pasta()
 {
     static const std::string pasta = [] {
-        std::string modelo = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
-                             "/fuzz-registros-XXXXXX";
+        std::string modelo =
+            std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/fuzz-registros-XXXXXX";
         exigir(mkdtemp(modelo.data()) != nullptr);
         return modelo;
     }();
     return pasta;
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
 {

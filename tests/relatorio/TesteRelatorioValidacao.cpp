@@ -20,15 +20,16 @@ ResultadoValidacao ComAchados(int regras, int gruposPorRegra)
         grupo.linha = g + 1;
         grupo.regra = "regra-" + std::to_string(g % regras);
         grupo.gravidade = g % 2 ? Gravidade::Aviso : Gravidade::Erro;
-        grupo.mensagem = "conta \xAB" + std::to_string(11110100 + g) +
-                         "\xBB n\xE3o est\xE1 no arquivo do plano de contas, uma mensagem longa o bastante para quebrar";
+        grupo.mensagem =
+            "conta \xAB" + std::to_string(11110100 + g) +
+            "\xBB n\xE3o est\xE1 no arquivo do plano de contas, uma mensagem longa o bastante para quebrar";
         grupo.ocorrencias = 1;
         r.grupos.push_back(grupo);
     }
     return r;
 }
 
-}  // namespace
+} // namespace
 
 TEST(RelatorioValidacao, ConjuntoSemAchadosCabeNumaPagina)
 {
@@ -59,11 +60,12 @@ TEST(RelatorioValidacao, AchadosCorremPelasPaginasSemTituloSozinhoNoPe)
             }
             if (e.tipo == Tipo::Achado) {
                 ++achados;
-                EXPECT_EQ(e.linhas.size(), 2u);  // the long message wraps once
+                EXPECT_EQ(e.linhas.size(), 2u); // the long message wraps once
             }
             if (e.tipo == Tipo::Conjunto && e.conjunto == 1) {
                 paginaDoSegundo = p;
-                EXPECT_EQ(i, 0u) << "o segundo conjunto come\xE7" "a numa p\xE1gina nova";
+                EXPECT_EQ(i, 0u) << "o segundo conjunto come\xE7"
+                                    "a numa p\xE1gina nova";
             }
         }
     }

@@ -50,7 +50,7 @@ std::vector<std::string> GerarEValidar(const Geracao& g)
     return grupos;
 }
 
-}  // namespace
+} // namespace
 
 // The fixtures are small hand-made years for the byte-exact tests of the files: their
 // journals post one side of an entry at a time, so every day and every month is out of
@@ -59,32 +59,28 @@ std::vector<std::string> GerarEValidar(const Geracao& g)
 TEST(ConjuntosGerados, ValidamLimposSalvoOQueOsDadosExplicam)
 {
     const Geracao casos[] = {
-        {"diario.sql", "3",
+        {"diario.sql",
+         "3",
          {// Entries without a cost centre get 001001, which VINCODIGO does not list.
-          "4.1.1:3 erro centro-custo",
-          "4.1.1:3 aviso partidas-dobradas", "4.1.1:4 aviso partidas-dobradas",
+          "4.1.1:3 erro centro-custo", "4.1.1:3 aviso partidas-dobradas", "4.1.1:4 aviso partidas-dobradas",
           "4.1.1:5 aviso partidas-dobradas",
           // A journal line without entity goes into the entity's journal as entity 00,
           // while the work table of the balances takes the entity's lines only.
-          "4.1.1:5 erro diario-saldos",
-          "4.1.1:6 aviso partidas-dobradas",
-          "4.1.2:2 aviso balancete", "4.1.2:4 aviso balancete", "4.1.2:6 aviso balancete", "4.1.2:8 aviso balancete",
-          "4.1.2:10 aviso balancete", "4.1.2:13 aviso balancete", "4.1.2:16 aviso balancete",
-          "4.1.2:19 aviso balancete", "4.1.2:22 aviso balancete", "4.1.2:25 aviso balancete",
-          "4.1.2:28 aviso balancete"}},
-        {"saldos.sql", "5",
+          "4.1.1:5 erro diario-saldos", "4.1.1:6 aviso partidas-dobradas", "4.1.2:2 aviso balancete",
+          "4.1.2:4 aviso balancete", "4.1.2:6 aviso balancete", "4.1.2:8 aviso balancete", "4.1.2:10 aviso balancete",
+          "4.1.2:13 aviso balancete", "4.1.2:16 aviso balancete", "4.1.2:19 aviso balancete",
+          "4.1.2:22 aviso balancete", "4.1.2:25 aviso balancete", "4.1.2:28 aviso balancete"}},
+        {"saldos.sql",
+         "5",
          {// The year has no cost centres, so no cost-centre file.
-          "4.9.3:0 aviso arquivo-ausente",
-          "4.1.1:3 aviso partidas-dobradas", "4.1.1:4 aviso partidas-dobradas",
-          "4.1.1:5 aviso partidas-dobradas", "4.1.1:6 aviso partidas-dobradas",
-          "4.1.1:7 aviso partidas-dobradas",
+          "4.9.3:0 aviso arquivo-ausente", "4.1.1:3 aviso partidas-dobradas", "4.1.1:4 aviso partidas-dobradas",
+          "4.1.1:5 aviso partidas-dobradas", "4.1.1:6 aviso partidas-dobradas", "4.1.1:7 aviso partidas-dobradas",
           // Account 511101 has movements but is not in the chart of accounts: neither the
           // chart nor the balances file may list it.
           "4.1.1:10 erro conta-plano", "4.1.1:10 aviso partidas-dobradas", "4.1.1:10 erro diario-saldos",
           // A zero final balance of a 7... account with no nature, first record of the
           // file: the letter stays blank, the case the authority rejects.
-          "4.1.2:1 erro indicador",
-          "4.1.2:2 aviso balancete", "4.1.2:5 aviso balancete", "4.1.2:8 aviso balancete",
+          "4.1.2:1 erro indicador", "4.1.2:2 aviso balancete", "4.1.2:5 aviso balancete", "4.1.2:8 aviso balancete",
           "4.1.2:12 aviso balancete", "4.1.2:16 aviso balancete", "4.1.2:20 aviso balancete",
           "4.1.2:24 aviso balancete", "4.1.2:28 aviso balancete", "4.1.2:32 aviso balancete",
           "4.1.2:36 aviso balancete", "4.1.2:40 aviso balancete",

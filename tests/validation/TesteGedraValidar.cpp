@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ConjuntoTeste.h"
+#include "ApoioValidacao.h"
 #include "apoio/Processo.h"
 
 namespace fs = std::filesystem;
@@ -31,7 +31,7 @@ protected:
     std::string p() const { return "'" + pasta.string() + "'"; }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(GedraValidar, ConjuntoLimpoSaiComZeroESoOResumo)
 {
@@ -48,8 +48,12 @@ TEST_F(GedraValidar, AchadosNaFormaDeDiagnosticoEStatusPelaGravidade)
     c.gravar(pasta.string());
     ResultadoProcesso r = validar(p());
     EXPECT_EQ(r.codigo, 1) << r.saida;
-    EXPECT_NE(r.saida.find("ARQ_4.1.1_3_LANC_DIARIO_GERAL.txt:2: erro: indicador de d\xC3\xA9" "bito/cr\xC3\xA9" "dito "
-                           "\xC2\xAB \xC2\xBB n\xC3\xA3o \xC3\xA9 \xC2\xAB" "D\xC2\xBB nem \xC2\xAB" "C\xC2\xBB [indicador]\n"),
+    EXPECT_NE(r.saida.find("ARQ_4.1.1_3_LANC_DIARIO_GERAL.txt:2: erro: indicador de d\xC3\xA9"
+                           "bito/cr\xC3\xA9"
+                           "dito "
+                           "\xC2\xAB \xC2\xBB n\xC3\xA3o \xC3\xA9 \xC2\xAB"
+                           "D\xC2\xBB nem \xC2\xAB"
+                           "C\xC2\xBB [indicador]\n"),
               std::string::npos)
         << r.saida;
     EXPECT_NE(r.saida.find("ARQ_4.1.1_3_LANC_DIARIO_GERAL.txt:1: aviso: "), std::string::npos) << r.saida;
@@ -105,8 +109,8 @@ TEST_F(GedraValidar, UsoIncorretoOuPastaSemConjuntoSaiComDois)
     };
     for (const Caso& caso : casos) {
         // Only standard error: the message goes there, not among the findings.
-        const ResultadoProcesso r = ExecutarComando("{ " + ProgramaCompilado("gedra-validar") + " " +
-                                                    caso.argumentos + " >/dev/null; }");
+        const ResultadoProcesso r =
+            ExecutarComando("{ " + ProgramaCompilado("gedra-validar") + " " + caso.argumentos + " >/dev/null; }");
         EXPECT_EQ(r.codigo, 2) << caso.argumentos << "\n" << r.saida;
         EXPECT_NE(r.saida.find(caso.mensagem), std::string::npos) << caso.argumentos << "\n" << r.saida;
     }
@@ -135,18 +139,21 @@ TEST_F(GedraValidar, JsonERelatorioEmPdf)
     EXPECT_EQ(r.codigo, 1) << r.saida;
 
     // The JSON parses, and says what the text said.
-    const ResultadoProcesso leitura = ExecutarComando(
-        "python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); c=d[\"conjuntos\"][0]; "
-        "a=c[\"achados\"][0]; print(c[\"empresa\"], c[\"ano\"], c[\"erros\"], c[\"entregavel\"], "
-        "a[\"regra\"], a[\"linha\"], a[\"gravidade\"], c[\"arquivos\"][3][\"registros\"], "
-        "c[\"meses\"][1][\"diario\"][\"debitos_centavos\"])' '" + json.string() + "'");
+    const ResultadoProcesso leitura =
+        ExecutarComando("python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); c=d[\"conjuntos\"][0]; "
+                        "a=c[\"achados\"][0]; print(c[\"empresa\"], c[\"ano\"], c[\"erros\"], c[\"entregavel\"], "
+                        "a[\"regra\"], a[\"linha\"], a[\"gravidade\"], c[\"arquivos\"][3][\"registros\"], "
+                        "c[\"meses\"][1][\"diario\"][\"debitos_centavos\"])' '" +
+                        json.string() + "'");
     EXPECT_EQ(leitura.saida, "3 2008 1 False duplicado 11 erro 11 15000\n");
 
     const ResultadoProcesso texto = ExecutarComando("pdftotext -layout '" + pdf.string() + "' -");
     ASSERT_EQ(texto.codigo, 0) << texto.saida;
-    for (const char* trecho : {"RELAT\xC3\x93RIO DE VALIDA\xC3\x87\xC3\x83O DOS ARQUIVOS DIGITAIS", "Exerc\xC3\xAD" "cio: 2008",
-                               "Conjunto da entidade 3", "N\xC3\x83O PODE SER ENTREGUE", "Fevereiro",
-                               "Chave repetida [duplicado]: 1 erro",
-                               "ARQ_4.9.2_3_PLANO_DIARIO_GERAL.txt:11: erro: conta"})
+    for (const char* trecho :
+         {"RELAT\xC3\x93RIO DE VALIDA\xC3\x87\xC3\x83O DOS ARQUIVOS DIGITAIS",
+          "Exerc\xC3\xAD"
+          "cio: 2008",
+          "Conjunto da entidade 3", "N\xC3\x83O PODE SER ENTREGUE", "Fevereiro", "Chave repetida [duplicado]: 1 erro",
+          "ARQ_4.9.2_3_PLANO_DIARIO_GERAL.txt:11: erro: conta"})
         EXPECT_NE(texto.saida.find(trecho), std::string::npos) << trecho << "\n" << texto.saida;
 }

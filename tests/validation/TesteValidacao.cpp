@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ConjuntoTeste.h"
+#include "ApoioValidacao.h"
 #include "validation/LeitorRegistros.h"
 #include "validation/SaidaValidacao.h"
 
@@ -78,7 +78,8 @@ std::string Crlf(const std::vector<std::string>& registros, const char* fim = "\
 const std::vector<Caso>& Casos()
 {
     static const std::vector<Caso> casos = {
-        {"registro curto", [](ConjuntoTeste& c) { c[T::CentroCusto][0].pop_back(); },
+        {"registro curto",
+         [](ConjuntoTeste& c) { c[T::CentroCusto][0].pop_back(); },
          {{T::CentroCusto, 1, "tamanho", E}}},
         {"linha so com LF",
          [](ConjuntoTeste& c) { c.bruto[0] = Crlf(c[T::CentroCusto], "\n"); },
@@ -90,15 +91,18 @@ const std::vector<Caso>& Casos()
              c.bruto[3] = s;
          },
          {{T::PlanoContas, 10, "fim-de-linha", E}}},
-        {"caractere de controle", [](ConjuntoTeste& c) { c[T::CentroCusto][0][40] = '\t'; },
+        {"caractere de controle",
+         [](ConjuntoTeste& c) { c[T::CentroCusto][0][40] = '\t'; },
          {{T::CentroCusto, 1, "caractere", E}}},
-        {"byte indefinido no Windows-1252", [](ConjuntoTeste& c) { c[T::PlanoContas][2][70] = '\x8D'; },
+        {"byte indefinido no Windows-1252",
+         [](ConjuntoTeste& c) { c[T::PlanoContas][2][70] = '\x8D'; },
          {{T::PlanoContas, 3, "caractere", E}}},
-        {"arquivo presente e vazio", [](ConjuntoTeste& c) { c[T::CentroCusto].clear(); },
+        {"arquivo presente e vazio",
+         [](ConjuntoTeste& c) { c[T::CentroCusto].clear(); },
          {{T::CentroCusto, 0, "arquivo-vazio", E}, {T::Lancamentos, 1, "centro-custo", E}}},
-        {"arquivo ausente", [](ConjuntoTeste& c) { c.ausente[0] = true; },
-         {{T::CentroCusto, 0, "arquivo-ausente", A}}},
-        {"data que nao existe", [](ConjuntoTeste& c) { Trocar(c[T::CentroCusto][0], 1, "32012008"); },
+        {"arquivo ausente", [](ConjuntoTeste& c) { c.ausente[0] = true; }, {{T::CentroCusto, 0, "arquivo-ausente", A}}},
+        {"data que nao existe",
+         [](ConjuntoTeste& c) { Trocar(c[T::CentroCusto][0], 1, "32012008"); },
          {{T::CentroCusto, 1, "data", E}}},
         {"data fora do exercicio",
          [](ConjuntoTeste& c) {
@@ -106,21 +110,27 @@ const std::vector<Caso>& Casos()
              Trocar(c[T::Lancamentos][1], 1, "15022007");
          },
          {{T::Lancamentos, 1, "data-exercicio", E}}},
-        {"saldo fora do primeiro dia", [](ConjuntoTeste& c) { Trocar(c[T::SaldoMensal][2], 1, "02022008"); },
+        {"saldo fora do primeiro dia",
+         [](ConjuntoTeste& c) { Trocar(c[T::SaldoMensal][2], 1, "02022008"); },
          {{T::SaldoMensal, 3, "data-mes", E}}},
-        {"plano fora de 1 de janeiro", [](ConjuntoTeste& c) { Trocar(c[T::PlanoContas][0], 1, "02012008"); },
+        {"plano fora de 1 de janeiro",
+         [](ConjuntoTeste& c) { Trocar(c[T::PlanoContas][0], 1, "02012008"); },
          {{T::PlanoContas, 1, "data-atualizacao", E}}},
-        {"valor com letra", [](ConjuntoTeste& c) { Trocar(c[T::SaldoMensal][0], 53, "X"); },
+        {"valor com letra",
+         [](ConjuntoTeste& c) { Trocar(c[T::SaldoMensal][0], 53, "X"); },
          {{T::SaldoMensal, 1, "valor", E}}},
-        {"indicador do saldo em branco", [](ConjuntoTeste& c) { Trocar(c[T::SaldoMensal][1], 106, " "); },
+        {"indicador do saldo em branco",
+         [](ConjuntoTeste& c) { Trocar(c[T::SaldoMensal][1], 106, " "); },
          {{T::SaldoMensal, 2, "indicador", E}}},
         // The record with the blank letter cannot be summed, so the day and the month
         // no longer match either.
-        {"letra do lancamento em branco", [](ConjuntoTeste& c) { Trocar(c[T::Lancamentos][1], 110, " "); },
+        {"letra do lancamento em branco",
+         [](ConjuntoTeste& c) { Trocar(c[T::Lancamentos][1], 110, " "); },
          {{T::Lancamentos, 1, "partidas-dobradas", A},
           {T::Lancamentos, 2, "indicador", E},
           {T::SaldoMensal, 4, "diario-saldos", E}}},
-        {"tipo de conta invalido", [](ConjuntoTeste& c) { Trocar(c[T::PlanoContas][4], 37, "X"); },
+        {"tipo de conta invalido",
+         [](ConjuntoTeste& c) { Trocar(c[T::PlanoContas][4], 37, "X"); },
          {{T::Lancamentos, 1, "conta-plano", E},
           {T::SaldoMensal, 1, "conta-plano", E},
           {T::PlanoContas, 5, "tipo-conta", E}}},
@@ -130,16 +140,20 @@ const std::vector<Caso>& Casos()
         {"conta fora do plano",
          [](ConjuntoTeste& c) { c[T::PlanoContas].erase(c[T::PlanoContas].begin() + 4); },
          {{T::Lancamentos, 1, "conta-plano", E}, {T::SaldoMensal, 1, "conta-plano", E}}},
-        {"totalizadora fora do plano", [](ConjuntoTeste& c) { Trocar(c[T::PlanoContas][3], 38, "11190000"); },
+        {"totalizadora fora do plano",
+         [](ConjuntoTeste& c) { Trocar(c[T::PlanoContas][3], 38, "11190000"); },
          {{T::PlanoContas, 4, "totalizadora-plano", E}}},
-        {"centro de custo fora do arquivo", [](ConjuntoTeste& c) { Trocar(c[T::Lancamentos][1], 37, "009009"); },
+        {"centro de custo fora do arquivo",
+         [](ConjuntoTeste& c) { Trocar(c[T::Lancamentos][1], 37, "009009"); },
          {{T::Lancamentos, 2, "centro-custo", E}}},
-        {"conta repetida no plano", [](ConjuntoTeste& c) { c[T::PlanoContas].push_back(c[T::PlanoContas][4]); },
+        {"conta repetida no plano",
+         [](ConjuntoTeste& c) { c[T::PlanoContas].push_back(c[T::PlanoContas][4]); },
          {{T::PlanoContas, 11, "duplicado", E}}},
         {"centro de custo repetido",
          [](ConjuntoTeste& c) { c[T::CentroCusto].push_back(c[T::CentroCusto][0]); },
          {{T::CentroCusto, 2, "duplicado", E}}},
-        {"conta e mes repetidos", [](ConjuntoTeste& c) { c[T::SaldoMensal].push_back(c[T::SaldoMensal][2]); },
+        {"conta e mes repetidos",
+         [](ConjuntoTeste& c) { c[T::SaldoMensal].push_back(c[T::SaldoMensal][2]); },
          {{T::SaldoMensal, 5, "duplicado", E}}},
         {"saldo final que nao fecha",
          [](ConjuntoTeste& c) { c[T::SaldoMensal][2] = Saldo("01022008", "11110103", 0, 'D', 15000, 0, 15100, 'D'); },
@@ -193,7 +207,7 @@ const std::vector<Caso>& Casos()
     return casos;
 }
 
-}  // namespace
+} // namespace
 
 TEST(Validacao, ConjuntoLimpoNaoTemAchados)
 {
@@ -252,7 +266,8 @@ TEST(Validacao, AchadoRepetidoViraUmGrupoComContagemEPrimeirasLinhas)
     EXPECT_EQ(r.erros, 16);
     EXPECT_EQ(g.linhas, (std::vector<long long>{3, 4, 5, 6, 7}));
     EXPECT_EQ(LinhaDiagnostico(g),
-              "ARQ_4.1.1_3_LANC_DIARIO_GERAL.txt:3: erro: centro de custo \xAB" "005005\xBB n\xE3o est\xE1 no "
+              "ARQ_4.1.1_3_LANC_DIARIO_GERAL.txt:3: erro: centro de custo \xAB"
+              "005005\xBB n\xE3o est\xE1 no "
               "arquivo de centros de custo [centro-custo] (16 ocorr\xEAncias; linhas 3, 4, 5, 6, 7, ...)");
 }
 
@@ -261,7 +276,7 @@ TEST(Validacao, ExercicioInformadoPrevaleceSobreOsRegistros)
     PastaTemporaria pasta;
     const ResultadoValidacao r = ValidarConjunto(ConjuntoTeste::Limpo().gravar(pasta.caminho()), 2009);
     EXPECT_EQ(r.ano, 2009);
-    EXPECT_EQ(r.erros, 1 + 2 + 4 + 10);  // every date of every record
+    EXPECT_EQ(r.erros, 1 + 2 + 4 + 10); // every date of every record
     for (const GrupoAchados& g : r.grupos)
         EXPECT_TRUE(g.regra == "data-exercicio") << LinhaDiagnostico(g);
 }
@@ -279,9 +294,11 @@ TEST(LeitorRegistros, RegistrosEFinsDeLinhaEmQualquerTamanhoDeBloco)
             EXPECT_EQ(r.numero, static_cast<long long>(lidos.size() + 1));
             lidos.emplace_back(r.bytes, r.fim);
         }
-        const std::vector<std::pair<std::string, FimLinha>> esperados = {
-            {"AB", FimLinha::CrLf}, {"", FimLinha::CrLf}, {"C", FimLinha::SoLf},
-            {"D\r", FimLinha::CrLf}, {"EF", FimLinha::SemFim}};
+        const std::vector<std::pair<std::string, FimLinha>> esperados = {{"AB", FimLinha::CrLf},
+                                                                         {"", FimLinha::CrLf},
+                                                                         {"C", FimLinha::SoLf},
+                                                                         {"D\r", FimLinha::CrLf},
+                                                                         {"EF", FimLinha::SemFim}};
         EXPECT_EQ(lidos, esperados) << "bloco de " << bloco;
     }
 }

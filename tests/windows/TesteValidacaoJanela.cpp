@@ -39,7 +39,7 @@ struct ValidacaoJanela : ::testing::Test {
     std::string saida;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(ValidacaoJanela, BotaoDaBarraLateralAbreAPagina)
 {
@@ -126,8 +126,7 @@ TEST_F(ValidacaoJanela, PaginaValidaAPastaEscolhidaESalvaOPdf)
     EXPECT_EQ(p.cbConjunto->itemText(0), QStringLiteral("Consolidado"));
     EXPECT_EQ(p.cbConjunto->itemText(1), QStringLiteral("Entidade 3"));
     p.cbConjunto->setCurrentIndex(1);
-    EXPECT_EQ(p.tbAchados->rowCount(),
-              static_cast<int>(ValidarConjunto(ConjuntoDaExecucao(saida, "3")).grupos.size()));
+    EXPECT_EQ(p.tbAchados->rowCount(), static_cast<int>(ValidarConjunto(ConjuntoDaExecucao(saida, "3")).grupos.size()));
 
     const std::string pdf = saida + "validacao.pdf";
     p.escolherArquivoPdf = [&](QWidget*) { return std::optional(QString::fromStdString(pdf)); };

@@ -1,4 +1,4 @@
-#include "ConjuntoTeste.h"
+#include "ApoioValidacao.h"
 
 #include <fstream>
 
@@ -17,15 +17,15 @@ std::string Valor(long long centavos)
     return std::string(17 - s.size(), '0') + s;
 }
 
-}  // namespace
+} // namespace
 
 std::string CentroCusto(const std::string& data, const std::string& codigo, const std::string& descricao)
 {
     return data + Largura(codigo, 28) + Largura(descricao, 45);
 }
 
-std::string Lancamento(const std::string& data, const std::string& conta, const std::string& centro,
-                       long long centavos, char letra)
+std::string Lancamento(const std::string& data, const std::string& conta, const std::string& centro, long long centavos,
+                       char letra)
 {
     return data + Largura(conta, 28) + Largura(centro, 28) + std::string(28, ' ') + Valor(centavos) + letra +
            Largura("77", 12) + Largura("77", 12) + Largura("PAGAMENTO DE FORNECEDOR", 150);
@@ -34,8 +34,8 @@ std::string Lancamento(const std::string& data, const std::string& conta, const 
 std::string Saldo(const std::string& data, const std::string& conta, long long inicial, char indInicial,
                   long long debitos, long long creditos, long long final_, char indFinal)
 {
-    return data + Largura(conta, 28) + Valor(inicial) + indInicial + Valor(debitos) + Valor(creditos) +
-           Valor(final_) + indFinal;
+    return data + Largura(conta, 28) + Valor(inicial) + indInicial + Valor(debitos) + Valor(creditos) + Valor(final_) +
+           indFinal;
 }
 
 std::string Plano(const std::string& data, const std::string& conta, char tipo, const std::string& totalizadora,

@@ -26,8 +26,8 @@ struct ConjuntoTeste {
 };
 
 std::string CentroCusto(const std::string& data, const std::string& codigo, const std::string& descricao);
-std::string Lancamento(const std::string& data, const std::string& conta, const std::string& centro,
-                       long long centavos, char letra);
+std::string Lancamento(const std::string& data, const std::string& conta, const std::string& centro, long long centavos,
+                       char letra);
 std::string Saldo(const std::string& data, const std::string& conta, long long inicial, char indInicial,
                   long long debitos, long long creditos, long long final_, char indFinal);
 std::string Plano(const std::string& data, const std::string& conta, char tipo, const std::string& totalizadora,
