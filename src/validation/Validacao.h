@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "validation/Achados.h"
+#include "validation/ColetorAchados.h"
 
 // The four digital files of one entity (or of the consolidated set), in the order the
 // run writes them.

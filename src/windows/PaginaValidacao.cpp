@@ -7,7 +7,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -16,12 +15,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "relatorio/GraficoMensal.h"
 #include "relatorio/RelatorioValidacao.h"
 #include "relatorio/TextoQt.h"
 #include "validation/RegrasValidacao.h"
 #include "validation/SaidaValidacao.h"
 #include "validation/ValoresValidacao.h"
+#include "windows/GraficoValidacao.h"
 #include "windows/InterfaceUsuario.h"
 #include "windows/RecursosJanelas.h"
 #include "windows/UErros.h"
@@ -60,30 +59,6 @@ QTableWidget* Tabela(const QStringList& colunas, QWidget* pai)
 }
 
 } // namespace
-
-TGraficoValidacao::TGraficoValidacao(QWidget* pai)
-    : QWidget(pai)
-{
-    setObjectName(QStringLiteral("grafico"));
-    setMinimumHeight(180);
-    setAutoFillBackground(true);
-    QPalette branco = palette();
-    branco.setColor(QPalette::Window, Qt::white);
-    setPalette(branco);
-}
-
-void TGraficoValidacao::definirTotais(const TotaisControle& totais)
-{
-    totais_ = totais;
-    update();
-}
-
-void TGraficoValidacao::paintEvent(QPaintEvent*)
-{
-    QPainter pintor(this);
-    const Escala escala(*this);
-    PintarGraficoMensal(pintor, escala, QRectF(rect()).adjusted(6, 4, -6, -4), totais_);
-}
 
 TPaginaValidacao::TPaginaValidacao(InterfaceUsuario& iu, std::function<CabecalhoRelatorio()> cabecalho,
                                    AbridorPrevia* abridor, QWidget* pai)

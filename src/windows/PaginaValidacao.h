@@ -19,21 +19,7 @@ class QPushButton;
 class QTabWidget;
 class QTableWidget;
 class QToolButton;
-
-// The monthly chart of a set, painted by the same code as the report's paper.
-class TGraficoValidacao : public QWidget {
-    Q_OBJECT
-
-public:
-    explicit TGraficoValidacao(QWidget* pai = nullptr);
-    void definirTotais(const TotaisControle& totais);
-
-protected:
-    void paintEvent(QPaintEvent* evento) override;
-
-private:
-    TotaisControle totais_;
-};
+class TGraficoValidacao;
 
 // "Validar Arquivos": checks the digital file sets of a folder (or shows what the last
 // run's check found) as the authority would, before they are delivered: findings in a

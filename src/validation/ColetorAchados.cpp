@@ -1,4 +1,4 @@
-#include "validation/Achados.h"
+#include "validation/ColetorAchados.h"
 
 #include <algorithm>
 #include <numeric>
