@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QShowEvent>
 #include <QTabWidget>
 
@@ -170,6 +171,9 @@ void TfrmPrincipalGedra::btnValidacaoClick()
 void TfrmPrincipalGedra::validarExecucao(const EntradaGeracao& entrada)
 {
     const std::string pasta = CaminhoLocal(entrada.caminho);
+    // Large sets take a second or two to read back.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restaurar = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
     const ResultadoValidacao r = ValidarConjunto(ConjuntoDaExecucao(pasta, entrada.empresa));
     ultimaValidacao_ = {r};
     pastaUltimaValidacao_ = QFile::decodeName(pasta.c_str());
