@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The fast tests (value types, database layer, settings, the run and the balances, the
 # report, the validation) in a Debug build with AddressSanitizer and
-# UndefinedBehaviorSanitizer, in build-asan/. The server, fuzz, window and whole-program tests stay in the main build.
+# UndefinedBehaviorSanitizer, in build-asan/. The server, fuzz, window and whole-program
+# tests stay in the main build.
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 pasta="$raiz/build-asan"
