@@ -103,8 +103,14 @@ int main(int argc, char** argv)
     if (!opcoes.parse(argumentos))
         return FalhaUso(Utf8(opcoes.errorText()));
     if (opcoes.isSet(ajuda)) {
-        // helpText() names the program by the application name, which needs no application.
+        // Without an application object the help names no program, and Qt writes its
+        // headings in English.
         QString texto = opcoes.helpText();
+        texto.replace(QStringLiteral("<executable_name>"), QStringLiteral("gedra-validar"));
+        texto.replace(QStringLiteral("Usage:"), QStringLiteral("Uso:"));
+        texto.replace(QStringLiteral("[options]"), QStringLiteral("[op\u00e7\u00f5es]"));
+        texto.replace(QStringLiteral("Options:"), QStringLiteral("Op\u00e7\u00f5es:"));
+        texto.replace(QStringLiteral("Arguments:"), QStringLiteral("Argumentos:"));
         std::fputs(Utf8(texto).c_str(), stdout);
         return SEM_ERRO;
     }

@@ -123,6 +123,11 @@ TEST_F(GedraValidar, AjudaEVersao)
     EXPECT_EQ(r.saida, "gedra-validar 8.2.0.22\n");
     r = validar("--help");
     EXPECT_EQ(r.codigo, 0);
+    EXPECT_EQ(r.saida.rfind("Uso: gedra-validar [op\xC3\xA7\xC3\xB5"
+                            "es] PASTA\n",
+                            0),
+              0u)
+        << r.saida;
     for (const char* trecho : {"PASTA", "--empresa", "--ano", "--json", "--relatorio", "ARQUIVO:LINHA"})
         EXPECT_NE(r.saida.find(trecho), std::string::npos) << trecho << "\n" << r.saida;
 }
