@@ -12,7 +12,8 @@ if [ ! -f "$demo/Murt.ini" ]; then
 fi
 mkdir -p "$saida"
 set +e
-"$raiz/build/bin/gedra-lote" --config "$demo" --referencia TODOS --saida "$saida" --log "$saida/erros.txt" --relatorio "$saida/erros.pdf"
+"$raiz/build/bin/gedra-lote" --config "$demo" --referencia TODOS --saida "$saida" --log "$saida/erros.txt" --relatorio "$saida/erros.pdf" \
+  --validacao "$saida/validacao.txt" --relatorio-validacao "$saida/validacao.pdf"
 rc=$?
 set -e
 echo

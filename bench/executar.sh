@@ -2,8 +2,10 @@
 # The benchmark: builds in Release, keeps demo installations of 10 000, 100 000 and
 # 1 000 000 journal lines in bench/dados/ (made once with gedra-demo), and for each size
 # times gedra-lote for TODOS, consolidated and for one entity, against the reference (the
-# statements of the same run executed one by one, bench/referencia.cpp). Prints a
-# Markdown table and the scaling exponent of the wall time from 100 000 to 1 000 000 lines.
+# statements of the same run executed one by one, bench/referencia.cpp), and times
+# gedra-validar on the consolidated run's files against that run's own wall time (target:
+# at most a tenth of it). Prints a Markdown table and the scaling exponent of the wall time
+# from 100 000 to 1 000 000 lines.
 #
 #   bench/executar.sh                     all three sizes (about 25 minutes, most of it the
 #                                         reference at 1 000 000 lines)
@@ -47,6 +49,22 @@ lote() {
   RSS_MB=$(awk -F': ' '/Maximum resident set size/ {printf "%.0f", $2 / 1024}' "$saida.tempo")
 }
 
+# Runs gedra-validar on a folder; sets SEGUNDOS and RSS_MB.
+validar() {
+  local pasta="$1" inicio fim codigo=0
+  inicio=$(agora)
+  /usr/bin/time -v -o "$pasta.validar.tempo" "$bin/gedra-validar" "$pasta" >"$pasta.validar.log" 2>&1 ||
+    codigo=$?
+  fim=$(agora)
+  # 0: no error; 1: errors found (the demo has some on purpose).
+  if [ "$codigo" -gt 1 ]; then
+    echo "gedra-validar falhou ($codigo); veja $pasta.validar.log" >&2
+    exit 1
+  fi
+  SEGUNDOS=$(awk -v a="$inicio" -v b="$fim" 'BEGIN {printf "%.3f", b - a}')
+  RSS_MB=$(awk -F': ' '/Maximum resident set size/ {printf "%.0f", $2 / 1024}' "$pasta.validar.tempo")
+}
+
 referencia() {
   local config="$1"; shift
   "$bin/gedra-referencia" --config "$config" "$@" 2>>"$dados/referencia.log"
@@ -80,6 +98,15 @@ for n in "${tamanhos[@]}"; do
     razao=$(awk -v s="$SEGUNDOS" -v r="$ref" 'BEGIN {printf "%.3f", s / r}')
     linhas_md+=("$(printf '| %9d | %-20s | %8.1f | %9.0f | %5d | %9.1f | %5.3f |' \
       "$n" "$rotulo" "$SEGUNDOS" "$por_segundo" "$RSS_MB" "$ref" "$razao")")
+    if [ "$execucao" = consolidado ]; then
+      # The check of what that run wrote; its reference is the run's own wall time.
+      execucao_s=$SEGUNDOS
+      validar "$pasta/saida-consolidado"
+      por_segundo=$(awk -v n="$n" -v s="$SEGUNDOS" 'BEGIN {printf "%.0f", n / s}')
+      razao=$(awk -v s="$SEGUNDOS" -v r="$execucao_s" 'BEGIN {printf "%.3f", s / r}')
+      linhas_md+=("$(printf '| %9d | %-20s | %8.1f | %9.0f | %5d | %9.1f | %5.3f |' \
+        "$n" "gedra-validar, consol." "$SEGUNDOS" "$por_segundo" "$RSS_MB" "$execucao_s" "$razao")")
+    fi
   done
 done
 

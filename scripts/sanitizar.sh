@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The fast tests (value types, database layer, settings, the run and the balances, the
-# report) in a Debug build with AddressSanitizer and UndefinedBehaviorSanitizer, in
-# build-asan/. The server, fuzz, window and whole-program tests stay in the main build.
+# report, the validation) in a Debug build with AddressSanitizer and
+# UndefinedBehaviorSanitizer, in build-asan/. The server, fuzz, window and whole-program
+# tests stay in the main build.
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 pasta="$raiz/build-asan"
 log="$pasta/compilacao.log"
-alvos=(testes_format testes_db testes_settings testes_generation testes_balances testes_relatorio)
+alvos=(testes_format testes_db testes_settings testes_generation testes_balances testes_relatorio testes_validacao)
 mkdir -p "$pasta"
 lancador=()
 command -v ccache >/dev/null 2>&1 && lancador=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)

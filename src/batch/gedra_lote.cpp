@@ -17,6 +17,7 @@
 
 #include "balances/uDataModulo.h"
 #include "batch/RelatorTerminal.h"
+#include "batch/ValidacaoLote.h"
 #include "db/ConexaoBanco.h"
 #include "format/Texto1252.h"
 #include "generation/Geracao.h"
@@ -37,8 +38,9 @@ LinhaComando::Descricao descricao()
             QStringLiteral("Gera, sem janela, os quatro arquivos digitais da SRP do exerc\u00EDcio do Murt.ini, da\n"
                            "entidade cont\u00E1bil escolhida ou consolidados, com o mesmo motor do GedraMURT8."),
         .codigosSaida = QStringLiteral(
-            "  0  os quatro arquivos gravados, sem problemas nos dados\n"
-            "  1  gravados, com problemas nos dados (veja --log ou --relatorio)\n"
+            "  0  os quatro arquivos gravados, sem problemas nos dados e sem erro na valida\u00E7\u00E3o\n"
+            "  1  gravados, com problemas nos dados (veja --log ou --relatorio) ou com erro na\n"
+            "     valida\u00E7\u00E3o dos arquivos (veja --validacao ou --relatorio-validacao)\n"
             "  2  erro de uso ou de entrada: argumentos, Murt.ini, base de dados inexistente;\n"
             "     nada foi gravado\n"
             "  3  a gera\u00E7\u00E3o falhou, foi cancelada (Ctrl-C) ou n\u00E3o come\u00E7ou: servidor que\n"
@@ -234,6 +236,13 @@ int main(int argc, char** argv)
     linha.adicionar({QStringLiteral("relatorio"),
                      QStringLiteral("grava o Relat\u00F3rio de Inconsist\u00EAncia em ARQUIVO.pdf"),
                      QStringLiteral("ARQUIVO.pdf")});
+    linha.adicionar({QStringLiteral("validacao"),
+                     QStringLiteral("grava em ARQUIVO as conclus\u00F5es da valida\u00E7\u00E3o dos arquivos gravados\n"
+                                    "(as linhas do gedra-validar, em UTF-8)"),
+                     QStringLiteral("ARQUIVO")});
+    linha.adicionar({QStringLiteral("relatorio-validacao"),
+                     QStringLiteral("grava o relat\u00F3rio da valida\u00E7\u00E3o em ARQUIVO.pdf"),
+                     QStringLiteral("ARQUIVO.pdf")});
     linha.adicionar({{QStringLiteral("q"), QStringLiteral("silencioso")},
                      QStringLiteral("mostra s\u00F3 os erros: sem linhas de estado nem progresso")});
     if (const auto fim = linha.interpretar(argc, argv))
@@ -256,7 +265,7 @@ int main(int argc, char** argv)
         linha.diagnostico(*motivo);
         return 2;
     }
-    for (const char* opcao : {"log", "relatorio"})
+    for (const char* opcao : {"log", "relatorio", "validacao", "relatorio-validacao"})
         if (linha.tem(QString::fromLatin1(opcao)))
             if (const auto motivo = impedimentoArquivo(linha.valor(QString::fromLatin1(opcao)))) {
                 linha.diagnostico(QStringLiteral("--%1 ").arg(QString::fromLatin1(opcao)) + *motivo);
@@ -266,6 +275,9 @@ int main(int argc, char** argv)
         return *fim;
     const std::string arquivoLog = QFile::encodeName(linha.valor(QStringLiteral("log"))).toStdString();
     const std::string arquivoRelatorio = QFile::encodeName(linha.valor(QStringLiteral("relatorio"))).toStdString();
+    const std::string arquivoValidacao = QFile::encodeName(linha.valor(QStringLiteral("validacao"))).toStdString();
+    const std::string arquivoRelatorioValidacao =
+        QFile::encodeName(linha.valor(QStringLiteral("relatorio-validacao"))).toStdString();
 
     std::string destinoErros = "veja o log (--log) ou o relat\xF3rio (--relatorio)";
     if (!arquivoLog.empty() || !arquivoRelatorio.empty())
@@ -299,12 +311,15 @@ int main(int argc, char** argv)
                         setenv("QT_QPA_PLATFORM", "offscreen", 1);
                     int qargc = 1;
                     QGuiApplication app(qargc, argv);
-                    CabecalhoRelatorio cab;
-                    cab.nome = cliente.nome;
-                    cab.endereco = cliente.endereco;
-                    cab.cgc = cliente.cgc;
-                    cab.exercicio = entrada.Exercicio;
-                    GravarRelatorioPdf(arquivoRelatorio, cab, relator.log);
+                    GravarRelatorioPdf(arquivoRelatorio, CabecalhoDoCliente(cliente, entrada.Exercicio), relator.log);
+                }
+                // The set just written, checked as the authority would check it; the
+                // findings stay apart from the run's error log.
+                if (saida <= 1) {
+                    const PedidoValidacaoLote pedido{arquivoValidacao, arquivoRelatorioValidacao,
+                                                     linha.tem(QStringLiteral("silencioso"))};
+                    if (!ValidarSaidaDoLote(entrada, pedido, CabecalhoDoCliente(cliente, entrada.Exercicio)))
+                        saida = 1;
                 }
             }
         } catch (const std::exception& e) {

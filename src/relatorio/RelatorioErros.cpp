@@ -1,6 +1,5 @@
 #include "relatorio/RelatorioErros.h"
 
-#include <cmath>
 #include <stdexcept>
 
 #include <QFontMetricsF>
@@ -10,77 +9,12 @@
 
 #include "relatorio/FontesRelatorio.h"
 #include "relatorio/GeometriaRelatorio.h"
+#include "relatorio/PinturaRelatorio.h"
 #include "relatorio/TextoQt.h"
 
 namespace G = GeometriaRelatorio;
 
 namespace {
-
-// Millimetres to device units, from the top left of the printable area (where the
-// bands start). Fonts are given in points and the device scales them by itself, so
-// the painter keeps the device's own coordinates.
-class Escala {
-public:
-    explicit Escala(const QPaintDevice& dispositivo)
-        : x_(dispositivo.logicalDpiX() / 25.4),
-          y_(dispositivo.logicalDpiY() / 25.4)
-    {
-    }
-    double x(double mm) const { return mm * x_; }
-    double y(double mm) const { return mm * y_; }
-
-private:
-    double x_;
-    double y_;
-};
-
-// Labels size themselves to their text, so nothing is clipped: the box only fixes
-// where the text starts (or, right-justified, where it ends).
-constexpr int ROTULO = Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
-constexpr double SEM_LIMITE = 1000.0;
-
-void Rotulo(QPainter& pintor, const Escala& e, const G::Posicao& p, const QString& texto)
-{
-    const QRectF caixa(e.x(p.esquerda), e.y(p.topo), e.x(SEM_LIMITE), e.y(p.altura));
-    pintor.drawText(caixa, ROTULO | Qt::AlignLeft, texto);
-}
-
-void RotuloADireita(QPainter& pintor, const Escala& e, const G::Posicao& p, double largura,
-                    const QString& texto)
-{
-    const double direita = e.x(p.esquerda + largura);
-    const QRectF caixa(direita - e.x(SEM_LIMITE), e.y(p.topo), e.x(SEM_LIMITE), e.y(p.altura));
-    pintor.drawText(caixa, ROTULO | Qt::AlignRight, texto);
-}
-
-void PintarCabecalho(QPainter& pintor, const Escala& e, const CabecalhoRelatorio& c,
-                     int pagina, int totalPaginas)
-{
-    pintor.setPen(Qt::black);
-    pintor.setFont(FonteDraft(12.0));
-    Rotulo(pintor, e, G::NOME, ParaQString(c.nome));
-    pintor.setFont(FonteRoman());
-    Rotulo(pintor, e, G::ENDERECO, ParaQString(c.endereco));
-    Rotulo(pintor, e, G::CGC, ParaQString(c.cgc));
-    Rotulo(pintor, e, G::EXERCICIO, QStringLiteral("Exercício: ") + ParaQString(c.exercicio));
-    RotuloADireita(pintor, e, G::PAGINA, G::LARGURA_PAGINA,
-                   QStringLiteral("Página %1 de %2").arg(pagina).arg(totalPaginas));
-    pintor.setFont(FonteDraft(10.0));
-    Rotulo(pintor, e, G::TITULO, QStringLiteral("RELATORIO DE ERROS EXPORTAÇÃO GEDRA"));
-}
-
-// The page layout counts on the Courier pitch; a face that runs wider is narrowed
-// so a full line still fits in the band.
-QFont FonteDetalheAjustada(const QPaintDevice& dispositivo, const Escala& e)
-{
-    QFont fonte = FonteDetalhe();
-    const double avanco = QFontMetricsF(fonte, &dispositivo).horizontalAdvance(QLatin1Char('M'));
-    const double necessario = avanco * MetricasPadrao().caracteresPorLinha;
-    const double disponivel = e.x(G::DETALHE_LARGURA);
-    if (necessario > disponivel)
-        fonte.setStretch(static_cast<int>(std::floor(100.0 * disponivel / necessario)));
-    return fonte;
-}
 
 void PintarDetalhe(QPainter& pintor, const Escala& e, const QFont& fonte,
                    const PaginaRelatorio& linhas)
@@ -115,7 +49,8 @@ void RelatorioErros::pintar(QPagedPaintDevice& dispositivo) const
     for (int i = 0; i < total; ++i) {
         if (i > 0)
             dispositivo.newPage();
-        PintarCabecalho(pintor, escala, cabecalho_, i + 1, total);
+        PintarCabecalho(pintor, escala, cabecalho_, QStringLiteral("RELATORIO DE ERROS EXPORTAÇÃO GEDRA"), i + 1,
+                        total);
         PintarDetalhe(pintor, escala, detalhe, paginas_[static_cast<std::size_t>(i)]);
     }
     pintor.end();

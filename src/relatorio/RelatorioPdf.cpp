@@ -68,6 +68,13 @@ QByteArray ComAutor(QByteArray pdf, const QString& titulo, const QString& autor)
 void GravarRelatorioPdf(const std::string& caminhoPdf, const CabecalhoRelatorio& cabecalho,
                         const std::vector<std::string>& linhas)
 {
+    const RelatorioErros relatorio(cabecalho, linhas);
+    GravarPdf(caminhoPdf, TITULO_RELATORIO_PDF, [&relatorio](QPagedPaintDevice& dispositivo) { relatorio.pintar(dispositivo); });
+}
+
+void GravarPdf(const std::string& caminhoPdf, const QString& titulo,
+               const std::function<void(QPagedPaintDevice&)>& pintar)
+{
     // Fonts and the PDF engine live in Qt Gui; without its application object they
     // would crash rather than fail.
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
@@ -80,15 +87,15 @@ void GravarRelatorioPdf(const std::string& caminhoPdf, const CabecalhoRelatorio&
     memoria.open(QIODevice::WriteOnly);
     {
         QPdfWriter pdf(&memoria);
-        pdf.setTitle(TITULO_RELATORIO_PDF);
+        pdf.setTitle(titulo);
         pdf.setCreator(AUTOR_RELATORIO_PDF);
         try {
-            RelatorioErros(cabecalho, linhas).pintar(pdf);
+            pintar(pdf);
         } catch (const std::runtime_error& erro) {
             Falhar(caminhoPdf, ParaQString(erro.what()));
         }
     }
-    const QByteArray conteudo = ComAutor(memoria.data(), TITULO_RELATORIO_PDF, AUTOR_RELATORIO_PDF);
+    const QByteArray conteudo = ComAutor(memoria.data(), titulo, AUTOR_RELATORIO_PDF);
 
     QSaveFile arquivo(QFile::decodeName(caminhoPdf.c_str()));
     if (!arquivo.open(QIODevice::WriteOnly))

@@ -1,14 +1,17 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include <QPagedPaintDevice>
 #include <QString>
 
 #include "relatorio/CabecalhoRelatorio.h"
 
-// The document's title and author in the PDF's information.
+// The documents' titles and author in the PDF's information.
 inline const QString TITULO_RELATORIO_PDF = QStringLiteral("Relat\u00F3rio de Inconsist\u00EAncia");
+inline const QString TITULO_VALIDACAO_PDF = QStringLiteral("Relat\u00F3rio de Valida\u00E7\u00E3o");
 inline const QString AUTOR_RELATORIO_PDF = QStringLiteral("Gedra");
 
 // Writes the error report as a PDF, for the batch command. The path is a local file
@@ -16,3 +19,8 @@ inline const QString AUTOR_RELATORIO_PDF = QStringLiteral("Gedra");
 // when it cannot be written. Needs a QGuiApplication (the offscreen platform will do).
 void GravarRelatorioPdf(const std::string& caminhoPdf, const CabecalhoRelatorio& cabecalho,
                         const std::vector<std::string>& linhas);
+
+// Any report as a PDF with the same guarantees, under the document title `titulo`:
+// `pintar` paints its pages on the PDF device and throws std::runtime_error when it cannot.
+void GravarPdf(const std::string& caminhoPdf, const QString& titulo,
+               const std::function<void(QPagedPaintDevice&)>& pintar);

@@ -20,7 +20,14 @@ TBarraLateral::TBarraLateral(const QString& tituloGrupo, QWidget* pai)
 
 QRect TBarraLateral::retanguloGrupo() const
 {
-    return {5, 8, width() - 10, ALTURA_GRUPO};
+    return {5, 8, width() - 10, alturaGrupo_};
+}
+
+void TBarraLateral::definirAlturaGrupo(int altura)
+{
+    alturaGrupo_ = altura;
+    resizeEvent(nullptr);
+    update();
 }
 
 void TBarraLateral::resizeEvent(QResizeEvent*)

@@ -17,6 +17,9 @@ public:
 
     static constexpr int ALTURA_TITULO = 23;
     static constexpr int ALTURA_GRUPO = 113;
+    // The group grows with its buttons.
+    void definirAlturaGrupo(int altura);
+    int alturaGrupo() const { return alturaGrupo_; }
 
 protected:
     void paintEvent(QPaintEvent* evento) override;
@@ -27,4 +30,5 @@ private:
 
     QString titulo_;
     QWidget* corpo_;
+    int alturaGrupo_ = ALTURA_GRUPO;
 };

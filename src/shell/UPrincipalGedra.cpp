@@ -5,12 +5,14 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QShowEvent>
 #include <QTabWidget>
 
@@ -23,6 +25,8 @@
 #include "windows/LocalizaEmpresa.h"
 #include "windows/SobreGedra.h"
 #include "windows/UErros.h"
+#include "validation/SaidaValidacao.h"
+#include "windows/PaginaValidacao.h"
 
 TfrmPrincipalGedra* frmPrincipalGedra = nullptr;
 
@@ -160,6 +164,34 @@ void TfrmPrincipalGedra::spGeraClick()
     PageControl1->setCurrentWidget(tabGera);
 }
 
+void TfrmPrincipalGedra::spValidaClick()
+{
+    PageControl1->show();
+    PageControl1->setCurrentWidget(tabValida);
+}
+
+void TfrmPrincipalGedra::btnValidacaoClick()
+{
+    tabValida->mostrarResultados(ultimaValidacao_, pastaUltimaValidacao_);
+    spValidaClick();
+}
+
+void TfrmPrincipalGedra::validarExecucao(const EntradaGeracao& entrada)
+{
+    const std::string pasta = CaminhoLocal(entrada.caminho);
+    // Large sets take a second or two to read back.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restaurar = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    const ResultadoValidacao r = ValidarConjunto(ConjuntoDaExecucao(pasta, entrada.empresa));
+    ultimaValidacao_ = {r};
+    pastaUltimaValidacao_ = QFile::decodeName(pasta.c_str());
+    lblValidacao->setText(ParaQString(LinhaResumo(r)));
+    lblValidacao->setStyleSheet(r.entregavel() ? QStringLiteral("color: rgb(46,125,50);")
+                                               : QStringLiteral("color: rgb(198,40,40);"));
+    lblValidacao->show();
+    btnValidacao->show();
+}
+
 void TfrmPrincipalGedra::BitPararClick()
 {
     cancelamento_ = true;
@@ -253,16 +285,28 @@ void TfrmPrincipalGedra::btnGeraArqClick()
         return;
     }
     btnVisualizar->hide();
+    lblValidacao->hide();
+    btnValidacao->hide();
     cancelamento_ = false;
     emExecucao_ = true;
+    const EntradaGeracao entrada = EntradaDaTela();
     try {
-        ultimoResultado_ = GerarArquivos(Conexao, *dm, *this, EntradaDaTela());
+        ultimoResultado_ = GerarArquivos(Conexao, *dm, *this, entrada);
     } catch (const std::exception& erro) {
         ultimoResultado_ = ResultadoGeracao::Falhou;
         fimExecucao();
         MostrarExcecao(iu_, this, erro);
     }
     emExecucao_ = false;
+    // Only a run that finished its four files has a set to check; a check that cannot
+    // read them is told apart from the run, which did its part.
+    if (ultimoResultado_ == ResultadoGeracao::Sucesso || ultimoResultado_ == ResultadoGeracao::ComErros) {
+        try {
+            validarExecucao(entrada);
+        } catch (const std::exception& erro) {
+            MostrarExcecao(iu_, this, erro);
+        }
+    }
     if (ultimoResultado_ == ResultadoGeracao::SemPeriodo)
         cbMesRef->setFocus();
 }

@@ -15,6 +15,7 @@
 #include "db/ConjuntoDados.h"
 #include "generation/Geracao.h"
 #include "generation/Relator.h"
+#include "validation/Validacao.h"
 
 class InterfaceUsuario;
 class QComboBox;
@@ -30,6 +31,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TBarraLateral;
 class TMedidorSegmentado;
+class TPaginaValidacao;
 struct CabecalhoRelatorio;
 
 // The main window: the generation page with its choices, the status list, the error
@@ -62,6 +64,8 @@ public:
     void btnAbrirClick();
     void btnEntidadeClick();
     void edEmpresaExit();
+    void spValidaClick();
+    void btnValidacaoClick();
 
     // Mensageiro.
     void mostrar(const std::string& texto, const std::string& titulo, Icone icone) override;
@@ -115,8 +119,10 @@ public:
     QToolButton* btnSobre;
     TBarraLateral* RzGroupBar1;
     QToolButton* spGera;
+    QToolButton* spValida;
     QTabWidget* PageControl1;
     QWidget* tabGera;
+    TPaginaValidacao* tabValida;
     QGroupBox* gbReferencia;
     QComboBox* cbMesRef;
     QGroupBox* gbCaminho;
@@ -134,6 +140,9 @@ public:
     QPushButton* btnGeraArq;
     QPushButton* BitParar;
     QPushButton* btnVisualizar;
+    // After a run: the check of the files it wrote, and the way to its findings.
+    QLabel* lblValidacao;
+    QPushButton* btnValidacao;
     std::array<QLabel*, 4> StatusBar1 {};
     std::array<QIcon, 4> imgStatus;
 
@@ -163,6 +172,8 @@ private:
     void pintar();
     void processarSeAtrasado();
     void escolhasHabilitadas(bool habilitadas);
+    // The files the run just wrote, checked as the authority would check them.
+    void validarExecucao(const EntradaGeracao& entrada);
 
     InterfaceUsuario& iu_;
     QTreeWidgetItem* linhaAtual_ = nullptr;
@@ -172,6 +183,8 @@ private:
     bool encerramentoPedido_ = false;
     ResultadoGeracao ultimoResultado_ = ResultadoGeracao::SemPeriodo;
     QElapsedTimer desdeUltimoProcessamento_;
+    std::vector<ResultadoValidacao> ultimaValidacao_;
+    QString pastaUltimaValidacao_;
 };
 
 // The main window of the program.

@@ -22,6 +22,7 @@
 #include "shell/BarraLateral.h"
 #include "shell/UPrincipalGedra.h"
 #include "windows/MedidorSegmentado.h"
+#include "windows/PaginaValidacao.h"
 #include "windows/RecursosJanelas.h"
 
 namespace {
@@ -107,6 +108,20 @@ void TfrmPrincipalGedra::montarTela()
         "QToolButton:hover { background-color: rgba(255,255,255,40); border-color: rgba(255,255,255,90); }"
         "QToolButton:pressed { background-color: rgba(0,0,0,40); }"));
     connect(spGera, &QToolButton::clicked, this, &TfrmPrincipalGedra::spGeraClick);
+    spValida = new QToolButton(RzGroupBar1->corpoGrupo());
+    spValida->setObjectName(QStringLiteral("spValida"));
+    spValida->setGeometry(1, 92, 140, 90);
+    spValida->setAutoRaise(true);
+    spValida->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    spValida->setIcon(IconeJanelas(QStringLiteral("escudo_sucesso.svg")));
+    spValida->setIconSize(QSize(48, 48));
+    spValida->setText(QStringLiteral("VALIDAR ARQUIVOS"));
+    spValida->setCursor(Qt::PointingHandCursor);
+    spValida->setToolTip(QStringLiteral("Validar os arquivos digitais antes da entrega"));
+    spValida->setFont(spGera->font());
+    spValida->setStyleSheet(spGera->styleSheet());
+    connect(spValida, &QToolButton::clicked, this, &TfrmPrincipalGedra::spValidaClick);
+    RzGroupBar1->definirAlturaGrupo(TBarraLateral::ALTURA_TITULO + 2 * 92);
     corpo->addWidget(RzGroupBar1);
 
     PageControl1 = new QTabWidget(centro);
@@ -116,6 +131,8 @@ void TfrmPrincipalGedra::montarTela()
     PageControl1->setFont(QFont(QStringLiteral("Verdana"), 8));
     tabGera = montarPagina();
     PageControl1->addTab(tabGera, QString());
+    tabValida = new TPaginaValidacao(iu_, [this] { return CabecalhoDoRelatorio(); });
+    PageControl1->addTab(tabValida, QString());
     PageControl1->hide();
     // The page area keeps its place while it shows no page.
     auto* area = new QWidget(centro);
@@ -355,6 +372,18 @@ QWidget* TfrmPrincipalGedra::montarBotoes()
     btnVisualizar->setObjectName(QStringLiteral("btnVisualizar"));
     btnVisualizar->hide();
     connect(btnVisualizar, &QPushButton::clicked, this, &TfrmPrincipalGedra::btnVisualizarClick);
+    lblValidacao = new QLabel(faixa);
+    lblValidacao->setObjectName(QStringLiteral("lblValidacao"));
+    lblValidacao->setGeometry(452, 3, 190, 20);
+    lblValidacao->setFont(QFont(QStringLiteral("Verdana"), 8, QFont::Bold));
+    lblValidacao->hide();
+    btnValidacao = new QPushButton(QStringLiteral("Ver Validação"), faixa);
+    btnValidacao->setObjectName(QStringLiteral("btnValidacao"));
+    btnValidacao->setGeometry(452, 23, 110, 21);
+    btnValidacao->setCursor(Qt::PointingHandCursor);
+    btnValidacao->setAutoDefault(false);
+    btnValidacao->hide();
+    connect(btnValidacao, &QPushButton::clicked, this, &TfrmPrincipalGedra::btnValidacaoClick);
     return faixa;
 }
 

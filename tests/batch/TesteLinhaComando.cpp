@@ -262,7 +262,9 @@ TEST_F(LinhaComandoLote, ExecucaoSaidasEProgresso)
     s = Executar(lote(args + " -q"));
     EXPECT_EQ(s.codigo, 1);
     EXPECT_EQ(s.saida, "");
-    EXPECT_EQ(s.erro, "gedra-lote: arquivos gerados com problemas nos dados: veja " + log + "\n");
+    // The fixture's set has validation errors (see the validation tests): an error, so it stays.
+    EXPECT_EQ(s.erro, "gedra-lote: arquivos gerados com problemas nos dados: veja " + log +
+                          "\ngedra-lote: Valida\xC3\xA7\xC3\xA3o: 2 erros, 15 avisos (entidade 3: 4 arquivos, 61 registros)\n");
 
     // Through a pseudo-terminal: each file's progress line, overwritten by the next.
     const ResultadoProcesso t = ExecutarComando("script -qec \"" + lote(args) + "\" /dev/null");

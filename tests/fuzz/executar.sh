@@ -45,11 +45,13 @@ comuns=("$raiz/src/format/funcoes_tce.cpp" "$raiz/src/format/Moeda.cpp"
   "$raiz/src/generation/Geracao.cpp" "${comuns[@]}" "${motor[@]}" -ldl
 "$CXX" "${bandeiras[@]}" -o "$saida/fuzz_ini" "$raiz/tests/fuzz/fuzz_ini.cpp" \
   "$raiz/src/settings/Configuracao.cpp" "$raiz/src/settings/Caminhos.cpp" "${comuns[@]}"
+"$CXX" "${bandeiras[@]}" -o "$saida/fuzz_registros" "$raiz/tests/fuzz/fuzz_registros.cpp" \
+  "$raiz"/src/validation/*.cpp "$raiz/src/format/Texto1252.cpp"
 
-# The settings target writes its files under here.
+# The settings and validation targets write their files under here.
 export TMPDIR="$saida/tmp"
 rm -rf "$TMPDIR" && mkdir -p "$TMPDIR"
-for alvo in fuzz_campos fuzz_ini; do
+for alvo in fuzz_campos fuzz_ini fuzz_registros; do
   corpus="$saida/corpus_$alvo"
   mkdir -p "$corpus"
   echo "== $alvo: $segundos s"

@@ -1,0 +1,63 @@
+#include "relatorio/PinturaRelatorio.h"
+
+#include <cmath>
+
+#include <QFontMetricsF>
+
+#include "relatorio/FontesRelatorio.h"
+#include "relatorio/GeometriaRelatorio.h"
+#include "relatorio/PaginacaoRelatorio.h"
+#include "relatorio/TextoQt.h"
+
+namespace G = GeometriaRelatorio;
+
+namespace {
+
+// Labels size themselves to their text, so nothing is clipped: the box only fixes
+// where the text starts (or, right-justified, where it ends).
+constexpr int ROTULO = Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
+constexpr double SEM_LIMITE = 1000.0;
+
+void Rotulo(QPainter& pintor, const Escala& e, const G::Posicao& p, const QString& texto)
+{
+    const QRectF caixa(e.x(p.esquerda), e.y(p.topo), e.x(SEM_LIMITE), e.y(p.altura));
+    pintor.drawText(caixa, ROTULO | Qt::AlignLeft, texto);
+}
+
+void RotuloADireita(QPainter& pintor, const Escala& e, const G::Posicao& p, double largura, const QString& texto)
+{
+    const double direita = e.x(p.esquerda + largura);
+    const QRectF caixa(direita - e.x(SEM_LIMITE), e.y(p.topo), e.x(SEM_LIMITE), e.y(p.altura));
+    pintor.drawText(caixa, ROTULO | Qt::AlignRight, texto);
+}
+
+} // namespace
+
+void PintarCabecalho(QPainter& pintor, const Escala& e, const CabecalhoRelatorio& c, const QString& titulo, int pagina,
+                     int totalPaginas)
+{
+    pintor.setPen(Qt::black);
+    pintor.setFont(FonteDraft(12.0));
+    Rotulo(pintor, e, G::NOME, ParaQString(c.nome));
+    pintor.setFont(FonteRoman());
+    Rotulo(pintor, e, G::ENDERECO, ParaQString(c.endereco));
+    Rotulo(pintor, e, G::CGC, ParaQString(c.cgc));
+    Rotulo(pintor, e, G::EXERCICIO, QStringLiteral("Exercício: ") + ParaQString(c.exercicio));
+    RotuloADireita(pintor, e, G::PAGINA, G::LARGURA_PAGINA,
+                   QStringLiteral("Página %1 de %2").arg(pagina).arg(totalPaginas));
+    pintor.setFont(FonteDraft(10.0));
+    Rotulo(pintor, e, G::TITULO, titulo);
+}
+
+// The page layout counts on the Courier pitch; a face that runs wider is narrowed
+// so a full line still fits in the band.
+QFont FonteDetalheAjustada(const QPaintDevice& dispositivo, const Escala& e)
+{
+    QFont fonte = FonteDetalhe();
+    const double avanco = QFontMetricsF(fonte, &dispositivo).horizontalAdvance(QLatin1Char('M'));
+    const double necessario = avanco * MetricasPadrao().caracteresPorLinha;
+    const double disponivel = e.x(G::DETALHE_LARGURA);
+    if (necessario > disponivel)
+        fonte.setStretch(static_cast<int>(std::floor(100.0 * disponivel / necessario)));
+    return fonte;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QFont>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QString>
+
+#include "relatorio/CabecalhoRelatorio.h"
+
+// What every report page shares: millimetres to device units and the page header.
+
+// Millimetres to device units, from the top left of the printable area (where the
+// bands start). Fonts are given in points and the device scales them by itself, so
+// the painter keeps the device's own coordinates.
+class Escala {
+public:
+    explicit Escala(const QPaintDevice& dispositivo)
+        : x_(dispositivo.logicalDpiX() / 25.4)
+        , y_(dispositivo.logicalDpiY() / 25.4)
+    {
+    }
+    double x(double mm) const { return mm * x_; }
+    double y(double mm) const { return mm * y_; }
+
+private:
+    double x_;
+    double y_;
+};
+
+// The header band: the installation's name, address and CGC, the exercise, the page
+// number and the report's title.
+void PintarCabecalho(QPainter& pintor, const Escala& e, const CabecalhoRelatorio& c, const QString& titulo, int pagina,
+                     int totalPaginas);
+
+// The detail font, narrowed where the machine's face runs wider than the Courier pitch
+// the page layout counts on, so a full line still fits in the band.
+QFont FonteDetalheAjustada(const QPaintDevice& dispositivo, const Escala& e);

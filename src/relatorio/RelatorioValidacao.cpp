@@ -1,0 +1,346 @@
+#include "relatorio/RelatorioValidacao.h"
+
+#include <map>
+#include <stdexcept>
+
+#include <QFontMetricsF>
+
+#include "relatorio/FontesRelatorio.h"
+#include "relatorio/GeometriaRelatorio.h"
+#include "relatorio/GraficoMensal.h"
+#include "relatorio/PaginacaoRelatorio.h"
+#include "relatorio/PinturaRelatorio.h"
+#include "relatorio/RelatorioErros.h"
+#include "relatorio/RelatorioPdf.h"
+#include "relatorio/TextoQt.h"
+#include "validation/RegrasValidacao.h"
+#include "validation/SaidaValidacao.h"
+#include "validation/ValoresValidacao.h"
+
+namespace G = GeometriaRelatorio;
+
+namespace {
+
+using Tipo = ElementoValidacao::Tipo;
+
+// Heights of the parts, in millimetres.
+constexpr double TOPO_CORPO = G::ALTURA_CABECALHO + 2.0;
+constexpr double FIM_CORPO = G::ALTURA_UTIL;
+constexpr double ESPACO = 3.0;
+constexpr double ALTURA_CONJUNTO = 8.0;
+constexpr double ALTURA_RESUMO = 30.0;
+constexpr double ALTURA_GRAFICO = 75.0;
+constexpr double ALTURA_LINHA_TOTAIS = 4.4;
+constexpr int LINHAS_TOTAIS = 15; // heading, twelve months, the year
+constexpr double ALTURA_REGRA = 7.0;
+constexpr double RECUO_CONTINUACAO = 4; // characters a wrapped finding is indented by
+
+// The findings' text wraps at the detail band's width, continuation lines indented.
+std::vector<std::string> Quebrar(const std::string& texto)
+{
+    const int largura = MetricasPadrao().caracteresPorLinha;
+    std::vector<std::string> linhas;
+    std::string resto = texto;
+    bool primeira = true;
+    while (!resto.empty()) {
+        const std::size_t cabe = static_cast<std::size_t>(largura) - (primeira ? 0 : RECUO_CONTINUACAO);
+        std::size_t corte = resto.size() <= cabe ? resto.size() : resto.rfind(' ', cabe);
+        if (corte == std::string::npos || corte == 0)
+            corte = std::min(cabe, resto.size());
+        linhas.push_back((primeira ? "" : std::string(RECUO_CONTINUACAO, ' ')) + resto.substr(0, corte));
+        resto.erase(0, corte);
+        if (!resto.empty() && resto[0] == ' ')
+            resto.erase(0, 1);
+        primeira = false;
+    }
+    return linhas;
+}
+
+class Paginador {
+public:
+    void colocar(ElementoValidacao elemento, bool novaPagina = false)
+    {
+        if (paginas_.empty() || novaPagina || (topo_ + elemento.altura > FIM_CORPO && topo_ > TOPO_CORPO)) {
+            paginas_.emplace_back();
+            topo_ = TOPO_CORPO;
+        }
+        elemento.topo = topo_;
+        topo_ += elemento.altura;
+        paginas_.back().push_back(std::move(elemento));
+    }
+    void espaco(double mm) { topo_ += mm; }
+    std::vector<PaginaValidacao> paginas() &&
+    {
+        if (paginas_.empty())
+            paginas_.emplace_back();
+        return std::move(paginas_);
+    }
+
+private:
+    std::vector<PaginaValidacao> paginas_;
+    double topo_ = TOPO_CORPO;
+};
+
+std::string TituloRegra(const std::string& codigo, long long erros, long long avisos)
+{
+    std::string t = regra::Titulo(codigo) + " [" + codigo + "]: ";
+    if (erros > 0)
+        t += std::to_string(erros) + (erros == 1 ? " erro" : " erros");
+    if (erros > 0 && avisos > 0)
+        t += ", ";
+    if (avisos > 0)
+        t += std::to_string(avisos) + (avisos == 1 ? " aviso" : " avisos");
+    return t;
+}
+
+} // namespace
+
+std::vector<PaginaValidacao> PaginarValidacao(const std::vector<ResultadoValidacao>& resultados)
+{
+    Paginador p;
+    for (std::size_t i = 0; i < resultados.size(); ++i) {
+        const ResultadoValidacao& r = resultados[i];
+        std::string titulo = r.conjunto.empresa.empty() ? std::string("Conjunto consolidado")
+                                                        : "Conjunto da entidade " + r.conjunto.empresa;
+        if (r.ano != 0)
+            titulo += " \x96 exerc\xED"
+                      "cio " +
+                      std::to_string(r.ano);
+        p.colocar({Tipo::Conjunto, i, 0, ALTURA_CONJUNTO, {titulo}}, i > 0);
+        p.colocar({Tipo::Resumo, i, 0, ALTURA_RESUMO, {}});
+        p.espaco(ESPACO);
+        p.colocar({Tipo::Grafico, i, 0, ALTURA_GRAFICO, {}});
+        p.espaco(ESPACO);
+        p.colocar({Tipo::Totais, i, 0, ALTURA_LINHA_TOTAIS * LINHAS_TOTAIS, {}});
+        p.espaco(ESPACO);
+
+        if (r.grupos.empty()) {
+            p.colocar({Tipo::SemAchados, i, 0, ALTURA_REGRA, {"Nenhum achado: o conjunto pode ser entregue."}});
+            continue;
+        }
+        // Rules in the order their first finding appears; within a rule, the groups in
+        // file and line order.
+        std::vector<std::string> ordem;
+        std::map<std::string, std::vector<const GrupoAchados*>> porRegra;
+        for (const GrupoAchados& g : r.grupos) {
+            auto& lista = porRegra[g.regra];
+            if (lista.empty())
+                ordem.push_back(g.regra);
+            lista.push_back(&g);
+        }
+        for (const std::string& codigo : ordem) {
+            long long erros = 0, avisos = 0;
+            for (const GrupoAchados* g : porRegra[codigo])
+                (g->gravidade == Gravidade::Erro ? erros : avisos) += g->ocorrencias;
+            // A heading never ends a page alone: it goes with the first finding.
+            const std::vector<std::string> primeira = Quebrar(LinhaDiagnostico(*porRegra[codigo].front()));
+            const double juntos = ALTURA_REGRA + static_cast<double>(primeira.size()) * G::ALTURA_LINHA;
+            p.colocar({Tipo::Regra,
+                       i,
+                       0,
+                       juntos,
+                       {TituloRegra(codigo, erros, avisos)},
+                       erros > 0 ? Gravidade::Erro : Gravidade::Aviso});
+            // The heading's element reserved room for the first finding; hand it back.
+            p.espaco(-(juntos - ALTURA_REGRA));
+            for (const GrupoAchados* g : porRegra[codigo]) {
+                std::vector<std::string> linhas = Quebrar(LinhaDiagnostico(*g));
+                const double altura = static_cast<double>(linhas.size()) * G::ALTURA_LINHA;
+                p.colocar({Tipo::Achado, i, 0, altura, std::move(linhas), g->gravidade});
+            }
+            p.espaco(1.5);
+        }
+    }
+    return std::move(p).paginas();
+}
+
+namespace {
+
+const QColor VERDE(46, 125, 50);
+const QColor FUNDO_VERDE(230, 244, 234);
+const QColor VERMELHO(198, 40, 40);
+const QColor FUNDO_VERMELHO(253, 236, 234);
+const QColor LARANJA(176, 96, 0);
+
+QFont Sans(double pontos, bool negrito = false)
+{
+    QFont fonte(QStringLiteral("Sans Serif"));
+    fonte.setStyleHint(QFont::SansSerif);
+    fonte.setPointSizeF(pontos);
+    fonte.setBold(negrito);
+    return fonte;
+}
+
+QRectF Caixa(const Escala& e, double esquerda, double topo, double largura, double altura)
+{
+    return QRectF(e.x(esquerda), e.y(topo), e.x(largura), e.y(altura));
+}
+
+void PintarResumo(QPainter& p, const Escala& e, const ElementoValidacao& el, const ResultadoValidacao& r)
+{
+    const bool entregavel = r.entregavel();
+    const QRectF caixa = Caixa(e, G::DETALHE_ESQUERDA, el.topo, G::DETALHE_LARGURA, el.altura);
+    p.setPen(QPen(entregavel ? VERDE : VERMELHO, e.y(0.5)));
+    p.setBrush(entregavel ? FUNDO_VERDE : FUNDO_VERMELHO);
+    p.drawRect(caixa);
+    p.setBrush(Qt::NoBrush);
+
+    p.setFont(Sans(8.0));
+    p.setPen(Qt::black);
+    const double linha = 5.2;
+    for (int i = 0; i < TIPOS_ARQUIVO; ++i) {
+        const long long n = r.totais.registros[i];
+        const QString registros =
+            n < 0 ? QStringLiteral("ausente") : QStringLiteral("%1 %2").arg(n).arg(n == 1 ? "registro" : "registros");
+        const QRectF texto = Caixa(e, G::DETALHE_ESQUERDA + 3, el.topo + 3 + i * linha, 100, linha);
+        p.drawText(texto, Qt::AlignLeft | Qt::AlignVCenter, ParaQString(r.conjunto.arquivos[i].nome));
+        p.drawText(texto, Qt::AlignRight | Qt::AlignVCenter, registros);
+    }
+    const double esquerda = 108;
+    const QRectF direita = Caixa(e, G::DETALHE_ESQUERDA + esquerda, el.topo + 3, G::DETALHE_LARGURA - esquerda - 3, 12);
+    p.setPen(entregavel ? VERDE : VERMELHO);
+    p.setFont(Sans(11.0, true));
+    p.drawText(direita, Qt::AlignCenter | Qt::TextDontClip,
+               entregavel ? QStringLiteral("PODE SER ENTREGUE") : QStringLiteral("NÃO PODE SER ENTREGUE"));
+    p.setFont(Sans(9.0));
+    p.setPen(Qt::black);
+    p.drawText(Caixa(e, G::DETALHE_ESQUERDA + esquerda, el.topo + 15, G::DETALHE_LARGURA - esquerda - 3, 10),
+               Qt::AlignCenter, ParaQString(LinhaResumo(r)));
+}
+
+void PintarTotais(QPainter& p, const Escala& e, const ElementoValidacao& el, const ResultadoValidacao& r)
+{
+    static const char* const MESES[] = {"Janeiro", "Fevereiro", "Março",    "Abril",   "Maio",     "Junho",
+                                        "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
+    // Month, then the journal's records, debits and credits, then the balances file's.
+    const double larguras[] = {24, 17, 31, 31, 17, 31, 27.594};
+    const QString cabecalhos[] = {QStringLiteral("Mês"),
+                                  QStringLiteral("Lanç."),
+                                  QStringLiteral("Débitos lanç."),
+                                  QStringLiteral("Créditos lanç."),
+                                  QStringLiteral("Saldos"),
+                                  QStringLiteral("Débitos saldos"),
+                                  QStringLiteral("Créditos saldos")};
+    const auto celulas = [&](int linha, const QString(&textos)[7], bool negrito, const QColor& cor) {
+        double x = G::DETALHE_ESQUERDA;
+        p.setFont(Sans(7.5, negrito));
+        p.setPen(cor);
+        for (int c = 0; c < 7; ++c) {
+            const QRectF celula =
+                Caixa(e, x + 1, el.topo + linha * ALTURA_LINHA_TOTAIS, larguras[c] - 2, ALTURA_LINHA_TOTAIS);
+            p.drawText(celula, (c == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, textos[c]);
+            x += larguras[c];
+        }
+    };
+    p.fillRect(Caixa(e, G::DETALHE_ESQUERDA, el.topo, G::DETALHE_LARGURA, ALTURA_LINHA_TOTAIS), QColor(230, 230, 230));
+    celulas(0, cabecalhos, true, Qt::black);
+    TotaisMes ano;
+    const auto valor = [](std::int64_t c) { return ParaQString(Centavos(c)); };
+    for (int m = 0; m < 12; ++m) {
+        const TotaisMes& t = r.totais.meses[m];
+        ano.registrosDiario += t.registrosDiario;
+        ano.debitosDiario += t.debitosDiario;
+        ano.creditosDiario += t.creditosDiario;
+        ano.registrosSaldos += t.registrosSaldos;
+        ano.debitosSaldos += t.debitosSaldos;
+        ano.creditosSaldos += t.creditosSaldos;
+        const QString textos[7] = {QString::fromUtf8(MESES[m]) +
+                                       (MesDivergente(t) ? QStringLiteral(" (!)") : QString()),
+                                   QString::number(t.registrosDiario),
+                                   valor(t.debitosDiario),
+                                   valor(t.creditosDiario),
+                                   QString::number(t.registrosSaldos),
+                                   valor(t.debitosSaldos),
+                                   valor(t.creditosSaldos)};
+        if (m % 2 == 1)
+            p.fillRect(Caixa(e, G::DETALHE_ESQUERDA, el.topo + (m + 1) * ALTURA_LINHA_TOTAIS, G::DETALHE_LARGURA,
+                             ALTURA_LINHA_TOTAIS),
+                       QColor(246, 246, 246));
+        celulas(m + 1, textos, false, MesDivergente(t) ? VERMELHO : QColor(Qt::black));
+    }
+    const QString total[7] = {QStringLiteral("Ano"),     QString::number(ano.registrosDiario), valor(ano.debitosDiario),
+                              valor(ano.creditosDiario), QString::number(ano.registrosSaldos), valor(ano.debitosSaldos),
+                              valor(ano.creditosSaldos)};
+    celulas(13, total, true, Qt::black);
+    p.setPen(QPen(Qt::black, e.y(0.2)));
+    for (int l : {0, 1, 13, 14}) {
+        const double y = e.y(el.topo + l * ALTURA_LINHA_TOTAIS);
+        p.drawLine(QPointF(e.x(G::DETALHE_ESQUERDA), y), QPointF(e.x(G::DETALHE_ESQUERDA + G::DETALHE_LARGURA), y));
+    }
+}
+
+void PintarElemento(QPainter& p, const Escala& e, const QFont& detalhe, const ElementoValidacao& el,
+                    const ResultadoValidacao& r)
+{
+    switch (el.tipo) {
+    case Tipo::Conjunto:
+        p.setFont(Sans(11.0, true));
+        p.setPen(Qt::black);
+        p.drawText(Caixa(e, G::DETALHE_ESQUERDA, el.topo, G::DETALHE_LARGURA, el.altura - 1),
+                   Qt::AlignLeft | Qt::AlignVCenter, ParaQString(el.linhas.front()));
+        break;
+    case Tipo::Resumo: PintarResumo(p, e, el, r); break;
+    case Tipo::Grafico:
+        p.setFont(Sans(9.0, true));
+        p.setPen(Qt::black);
+        p.drawText(Caixa(e, G::DETALHE_ESQUERDA, el.topo, G::DETALHE_LARGURA, 5), Qt::AlignLeft | Qt::AlignVCenter,
+                   QStringLiteral("Movimento por mês: lançamentos (barras) e saldos mensais (marcas)"));
+        PintarGraficoMensal(p, e, Caixa(e, G::DETALHE_ESQUERDA, el.topo + 6, G::DETALHE_LARGURA, el.altura - 6),
+                            r.totais);
+        break;
+    case Tipo::Totais: PintarTotais(p, e, el, r); break;
+    case Tipo::Regra:
+    case Tipo::SemAchados:
+        p.setFont(Sans(9.0, true));
+        p.setPen(el.tipo == Tipo::SemAchados ? VERDE : el.gravidade == Gravidade::Erro ? VERMELHO : LARANJA);
+        p.drawText(Caixa(e, G::DETALHE_ESQUERDA, el.topo + 1, G::DETALHE_LARGURA, ALTURA_REGRA - 1),
+                   Qt::AlignLeft | Qt::AlignVCenter, ParaQString(el.linhas.front()));
+        break;
+    case Tipo::Achado: {
+        p.setFont(detalhe);
+        p.setPen(Qt::black);
+        const double ascendente = QFontMetricsF(detalhe, p.device()).ascent();
+        for (std::size_t i = 0; i < el.linhas.size(); ++i)
+            p.drawText(QPointF(e.x(G::DETALHE_ESQUERDA),
+                               e.y(el.topo + static_cast<double>(i) * G::ALTURA_LINHA) + ascendente),
+                       ParaQString(el.linhas[i]));
+        break;
+    }
+    }
+}
+
+} // namespace
+
+RelatorioValidacao::RelatorioValidacao(CabecalhoRelatorio cabecalho, std::vector<ResultadoValidacao> resultados)
+    : cabecalho_(std::move(cabecalho))
+    , resultados_(std::move(resultados))
+    , paginas_(PaginarValidacao(resultados_))
+{
+}
+
+void RelatorioValidacao::pintar(QPagedPaintDevice& dispositivo) const
+{
+    ConfigurarPagina(dispositivo);
+    QPainter pintor;
+    if (!pintor.begin(&dispositivo))
+        throw std::runtime_error("N\xE3o foi poss\xEDvel iniciar a impress\xE3o do relat\xF3rio.");
+    const Escala escala(dispositivo);
+    const QFont detalhe = FonteDetalheAjustada(dispositivo, escala);
+    const int total = static_cast<int>(paginas_.size());
+    for (int i = 0; i < total; ++i) {
+        if (i > 0)
+            dispositivo.newPage();
+        PintarCabecalho(pintor, escala, cabecalho_, QStringLiteral("RELATÓRIO DE VALIDAÇÃO DOS ARQUIVOS DIGITAIS"),
+                        i + 1, total);
+        for (const ElementoValidacao& el : paginas_[static_cast<std::size_t>(i)])
+            PintarElemento(pintor, escala, detalhe, el, resultados_[el.conjunto]);
+    }
+    pintor.end();
+}
+
+void GravarRelatorioValidacaoPdf(const std::string& caminhoPdf, const CabecalhoRelatorio& cabecalho,
+                                 const std::vector<ResultadoValidacao>& resultados)
+{
+    const RelatorioValidacao relatorio(cabecalho, resultados);
+    GravarPdf(caminhoPdf, TITULO_VALIDACAO_PDF, [&relatorio](QPagedPaintDevice& dispositivo) { relatorio.pintar(dispositivo); });
+}

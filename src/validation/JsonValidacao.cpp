@@ -1,0 +1,88 @@
+#include "validation/JsonValidacao.h"
+
+#include <cstdio>
+
+#include "format/Texto1252.h"
+#include "validation/SaidaValidacao.h"
+
+namespace {
+
+std::string Json(const std::string& cp1252)
+{
+    const std::string utf8 = Utf8De1252(cp1252);
+    std::string saida = "\"";
+    for (char c : utf8) {
+        const auto b = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            saida += '\\';
+            saida += c;
+        } else if (b < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", b);
+            saida += escape;
+        } else {
+            saida += c;
+        }
+    }
+    return saida + "\"";
+}
+
+void Grupo(std::string& s, const GrupoAchados& g)
+{
+    s += "{\"arquivo\":" + Json(g.nomeArquivo) + ",\"linha\":" + std::to_string(g.linha) +
+         ",\"gravidade\":" + Json(Gravidade1252(g.gravidade)) + ",\"regra\":" + Json(g.regra) +
+         ",\"valor\":" + Json(g.valor) + ",\"mensagem\":" + Json(g.mensagem) +
+         ",\"ocorrencias\":" + std::to_string(g.ocorrencias) + ",\"linhas\":[";
+    for (std::size_t i = 0; i < g.linhas.size(); ++i)
+        s += (i ? "," : "") + std::to_string(g.linhas[i]);
+    s += "]}";
+}
+
+void Totais(std::string& s, const ResultadoValidacao& r)
+{
+    s += "\"arquivos\":[";
+    for (int i = 0; i < TIPOS_ARQUIVO; ++i) {
+        const auto registros = r.totais.registros[i];
+        s += std::string(i ? "," : "") + "{\"nome\":" + Json(r.conjunto.arquivos[i].nome) +
+             ",\"presente\":" + (registros >= 0 ? "true" : "false") +
+             ",\"registros\":" + std::to_string(registros < 0 ? 0 : registros) + "}";
+    }
+    s += "],\"meses\":[";
+    bool primeiro = true;
+    for (int m = 0; m < 12; ++m) {
+        const TotaisMes& t = r.totais.meses[m];
+        if (t.registrosDiario == 0 && t.registrosSaldos == 0)
+            continue;
+        s += std::string(primeiro ? "" : ",") + "{\"mes\":" + std::to_string(m + 1) +
+             ",\"diario\":{\"registros\":" + std::to_string(t.registrosDiario) +
+             ",\"debitos_centavos\":" + std::to_string(t.debitosDiario) +
+             ",\"creditos_centavos\":" + std::to_string(t.creditosDiario) +
+             "},\"saldos\":{\"registros\":" + std::to_string(t.registrosSaldos) +
+             ",\"debitos_centavos\":" + std::to_string(t.debitosSaldos) +
+             ",\"creditos_centavos\":" + std::to_string(t.creditosSaldos) + "}}";
+        primeiro = false;
+    }
+    s += "]";
+}
+
+} // namespace
+
+std::string JsonValidacao(const std::vector<ResultadoValidacao>& resultados)
+{
+    std::string s = "{\"conjuntos\":[";
+    for (std::size_t i = 0; i < resultados.size(); ++i) {
+        const ResultadoValidacao& r = resultados[i];
+        s += std::string(i ? "," : "") + "{\"empresa\":" + Json(r.conjunto.empresa) +
+             ",\"ano\":" + std::to_string(r.ano) + ",\"erros\":" + std::to_string(r.erros) +
+             ",\"avisos\":" + std::to_string(r.avisos) + ",\"entregavel\":" + (r.entregavel() ? "true" : "false") + ",";
+        Totais(s, r);
+        s += ",\"achados\":[";
+        for (std::size_t j = 0; j < r.grupos.size(); ++j) {
+            if (j)
+                s += ",";
+            Grupo(s, r.grupos[j]);
+        }
+        s += "]}";
+    }
+    return s + "]}\n";
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "validation/Validacao.h"
+
+// The findings and the control totals of every set validated, as UTF-8 JSON. Amounts
+// are whole cents, so no reader has to guess a decimal separator.
+std::string JsonValidacao(const std::vector<ResultadoValidacao>& resultados);

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+// The rule codes that findings carry: short, stable, and what an operator types to find
+// a rule in the manual or filter a report.
+namespace regra {
+
+inline constexpr const char* ARQUIVO_AUSENTE = "arquivo-ausente";
+inline constexpr const char* ARQUIVO_VAZIO = "arquivo-vazio";
+inline constexpr const char* FIM_LINHA = "fim-de-linha";
+inline constexpr const char* CARACTERE = "caractere";
+inline constexpr const char* TAMANHO = "tamanho";
+inline constexpr const char* DATA = "data";
+inline constexpr const char* DATA_EXERCICIO = "data-exercicio";
+inline constexpr const char* DATA_MES = "data-mes";
+inline constexpr const char* DATA_ATUALIZACAO = "data-atualizacao";
+inline constexpr const char* VALOR = "valor";
+inline constexpr const char* INDICADOR = "indicador";
+inline constexpr const char* TIPO_CONTA = "tipo-conta";
+inline constexpr const char* TOTALIZADORA = "totalizadora";
+inline constexpr const char* CONTA_PLANO = "conta-plano";
+inline constexpr const char* TOTALIZADORA_PLANO = "totalizadora-plano";
+inline constexpr const char* CENTRO_CUSTO = "centro-custo";
+inline constexpr const char* DUPLICADO = "duplicado";
+inline constexpr const char* SALDO_FINAL = "saldo-final";
+inline constexpr const char* SALDO_INICIAL = "saldo-inicial";
+inline constexpr const char* DIARIO_SALDOS = "diario-saldos";
+inline constexpr const char* PARTIDAS_DOBRADAS = "partidas-dobradas";
+inline constexpr const char* CONTA_SINTETICA = "conta-sintetica";
+inline constexpr const char* BALANCETE = "balancete";
+
+// A one-line Portuguese title of a rule (Windows-1252), for the report's headings.
+std::string Titulo(const std::string& codigo);
+
+} // namespace regra

@@ -1,0 +1,60 @@
+#include "validation/SaidaValidacao.h"
+
+std::string Gravidade1252(Gravidade gravidade)
+{
+    return gravidade == Gravidade::Erro ? "erro" : "aviso";
+}
+
+std::string LinhaDiagnostico(const GrupoAchados& grupo)
+{
+    std::string linha = grupo.nomeArquivo + ":" + std::to_string(grupo.linha) + ": " + Gravidade1252(grupo.gravidade) +
+                        ": " + grupo.mensagem + " [" + grupo.regra + "]";
+    if (grupo.ocorrencias > 1) {
+        linha += " (" + std::to_string(grupo.ocorrencias) + " ocorr\xEAncias; linhas";
+        for (std::size_t i = 0; i < grupo.linhas.size(); ++i)
+            linha += (i ? ", " : " ") + std::to_string(grupo.linhas[i]);
+        if (grupo.ocorrencias > static_cast<long long>(grupo.linhas.size()))
+            linha += ", ...";
+        linha += ")";
+    }
+    return linha;
+}
+
+std::vector<std::string> LinhasDiagnostico(const ResultadoValidacao& resultado)
+{
+    std::vector<std::string> linhas;
+    linhas.reserve(resultado.grupos.size());
+    for (const GrupoAchados& g : resultado.grupos)
+        linhas.push_back(LinhaDiagnostico(g));
+    return linhas;
+}
+
+std::string LinhaResumo(long long erros, long long avisos)
+{
+    return "Valida\xE7\xE3o: " + std::to_string(erros) + (erros == 1 ? " erro, " : " erros, ") +
+           std::to_string(avisos) + (avisos == 1 ? " aviso" : " avisos");
+}
+
+std::string LinhaResumo(const ResultadoValidacao& resultado)
+{
+    return LinhaResumo(resultado.erros, resultado.avisos);
+}
+
+std::string DescricaoConjunto(const ConjuntoArquivos& conjunto)
+{
+    return conjunto.empresa.empty() ? "conjunto consolidado" : "entidade " + conjunto.empresa;
+}
+
+std::string LinhaResumoConjunto(const ResultadoValidacao& r)
+{
+    int arquivos = 0;
+    long long registros = 0;
+    for (long long n : r.totais.registros)
+        if (n >= 0) {
+            ++arquivos;
+            registros += n;
+        }
+    return LinhaResumo(r) + " (" + DescricaoConjunto(r.conjunto) + ": " + std::to_string(arquivos) +
+           (arquivos == 1 ? " arquivo, " : " arquivos, ") + std::to_string(registros) +
+           (registros == 1 ? " registro)" : " registros)");
+}

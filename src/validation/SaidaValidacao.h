@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "validation/Validacao.h"
+
+// How a validation reads as text, in Windows-1252.
+
+// One line per group in the compiler-diagnostic form editors jump from:
+//   NOME_DO_ARQUIVO:LINHA: erro: texto [regra]
+// A repeated finding carries its count and first lines at the end.
+std::string LinhaDiagnostico(const GrupoAchados& grupo);
+std::vector<std::string> LinhasDiagnostico(const ResultadoValidacao& resultado);
+
+// "Validação: 2 erros, 1 aviso"
+std::string LinhaResumo(long long erros, long long avisos);
+std::string LinhaResumo(const ResultadoValidacao& resultado);
+
+// The summary with the set it is about:
+// "Validação: 2 erros, 1 aviso (entidade 3: 4 arquivos, 17 registros)"
+std::string LinhaResumoConjunto(const ResultadoValidacao& resultado);
+
+// "entidade 3" or "conjunto consolidado"
+std::string DescricaoConjunto(const ConjuntoArquivos& conjunto);
+
+std::string Gravidade1252(Gravidade gravidade);

@@ -1,0 +1,578 @@
+#include "validation/Validacao.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <stdexcept>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "validation/LeitorRegistros.h"
+#include "validation/RegrasValidacao.h"
+#include "validation/ValoresValidacao.h"
+
+namespace {
+
+constexpr std::size_t TAMANHO_REGISTRO[TIPOS_ARQUIVO] = {81, 284, 106, 110};
+
+// The files are read in the order the cross-file checks need: the chart and the cost
+// centres are the references the journal and the balances are checked against.
+constexpr TipoArquivo ORDEM_LEITURA[] = {TipoArquivo::PlanoContas, TipoArquivo::CentroCusto, TipoArquivo::Lancamentos,
+                                         TipoArquivo::SaldoMensal};
+
+std::string_view Campo(const std::string& registro, std::size_t posicao, std::size_t largura)
+{
+    return std::string_view(registro).substr(posicao - 1, largura);
+}
+
+// Codes of the chart's first level (X00000) have no totalling account.
+bool PrimeiroNivel(std::string_view conta)
+{
+    return conta.size() >= 6 && conta.substr(1, 5) == "00000";
+}
+
+bool CodigoSintetico(std::string_view conta)
+{
+    return conta.size() >= 6 && conta.substr(4, 2) == "00";
+}
+
+struct ContaPlano {
+    char tipo;
+    long long linha;
+};
+
+struct MovimentoDiario {
+    std::int64_t debitos = 0;
+    std::int64_t creditos = 0;
+    long long registros = 0;
+    long long linha = 0;
+};
+
+struct SaldoDoMes {
+    std::int64_t debitos = 0;
+    std::int64_t creditos = 0;
+    long long linha = 0;
+    bool comparavel = false; // its amounts could be read
+};
+
+struct UltimoSaldo {
+    int mes;
+    std::int64_t saldoFinal;
+};
+
+class Validador {
+public:
+    Validador(const ConjuntoArquivos& conjunto, std::optional<int> ano)
+        : conjunto_(conjunto)
+    {
+        resultado_.conjunto = conjunto;
+        resultado_.ano = ano ? *ano : AnoDosRegistros();
+    }
+
+    ResultadoValidacao executar()
+    {
+        for (TipoArquivo tipo : ORDEM_LEITURA)
+            lerArquivo(tipo);
+        verificarTotalizadoras();
+        verificarPartidasDobradas();
+        verificarBalancetes();
+        verificarDiarioContraSaldos();
+        resultado_.grupos = achados_.grupos();
+        resultado_.erros = achados_.erros();
+        resultado_.avisos = achados_.avisos();
+        return std::move(resultado_);
+    }
+
+private:
+    const std::string& nome(TipoArquivo tipo) const { return conjunto_.arquivos[static_cast<int>(tipo)].nome; }
+    bool presente(TipoArquivo tipo) const { return resultado_.totais.registros[static_cast<int>(tipo)] >= 0; }
+
+    void achar(TipoArquivo tipo, long long linha, const char* regra, Gravidade gravidade, const std::string& valor,
+               const std::string& mensagem)
+    {
+        achados_.adicionar(static_cast<int>(tipo), nome(tipo), linha, regra, gravidade, valor, mensagem);
+    }
+    void erro(TipoArquivo tipo, long long linha, const char* regra, const std::string& valor,
+              const std::string& mensagem)
+    {
+        achar(tipo, linha, regra, Gravidade::Erro, valor, mensagem);
+    }
+    // A difference of rounding (within `tolerancia` cents) is worth a look; more, and the
+    // set would be rejected.
+    void diferenca(TipoArquivo tipo, long long linha, const char* regra, std::int64_t falta, std::int64_t tolerancia,
+                   const std::string& valor, const std::string& mensagem)
+    {
+        if (falta == 0)
+            return;
+        const Gravidade g = std::llabs(falta) <= tolerancia ? Gravidade::Aviso : Gravidade::Erro;
+        achar(tipo, linha, regra, g, valor, mensagem);
+    }
+
+    int AnoDosRegistros() const
+    {
+        for (TipoArquivo tipo :
+             {TipoArquivo::PlanoContas, TipoArquivo::CentroCusto, TipoArquivo::SaldoMensal, TipoArquivo::Lancamentos}) {
+            const std::string& caminho = conjunto_.arquivos[static_cast<int>(tipo)].caminho;
+            if (caminho.empty())
+                continue;
+            std::ifstream arquivo(caminho, std::ios::binary);
+            LeitorRegistros leitor(arquivo, 4096);
+            RegistroLido registro;
+            if (leitor.proximo(registro) && registro.bytes.size() >= 8)
+                if (auto data = LerData(Campo(registro.bytes, 1, 8)))
+                    return data->ano;
+        }
+        return 0;
+    }
+
+    void lerArquivo(TipoArquivo tipo)
+    {
+        const int i = static_cast<int>(tipo);
+        const std::string& caminho = conjunto_.arquivos[i].caminho;
+        if (caminho.empty()) {
+            achar(tipo, 0, regra::ARQUIVO_AUSENTE, Gravidade::Aviso, "",
+                  "arquivo ausente do conjunto: as verifica\xE7\xF5"
+                  "es que dependem dele n\xE3o foram feitas");
+            return;
+        }
+        std::ifstream arquivo(caminho, std::ios::binary);
+        if (!arquivo)
+            throw std::runtime_error("N\xE3o foi poss\xEDvel ler o arquivo " + caminho);
+        LeitorRegistros leitor(arquivo);
+        RegistroLido registro;
+        long long registros = 0;
+        while (leitor.proximo(registro)) {
+            ++registros;
+            if (leiauteCorreto(tipo, registro))
+                verificarCampos(tipo, registro);
+            else
+                guardarReferencia(tipo, registro);
+        }
+        if (arquivo.bad())
+            throw std::runtime_error("Falha ao ler o arquivo " + caminho);
+        resultado_.totais.registros[i] = registros;
+        if (registros == 0)
+            erro(tipo, 0, regra::ARQUIVO_VAZIO, "", "arquivo vazio: um arquivo presente precisa ter registros");
+    }
+
+    bool leiauteCorreto(TipoArquivo tipo, const RegistroLido& r)
+    {
+        if (r.fim == FimLinha::SoLf)
+            erro(tipo, r.numero, regra::FIM_LINHA, "LF",
+                 "linha terminada s\xF3 por LF; cada registro termina com CR LF");
+        else if (r.fim == FimLinha::SemFim)
+            erro(tipo, r.numero, regra::FIM_LINHA, "EOF", "o arquivo termina sem CR LF depois do \xFAltimo registro");
+        for (std::size_t p = 0; p < r.bytes.size(); ++p) {
+            const auto byte = static_cast<unsigned char>(r.bytes[p]);
+            if (!ByteImprimivel(byte)) {
+                const std::string codigo = CodigoByte(byte);
+                erro(tipo, r.numero, regra::CARACTERE, codigo,
+                     "caractere " + codigo + " na posi\xE7\xE3o " + std::to_string(p + 1) +
+                         " n\xE3o \xE9 um caractere imprim\xEDvel do Windows-1252");
+                break;
+            }
+        }
+        const std::size_t esperado = TAMANHO_REGISTRO[static_cast<int>(tipo)];
+        if (r.tamanho != esperado) {
+            erro(tipo, r.numero, regra::TAMANHO, std::to_string(r.tamanho),
+                 "registro com " + std::to_string(r.tamanho) + " caracteres; o leiaute pede " +
+                     std::to_string(esperado));
+            return false;
+        }
+        return true;
+    }
+
+    // A reference record of the wrong length still names its key where the key should
+    // be; keeping it spares the journal and the balances a cascade of misses that only
+    // repeat the one layout fault.
+    void guardarReferencia(TipoArquivo tipo, const RegistroLido& r)
+    {
+        if (tipo == TipoArquivo::CentroCusto && r.bytes.size() >= 36)
+            centros_.try_emplace(Aparar(Campo(r.bytes, 9, 28)), r.numero);
+        else if (tipo == TipoArquivo::PlanoContas && r.bytes.size() >= 37)
+            plano_.try_emplace(Aparar(Campo(r.bytes, 9, 28)), ContaPlano{r.bytes[36], r.numero});
+    }
+
+    void verificarCampos(TipoArquivo tipo, const RegistroLido& r)
+    {
+        switch (tipo) {
+        case TipoArquivo::CentroCusto: return centroCusto(r);
+        case TipoArquivo::Lancamentos: return lancamento(r);
+        case TipoArquivo::SaldoMensal: return saldoMensal(r);
+        case TipoArquivo::PlanoContas: return plano(r);
+        }
+    }
+
+    // The date field; nullopt when it is not a calendar date (already reported).
+    std::optional<DataCampo> data(TipoArquivo tipo, const RegistroLido& r, const char* campo)
+    {
+        const std::string_view texto = Campo(r.bytes, 1, 8);
+        const auto lida = LerData(texto);
+        if (!lida) {
+            erro(tipo, r.numero, regra::DATA, std::string(texto),
+                 std::string(campo) + " " + Citar(texto) + " n\xE3o \xE9 uma data ddmmaaaa v\xE1lida");
+            return std::nullopt;
+        }
+        if (resultado_.ano != 0 && lida->ano != resultado_.ano)
+            erro(tipo, r.numero, regra::DATA_EXERCICIO, std::string(texto),
+                 std::string(campo) + " " + Citar(texto) +
+                     " fora do exerc\xED"
+                     "cio " +
+                     std::to_string(resultado_.ano));
+        return lida;
+    }
+
+    void dataDeAtualizacao(TipoArquivo tipo, const RegistroLido& r)
+    {
+        const auto lida = data(tipo, r, "data de atualiza\xE7\xE3o");
+        if (lida && (lida->dia != 1 || lida->mes != 1))
+            erro(tipo, r.numero, regra::DATA_ATUALIZACAO, std::string(Campo(r.bytes, 1, 8)),
+                 "data de atualiza\xE7\xE3o " + Citar(Campo(r.bytes, 1, 8)) +
+                     " n\xE3o \xE9 1\xBA de janeiro do exerc\xED"
+                     "cio");
+    }
+
+    std::optional<std::int64_t> valor(TipoArquivo tipo, const RegistroLido& r, std::size_t posicao, const char* campo)
+    {
+        const std::string_view texto = Campo(r.bytes, posicao, 17);
+        const auto lido = LerValor17(texto);
+        if (!lido)
+            erro(tipo, r.numero, regra::VALOR, std::string(texto),
+                 std::string(campo) + " " + Citar(texto) + " n\xE3o tem 17 d\xEDgitos");
+        return lido;
+    }
+
+    std::optional<char> indicador(TipoArquivo tipo, const RegistroLido& r, std::size_t posicao, const char* campo)
+    {
+        const char letra = r.bytes[posicao - 1];
+        if (letra == 'D' || letra == 'C')
+            return letra;
+        erro(tipo, r.numero, regra::INDICADOR, std::string(1, letra),
+             std::string(campo) + " " + Citar(std::string_view(&letra, 1)) +
+                 " n\xE3o \xE9 \xAB"
+                 "D\xBB nem \xAB"
+                 "C\xBB");
+        return std::nullopt;
+    }
+
+    // An account of the journal or of the balances must be an analytic account of the
+    // chart. A posting on a synthetic account is only worth a look.
+    void contaNoPlano(TipoArquivo tipo, const RegistroLido& r, const std::string& conta)
+    {
+        if (!presente(TipoArquivo::PlanoContas))
+            return;
+        const auto it = plano_.find(conta);
+        if (it == plano_.end()) {
+            erro(tipo, r.numero, regra::CONTA_PLANO, conta,
+                 "conta " + Citar(conta) + " n\xE3o est\xE1 no arquivo do plano de contas");
+        } else if (it->second.tipo != 'A') {
+            if (CodigoSintetico(conta) && it->second.tipo == 'S')
+                achar(tipo, r.numero, regra::CONTA_SINTETICA, Gravidade::Aviso, conta,
+                      "movimento na conta sint\xE9tica " + Citar(conta));
+            else
+                erro(tipo, r.numero, regra::CONTA_PLANO, conta,
+                     "conta " + Citar(conta) + " n\xE3o est\xE1 no plano de contas como anal\xEDtica (A)");
+        }
+    }
+
+    void plano(const RegistroLido& r)
+    {
+        const auto tipo = TipoArquivo::PlanoContas;
+        dataDeAtualizacao(tipo, r);
+        const std::string conta = Aparar(Campo(r.bytes, 9, 28));
+        const char tipoConta = r.bytes[36];
+        if (tipoConta != 'S' && tipoConta != 'A')
+            erro(tipo, r.numero, regra::TIPO_CONTA, std::string(1, tipoConta),
+                 "tipo da conta " + Citar(std::string_view(&tipoConta, 1)) +
+                     " n\xE3o \xE9 \xABS\xBB nem \xAB"
+                     "A\xBB");
+        const std::string totalizadora = Aparar(Campo(r.bytes, 38, 28));
+        if (totalizadora.empty()) {
+            if (!PrimeiroNivel(conta))
+                erro(tipo, r.numero, regra::TOTALIZADORA, conta,
+                     "conta totalizadora em branco na conta " + Citar(conta) +
+                         ", que n\xE3o \xE9 de primeiro n\xEDvel");
+        } else {
+            totalizadoras_.emplace_back(totalizadora, r.numero);
+        }
+        const auto [it, nova] = plano_.try_emplace(conta, ContaPlano{tipoConta, r.numero});
+        if (!nova)
+            erro(tipo, r.numero, regra::DUPLICADO, conta,
+                 "conta " + Citar(conta) + " repetida (j\xE1 na linha " + std::to_string(it->second.linha) + ")");
+    }
+
+    void centroCusto(const RegistroLido& r)
+    {
+        const auto tipo = TipoArquivo::CentroCusto;
+        dataDeAtualizacao(tipo, r);
+        const std::string codigo = Aparar(Campo(r.bytes, 9, 28));
+        const auto [it, novo] = centros_.try_emplace(codigo, r.numero);
+        if (!novo)
+            erro(tipo, r.numero, regra::DUPLICADO, codigo,
+                 "centro de custo " + Citar(codigo) + " repetido (j\xE1 na linha " + std::to_string(it->second) + ")");
+    }
+
+    void lancamento(const RegistroLido& r)
+    {
+        const auto tipo = TipoArquivo::Lancamentos;
+        const auto quando = data(tipo, r,
+                                 "data do lan\xE7"
+                                 "amento");
+        const std::string conta = Aparar(Campo(r.bytes, 9, 28));
+        contaNoPlano(tipo, r, conta);
+        const std::string centro = Aparar(Campo(r.bytes, 37, 28));
+        if (presente(TipoArquivo::CentroCusto) && !centros_.count(centro))
+            erro(tipo, r.numero, regra::CENTRO_CUSTO, centro,
+                 "centro de custo " + Citar(centro) + " n\xE3o est\xE1 no arquivo de centros de custo");
+        const auto quanto = valor(tipo, r, 93, "valor");
+        const auto letra = indicador(tipo, r, 110,
+                                     "indicador de d\xE9"
+                                     "bito/cr\xE9"
+                                     "dito");
+        if (!quando || !quanto || !letra)
+            return;
+        const bool debito = *letra == 'D';
+        TotaisMes& mes = resultado_.totais.meses[quando->mes - 1];
+        ++mes.registrosDiario;
+        (debito ? mes.debitosDiario : mes.creditosDiario) += *quanto;
+
+        MovimentoDiario& m = diario_[ChaveMes(conta, quando->mes)];
+        if (m.registros++ == 0)
+            m.linha = r.numero;
+        (debito ? m.debitos : m.creditos) += *quanto;
+
+        // Debits and credits balance per day and entity: the entity is what follows the
+        // six-digit code in the account field.
+        const std::string entidade = conta.size() > 6 ? conta.substr(6) : std::string();
+        MovimentoDiario& dia = partidas_[std::string(Campo(r.bytes, 1, 8)) + '|' + entidade];
+        if (dia.registros++ == 0)
+            dia.linha = r.numero;
+        (debito ? dia.debitos : dia.creditos) += *quanto;
+    }
+
+    void saldoMensal(const RegistroLido& r)
+    {
+        const auto tipo = TipoArquivo::SaldoMensal;
+        const auto quando = data(tipo, r, "data do m\xEAs");
+        if (quando && quando->dia != 1)
+            erro(tipo, r.numero, regra::DATA_MES, std::string(Campo(r.bytes, 1, 8)),
+                 "data do m\xEAs " + Citar(Campo(r.bytes, 1, 8)) + " n\xE3o \xE9 o primeiro dia do m\xEAs");
+        const std::string conta = Aparar(Campo(r.bytes, 9, 28));
+        contaNoPlano(tipo, r, conta);
+        const auto inicial = valor(tipo, r, 37, "saldo inicial");
+        const auto indInicial = indicador(tipo, r, 54, "indicador do saldo inicial");
+        const auto debitos = valor(tipo, r, 55,
+                                   "d\xE9"
+                                   "bitos do m\xEAs");
+        const auto creditos = valor(tipo, r, 72,
+                                    "cr\xE9"
+                                    "ditos do m\xEAs");
+        const auto final_ = valor(tipo, r, 89, "saldo final");
+        const auto indFinal = indicador(tipo, r, 106, "indicador do saldo final");
+        if (!quando)
+            return;
+        const int mes = quando->mes;
+        const std::string chave = ChaveMes(conta, mes);
+        const auto [it, novo] = saldos_.try_emplace(chave, SaldoDoMes{0, 0, r.numero, false});
+        if (!novo) {
+            erro(tipo, r.numero, regra::DUPLICADO, chave,
+                 "conta " + Citar(conta) + " repetida no m\xEAs " + DoisDigitos(mes) + " (j\xE1 na linha " +
+                     std::to_string(it->second.linha) + ")");
+            return;
+        }
+        // Each check uses the fields it needs, so one bad field does not hide the others'.
+        const bool temFinal = final_ && indFinal;
+        const std::int64_t saldoFinal = temFinal ? (*indFinal == 'D' ? *final_ : -*final_) : 0;
+        if (temFinal && !CodigoSintetico(conta)) {
+            auto& balancete = balancetes_[mes - 1];
+            if (balancete.second == 0)
+                balancete.second = r.numero;
+            balancete.first += saldoFinal;
+        }
+        if (!debitos || !creditos)
+            return;
+        it->second = SaldoDoMes{*debitos, *creditos, r.numero, true};
+        TotaisMes& totais = resultado_.totais.meses[mes - 1];
+        ++totais.registrosSaldos;
+        totais.debitosSaldos += *debitos;
+        totais.creditosSaldos += *creditos;
+        if (!inicial || !indInicial || !temFinal)
+            return;
+
+        const std::int64_t saldoInicial = *indInicial == 'D' ? *inicial : -*inicial;
+        const std::int64_t esperado = saldoInicial + *debitos - *creditos;
+        diferenca(tipo, r.numero, regra::SALDO_FINAL, saldoFinal - esperado, 2, conta,
+                  "conta " + Citar(conta) + " no m\xEAs " + DoisDigitos(mes) + ": saldo final " + Centavos(saldoFinal) +
+                      " difere do saldo inicial mais d\xE9"
+                      "bitos menos cr\xE9"
+                      "ditos (" +
+                      Centavos(esperado) + ")");
+
+        const auto anterior = ultimoSaldo_.find(conta);
+        if (anterior != ultimoSaldo_.end() && anterior->second.mes < mes)
+            diferenca(tipo, r.numero, regra::SALDO_INICIAL, saldoInicial - anterior->second.saldoFinal, 2, conta,
+                      "conta " + Citar(conta) + " no m\xEAs " + DoisDigitos(mes) + ": saldo inicial " +
+                          Centavos(saldoInicial) + " difere do saldo final do m\xEAs " +
+                          DoisDigitos(anterior->second.mes) + " (" + Centavos(anterior->second.saldoFinal) + ")");
+        if (anterior == ultimoSaldo_.end())
+            ultimoSaldo_.emplace(conta, UltimoSaldo{mes, saldoFinal});
+        else if (anterior->second.mes < mes)
+            anterior->second = UltimoSaldo{mes, saldoFinal};
+    }
+
+    void verificarTotalizadoras()
+    {
+        for (const auto& [totalizadora, linha] : totalizadoras_) {
+            const auto it = plano_.find(totalizadora);
+            if (it == plano_.end())
+                erro(TipoArquivo::PlanoContas, linha, regra::TOTALIZADORA_PLANO, totalizadora,
+                     "conta totalizadora " + Citar(totalizadora) + " n\xE3o est\xE1 no plano de contas");
+            else if (it->second.tipo != 'S')
+                erro(TipoArquivo::PlanoContas, linha, regra::TOTALIZADORA_PLANO, totalizadora,
+                     "conta totalizadora " + Citar(totalizadora) +
+                         " n\xE3o est\xE1 no plano de contas como sint\xE9tica (S)");
+        }
+        totalizadoras_.clear();
+    }
+
+    // The maps hold no order; findings from them are made in line order so that a
+    // group's first lines are the file's first.
+    template <typename Mapa, typename Linha>
+    static std::vector<typename Mapa::const_pointer> EmOrdemDeLinha(const Mapa& mapa, Linha linha)
+    {
+        std::vector<typename Mapa::const_pointer> itens;
+        itens.reserve(mapa.size());
+        for (const auto& item : mapa)
+            itens.push_back(&item);
+        std::sort(itens.begin(), itens.end(), [&](auto a, auto b) {
+            return std::pair(linha(a->second), a->first) < std::pair(linha(b->second), b->first);
+        });
+        return itens;
+    }
+
+    void verificarPartidasDobradas()
+    {
+        for (const auto* item : EmOrdemDeLinha(partidas_, [](const MovimentoDiario& m) { return m.linha; })) {
+            const auto& [chave, dia] = *item;
+            if (dia.debitos == dia.creditos)
+                continue;
+            const std::string data = chave.substr(0, 8);
+            const std::string entidade = chave.substr(9);
+            achar(TipoArquivo::Lancamentos, dia.linha, regra::PARTIDAS_DOBRADAS, Gravidade::Aviso, chave,
+                  "dia " + Citar(data) + ", entidade " + Citar(entidade) +
+                      ": d\xE9"
+                      "bitos " +
+                      Centavos(dia.debitos) +
+                      " e cr\xE9"
+                      "ditos " +
+                      Centavos(dia.creditos) + " n\xE3o se igualam");
+        }
+    }
+
+    void verificarBalancetes()
+    {
+        for (int m = 0; m < 12; ++m) {
+            const auto& [soma, linha] = balancetes_[m];
+            if (linha != 0 && soma != 0)
+                achar(TipoArquivo::SaldoMensal, linha, regra::BALANCETE, Gravidade::Aviso, DoisDigitos(m + 1),
+                      "m\xEAs " + DoisDigitos(m + 1) + ": os saldos finais das contas anal\xEDticas somam " +
+                          Centavos(soma) + ", n\xE3o zero");
+        }
+    }
+
+    // The journal's sums of each account and month against the balances file; one cent
+    // per journal record is the rounding the journal's two decimals allow.
+    void verificarDiarioContraSaldos()
+    {
+        if (!presente(TipoArquivo::Lancamentos) || !presente(TipoArquivo::SaldoMensal))
+            return;
+        for (const auto* item : EmOrdemDeLinha(diario_, [](const MovimentoDiario& m) { return m.linha; })) {
+            const auto& [chave, mov] = *item;
+            const std::string conta = chave.substr(0, chave.size() - 3);
+            if (CodigoSintetico(conta))
+                continue;
+            const std::string mes = chave.substr(chave.size() - 2);
+            const auto it = saldos_.find(chave);
+            if (it == saldos_.end()) {
+                erro(TipoArquivo::Lancamentos, mov.linha, regra::DIARIO_SALDOS, conta,
+                     "conta " + Citar(conta) +
+                         " tem lan\xE7"
+                         "amentos no m\xEAs " +
+                         mes +
+                         " (d\xE9"
+                         "bitos " +
+                         Centavos(mov.debitos) +
+                         ", cr\xE9"
+                         "ditos " +
+                         Centavos(mov.creditos) + ") mas n\xE3o est\xE1 no arquivo de saldos mensais desse m\xEAs");
+                continue;
+            }
+            const SaldoDoMes& saldo = it->second;
+            if (!saldo.comparavel)
+                continue;
+            diferenca(TipoArquivo::SaldoMensal, saldo.linha, regra::DIARIO_SALDOS, saldo.debitos - mov.debitos,
+                      mov.registros, conta + "|D",
+                      "conta " + Citar(conta) + " no m\xEAs " + mes +
+                          ": d\xE9"
+                          "bitos " +
+                          Centavos(saldo.debitos) +
+                          " diferem da soma dos lan\xE7"
+                          "amentos (" +
+                          Centavos(mov.debitos) + ")");
+            diferenca(TipoArquivo::SaldoMensal, saldo.linha, regra::DIARIO_SALDOS, saldo.creditos - mov.creditos,
+                      mov.registros, conta + "|C",
+                      "conta " + Citar(conta) + " no m\xEAs " + mes +
+                          ": cr\xE9"
+                          "ditos " +
+                          Centavos(saldo.creditos) +
+                          " diferem da soma dos lan\xE7"
+                          "amentos (" +
+                          Centavos(mov.creditos) + ")");
+        }
+        for (const auto* item : EmOrdemDeLinha(saldos_, [](const SaldoDoMes& m) { return m.linha; })) {
+            const auto& [chave, saldo] = *item;
+            if (!saldo.comparavel || (saldo.debitos == 0 && saldo.creditos == 0) || diario_.count(chave))
+                continue;
+            const std::string conta = chave.substr(0, chave.size() - 3);
+            erro(TipoArquivo::SaldoMensal, saldo.linha, regra::DIARIO_SALDOS, conta,
+                 "conta " + Citar(conta) + " no m\xEAs " + chave.substr(chave.size() - 2) +
+                     ": d\xE9"
+                     "bitos " +
+                     Centavos(saldo.debitos) +
+                     " e cr\xE9"
+                     "ditos " +
+                     Centavos(saldo.creditos) +
+                     " sem nenhum lan\xE7"
+                     "amento no di\xE1rio");
+        }
+    }
+
+    static std::string ChaveMes(const std::string& conta, int mes) { return conta + '|' + DoisDigitos(mes); }
+
+    const ConjuntoArquivos& conjunto_;
+    ResultadoValidacao resultado_;
+    ColetorAchados achados_;
+    std::unordered_map<std::string, ContaPlano> plano_;
+    std::vector<std::pair<std::string, long long>> totalizadoras_;
+    std::unordered_map<std::string, long long> centros_;
+    std::unordered_map<std::string, MovimentoDiario> diario_;
+    std::unordered_map<std::string, MovimentoDiario> partidas_;
+    std::unordered_map<std::string, SaldoDoMes> saldos_;
+    std::unordered_map<std::string, UltimoSaldo> ultimoSaldo_;
+    std::array<std::pair<std::int64_t, long long>, 12> balancetes_{};
+};
+
+} // namespace
+
+bool MesDivergente(const TotaisMes& mes)
+{
+    return std::llabs(mes.debitosDiario - mes.debitosSaldos) > mes.registrosDiario ||
+           std::llabs(mes.creditosDiario - mes.creditosSaldos) > mes.registrosDiario;
+}
+
+ResultadoValidacao ValidarConjunto(const ConjuntoArquivos& conjunto, std::optional<int> ano)
+{
+    return Validador(conjunto, ano).executar();
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "validation/ColetorAchados.h"
+
+// The four digital files of one entity (or of the consolidated set), in the order the
+// run writes them.
+enum class TipoArquivo { CentroCusto = 0, Lancamentos = 1, SaldoMensal = 2, PlanoContas = 3 };
+constexpr int TIPOS_ARQUIVO = 4;
+
+struct ArquivoDoConjunto {
+    std::string nome;    // file name, as the findings show it
+    std::string caminho; // where to read it; empty when the set lacks this file
+};
+
+struct ConjuntoArquivos {
+    std::string empresa; // the entity text of the names; empty for the consolidated set
+    std::array<ArquivoDoConjunto, TIPOS_ARQUIVO> arquivos;
+    bool algumPresente() const;
+};
+
+// The file name of a type for an entity text, as the run names it.
+std::string NomeArquivo(TipoArquivo tipo, const std::string& empresa);
+
+// The set a run writes into a folder for entity text E; files not on disk are absent.
+ConjuntoArquivos ConjuntoDaExecucao(const std::string& pasta, const std::string& empresa);
+
+// Every set found in a folder by the four name patterns (case does not matter), ordered
+// by entity text; with `empresa` only that entity's set (empty text: the consolidated
+// set). Throws std::runtime_error when the folder cannot be read.
+std::vector<ConjuntoArquivos> LocalizarConjuntos(const std::string& pasta,
+                                                 const std::optional<std::string>& empresa = std::nullopt);
+
+// Totals of the set, always computed, findings or not. Amounts in cents.
+struct TotaisMes {
+    std::int64_t debitosDiario = 0;
+    std::int64_t creditosDiario = 0;
+    std::int64_t debitosSaldos = 0;
+    std::int64_t creditosSaldos = 0;
+    long long registrosDiario = 0;
+    long long registrosSaldos = 0;
+};
+
+// The journal's totals of a month against the balances file's, allowing one cent of
+// rounding per journal record: what the chart and the totals table flag.
+bool MesDivergente(const TotaisMes& mes);
+
+struct TotaisControle {
+    // Records per file; -1 for a file the set lacks.
+    std::array<long long, TIPOS_ARQUIVO> registros{-1, -1, -1, -1};
+    std::array<TotaisMes, 12> meses{};
+};
+
+struct ResultadoValidacao {
+    ConjuntoArquivos conjunto;
+    int ano = 0; // the exercise year checked against; 0 when no record gave one
+    std::vector<GrupoAchados> grupos;
+    long long erros = 0;
+    long long avisos = 0;
+    TotaisControle totais;
+    bool entregavel() const { return erros == 0; }
+};
+
+// Checks a set record by record; any of its files may be absent. `ano` overrides the
+// year the records give. Throws std::runtime_error when a present file cannot be read.
+ResultadoValidacao ValidarConjunto(const ConjuntoArquivos& conjunto, std::optional<int> ano = std::nullopt);

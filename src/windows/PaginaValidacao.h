@@ -1,0 +1,71 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include <QString>
+#include <QWidget>
+
+#include "relatorio/CabecalhoRelatorio.h"
+#include "validation/Validacao.h"
+
+class AbridorPrevia;
+class InterfaceUsuario;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+class QToolButton;
+class TGraficoValidacao;
+
+// "Validar Arquivos": checks the digital file sets of a folder (or shows what the last
+// run's check found) as the authority would, before they are delivered: findings in a
+// sortable table, the month-by-month chart and control totals, and the report to print
+// or save as PDF.
+class TPaginaValidacao : public QWidget {
+    Q_OBJECT
+
+public:
+    // cabecalho gives the installation's report header when printing; abridor may be
+    // null for the real print preview.
+    TPaginaValidacao(InterfaceUsuario& iu, std::function<CabecalhoRelatorio()> cabecalho,
+                     AbridorPrevia* abridor = nullptr, QWidget* pai = nullptr);
+
+    // Shows results already computed (the run's), and the folder they came from.
+    void mostrarResultados(std::vector<ResultadoValidacao> resultados, const QString& pasta);
+    const std::vector<ResultadoValidacao>& resultados() const { return resultados_; }
+
+    // Where "Salvar PDF" writes; the save dialog unless a test answers. Empty: cancelled.
+    std::function<std::optional<QString>(QWidget*)> escolherArquivoPdf;
+
+    QLineEdit* edPasta;
+    QToolButton* btnPasta;
+    QPushButton* btnValidar;
+    QComboBox* cbConjunto;
+    QLabel* lblResumo;
+    QTabWidget* abas;
+    QTableWidget* tbAchados;
+    TGraficoValidacao* grafico;
+    QTableWidget* tbTotais;
+    QPushButton* btnImprimir;
+    QPushButton* btnSalvar;
+
+public slots:
+    void btnPastaClick();
+    void btnValidarClick();
+    void cbConjuntoChange(int indice);
+    void btnImprimirClick();
+    void btnSalvarClick();
+
+private:
+    void preencherAchados(const ResultadoValidacao& r);
+    void preencherTotais(const ResultadoValidacao& r);
+
+    InterfaceUsuario& iu_;
+    std::function<CabecalhoRelatorio()> cabecalho_;
+    AbridorPrevia* abridor_;
+    std::vector<ResultadoValidacao> resultados_;
+};

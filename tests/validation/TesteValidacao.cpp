@@ -1,0 +1,342 @@
+// The validator on small hand-made sets: each case breaks one thing and names every
+// finding that the break should cause, nothing more.
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "ApoioValidacao.h"
+#include "validation/LeitorRegistros.h"
+#include "validation/SaidaValidacao.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using T = TipoArquivo;
+constexpr Gravidade E = Gravidade::Erro;
+constexpr Gravidade A = Gravidade::Aviso;
+
+class PastaTemporaria {
+public:
+    PastaTemporaria()
+    {
+        std::string modelo = (fs::temp_directory_path() / "gedra-validacao-XXXXXX").string();
+        caminho_ = mkdtemp(modelo.data());
+    }
+    ~PastaTemporaria() { fs::remove_all(caminho_); }
+    const std::string& caminho() const { return caminho_; }
+
+private:
+    std::string caminho_;
+};
+
+struct Esperado {
+    T arquivo;
+    long long linha;
+    std::string regra;
+    Gravidade gravidade;
+};
+
+std::string Descrever(const std::vector<GrupoAchados>& grupos)
+{
+    std::string s;
+    for (const auto& g : grupos)
+        s += LinhaDiagnostico(g) + "\n";
+    return s;
+}
+
+ResultadoValidacao Validar(const ConjuntoTeste& conjunto)
+{
+    PastaTemporaria pasta;
+    return ValidarConjunto(conjunto.gravar(pasta.caminho()));
+}
+
+void Trocar(std::string& registro, std::size_t posicao, const std::string& texto)
+{
+    registro.replace(posicao - 1, texto.size(), texto);
+}
+
+struct Caso {
+    const char* nome;
+    std::function<void(ConjuntoTeste&)> quebrar;
+    std::vector<Esperado> esperados;
+};
+
+std::string Crlf(const std::vector<std::string>& registros, const char* fim = "\r\n")
+{
+    std::string s;
+    for (const auto& r : registros)
+        s += r + fim;
+    return s;
+}
+
+const std::vector<Caso>& Casos()
+{
+    static const std::vector<Caso> casos = {
+        {"registro curto",
+         [](ConjuntoTeste& c) { c[T::CentroCusto][0].pop_back(); },
+         {{T::CentroCusto, 1, "tamanho", E}}},
+        {"linha so com LF",
+         [](ConjuntoTeste& c) { c.bruto[0] = Crlf(c[T::CentroCusto], "\n"); },
+         {{T::CentroCusto, 1, "fim-de-linha", E}}},
+        {"ultimo registro sem CR LF",
+         [](ConjuntoTeste& c) {
+             std::string s = Crlf(c[T::PlanoContas]);
+             s.resize(s.size() - 2);
+             c.bruto[3] = s;
+         },
+         {{T::PlanoContas, 10, "fim-de-linha", E}}},
+        {"caractere de controle",
+         [](ConjuntoTeste& c) { c[T::CentroCusto][0][40] = '\t'; },
+         {{T::CentroCusto, 1, "caractere", E}}},
+        {"byte indefinido no Windows-1252",
+         [](ConjuntoTeste& c) { c[T::PlanoContas][2][70] = '\x8D'; },
+         {{T::PlanoContas, 3, "caractere", E}}},
+        {"arquivo presente e vazio",
+         [](ConjuntoTeste& c) { c[T::CentroCusto].clear(); },
+         {{T::CentroCusto, 0, "arquivo-vazio", E}, {T::Lancamentos, 1, "centro-custo", E}}},
+        {"arquivo ausente", [](ConjuntoTeste& c) { c.ausente[0] = true; }, {{T::CentroCusto, 0, "arquivo-ausente", A}}},
+        {"data que nao existe",
+         [](ConjuntoTeste& c) { Trocar(c[T::CentroCusto][0], 1, "32012008"); },
+         {{T::CentroCusto, 1, "data", E}}},
+        {"data fora do exercicio",
+         [](ConjuntoTeste& c) {
+             Trocar(c[T::Lancamentos][0], 1, "15022007");
+             Trocar(c[T::Lancamentos][1], 1, "15022007");
+         },
+         {{T::Lancamentos, 1, "data-exercicio", E}}},
+        {"saldo fora do primeiro dia",
+         [](ConjuntoTeste& c) { Trocar(c[T::SaldoMensal][2], 1, "02022008"); },
+         {{T::SaldoMensal, 3, "data-mes", E}}},
+        {"plano fora de 1 de janeiro",
+         [](ConjuntoTeste& c) { Trocar(c[T::PlanoContas][0], 1, "02012008"); },
+         {{T::PlanoContas, 1, "data-atualizacao", E}}},
+        {"valor com letra",
+         [](ConjuntoTeste& c) { Trocar(c[T::SaldoMensal][0], 53, "X"); },
+         {{T::SaldoMensal, 1, "valor", E}}},
+        {"indicador do saldo em branco",
+         [](ConjuntoTeste& c) { Trocar(c[T::SaldoMensal][1], 106, " "); },
+         {{T::SaldoMensal, 2, "indicador", E}}},
+        // The record with the blank letter cannot be summed, so the day and the month
+        // no longer match either.
+        {"letra do lancamento em branco",
+         [](ConjuntoTeste& c) { Trocar(c[T::Lancamentos][1], 110, " "); },
+         {{T::Lancamentos, 1, "partidas-dobradas", A},
+          {T::Lancamentos, 2, "indicador", E},
+          {T::SaldoMensal, 4, "diario-saldos", E}}},
+        {"tipo de conta invalido",
+         [](ConjuntoTeste& c) { Trocar(c[T::PlanoContas][4], 37, "X"); },
+         {{T::Lancamentos, 1, "conta-plano", E},
+          {T::SaldoMensal, 1, "conta-plano", E},
+          {T::PlanoContas, 5, "tipo-conta", E}}},
+        {"totalizadora em branco fora do primeiro nivel",
+         [](ConjuntoTeste& c) { Trocar(c[T::PlanoContas][1], 38, "        "); },
+         {{T::PlanoContas, 2, "totalizadora", E}}},
+        {"conta fora do plano",
+         [](ConjuntoTeste& c) { c[T::PlanoContas].erase(c[T::PlanoContas].begin() + 4); },
+         {{T::Lancamentos, 1, "conta-plano", E}, {T::SaldoMensal, 1, "conta-plano", E}}},
+        {"totalizadora fora do plano",
+         [](ConjuntoTeste& c) { Trocar(c[T::PlanoContas][3], 38, "11190000"); },
+         {{T::PlanoContas, 4, "totalizadora-plano", E}}},
+        {"centro de custo fora do arquivo",
+         [](ConjuntoTeste& c) { Trocar(c[T::Lancamentos][1], 37, "009009"); },
+         {{T::Lancamentos, 2, "centro-custo", E}}},
+        {"conta repetida no plano",
+         [](ConjuntoTeste& c) { c[T::PlanoContas].push_back(c[T::PlanoContas][4]); },
+         {{T::PlanoContas, 11, "duplicado", E}}},
+        {"centro de custo repetido",
+         [](ConjuntoTeste& c) { c[T::CentroCusto].push_back(c[T::CentroCusto][0]); },
+         {{T::CentroCusto, 2, "duplicado", E}}},
+        {"conta e mes repetidos",
+         [](ConjuntoTeste& c) { c[T::SaldoMensal].push_back(c[T::SaldoMensal][2]); },
+         {{T::SaldoMensal, 5, "duplicado", E}}},
+        {"saldo final que nao fecha",
+         [](ConjuntoTeste& c) { c[T::SaldoMensal][2] = Saldo("01022008", "11110103", 0, 'D', 15000, 0, 15100, 'D'); },
+         {{T::SaldoMensal, 3, "saldo-final", E}, {T::SaldoMensal, 3, "balancete", A}}},
+        {"saldo final com 2 centavos de arredondamento",
+         [](ConjuntoTeste& c) { c[T::SaldoMensal][2] = Saldo("01022008", "11110103", 0, 'D', 15000, 0, 15002, 'D'); },
+         {{T::SaldoMensal, 3, "saldo-final", A}, {T::SaldoMensal, 3, "balancete", A}}},
+        // A credit balance is negative: the same amount with the other letter is off by twice it.
+        {"indicador do saldo final trocado",
+         [](ConjuntoTeste& c) { c[T::SaldoMensal][3] = Saldo("01022008", "21120303", 0, 'C', 0, 15000, 15000, 'D'); },
+         {{T::SaldoMensal, 3, "balancete", A}, {T::SaldoMensal, 4, "saldo-final", E}}},
+        {"saldo inicial diferente do final do mes anterior",
+         [](ConjuntoTeste& c) { c[T::SaldoMensal][2] = Saldo("01022008", "11110103", 100, 'D', 15000, 0, 15100, 'D'); },
+         {{T::SaldoMensal, 3, "saldo-inicial", E}, {T::SaldoMensal, 3, "balancete", A}}},
+        {"debitos do mes diferentes do diario",
+         [](ConjuntoTeste& c) { c[T::SaldoMensal][2] = Saldo("01022008", "11110103", 0, 'D', 15100, 0, 15100, 'D'); },
+         {{T::SaldoMensal, 3, "diario-saldos", E}, {T::SaldoMensal, 3, "balancete", A}}},
+        {"um centavo por lancamento e arredondamento",
+         [](ConjuntoTeste& c) { c[T::SaldoMensal][2] = Saldo("01022008", "11110103", 0, 'D', 15001, 0, 15001, 'D'); },
+         {{T::SaldoMensal, 3, "diario-saldos", A}, {T::SaldoMensal, 3, "balancete", A}}},
+        {"lancamento sem saldo do mes",
+         [](ConjuntoTeste& c) { c[T::Lancamentos][0] = Lancamento("15032008", "11110103", "001001", 15000, 'D'); },
+         {{T::Lancamentos, 1, "diario-saldos", E},
+          {T::Lancamentos, 1, "partidas-dobradas", A},
+          {T::Lancamentos, 2, "partidas-dobradas", A},
+          {T::SaldoMensal, 3, "diario-saldos", E}}},
+        {"dia sem partidas dobradas",
+         [](ConjuntoTeste& c) {
+             c[T::Lancamentos][1] = Lancamento("15022008", "21120303", "001001", 14000, 'C');
+             c[T::SaldoMensal][3] = Saldo("01022008", "21120303", 0, 'C', 0, 14000, 14000, 'C');
+         },
+         {{T::Lancamentos, 1, "partidas-dobradas", A}, {T::SaldoMensal, 3, "balancete", A}}},
+        // Synthetic accounts carry entity 00, so the day still balances; the balances file
+        // lists only analytic accounts, so its movements lose their journal.
+        {"movimento em conta sintetica",
+         [](ConjuntoTeste& c) {
+             Trocar(c[T::Lancamentos][0], 9, "11110000");
+             Trocar(c[T::Lancamentos][1], 9, "21120000");
+         },
+         {{T::Lancamentos, 1, "conta-sintetica", A},
+          {T::Lancamentos, 2, "conta-sintetica", A},
+          {T::SaldoMensal, 3, "diario-saldos", E},
+          {T::SaldoMensal, 4, "diario-saldos", E}}},
+        {"balancete do mes que nao fecha",
+         [](ConjuntoTeste& c) {
+             c[T::SaldoMensal][0] = Saldo("01012008", "11110103", 500, 'D', 0, 0, 500, 'D');
+             c[T::SaldoMensal][2] = Saldo("01022008", "11110103", 500, 'D', 15000, 0, 15500, 'D');
+         },
+         {{T::SaldoMensal, 1, "balancete", A}, {T::SaldoMensal, 3, "balancete", A}}},
+    };
+    return casos;
+}
+
+} // namespace
+
+TEST(Validacao, ConjuntoLimpoNaoTemAchados)
+{
+    const ResultadoValidacao r = Validar(ConjuntoTeste::Limpo());
+    EXPECT_TRUE(r.grupos.empty()) << Descrever(r.grupos);
+    EXPECT_TRUE(r.entregavel());
+    EXPECT_EQ(r.ano, 2008);
+    EXPECT_EQ(r.totais.registros, (std::array<long long, 4>{1, 2, 4, 10}));
+    const TotaisMes& fevereiro = r.totais.meses[1];
+    EXPECT_EQ(fevereiro.debitosDiario, 15000);
+    EXPECT_EQ(fevereiro.creditosDiario, 15000);
+    EXPECT_EQ(fevereiro.debitosSaldos, 15000);
+    EXPECT_EQ(fevereiro.creditosSaldos, 15000);
+    EXPECT_EQ(r.totais.meses[0].registrosSaldos, 2);
+    EXPECT_EQ(r.totais.meses[0].registrosDiario, 0);
+}
+
+TEST(Validacao, CadaFalhaDaSuaRegraGravidadeELinha)
+{
+    for (const Caso& caso : Casos()) {
+        ConjuntoTeste conjunto = ConjuntoTeste::Limpo();
+        caso.quebrar(conjunto);
+        const ResultadoValidacao r = Validar(conjunto);
+        std::vector<Esperado> achados;
+        for (const GrupoAchados& g : r.grupos)
+            achados.push_back({static_cast<T>(g.arquivo), g.linha, g.regra, g.gravidade});
+        std::vector<Esperado> esperados = caso.esperados;
+        const auto chave = [](const Esperado& e) { return std::tie(e.arquivo, e.linha, e.regra, e.gravidade); };
+        const auto ordem = [&](const Esperado& a, const Esperado& b) { return chave(a) < chave(b); };
+        std::sort(achados.begin(), achados.end(), ordem);
+        std::sort(esperados.begin(), esperados.end(), ordem);
+        const bool iguais = std::equal(achados.begin(), achados.end(), esperados.begin(), esperados.end(),
+                                       [&](const Esperado& a, const Esperado& b) { return chave(a) == chave(b); });
+        EXPECT_TRUE(iguais) << caso.nome << ":\n" << Descrever(r.grupos);
+        long long erros = 0;
+        for (const Esperado& e : esperados)
+            erros += e.gravidade == E;
+        EXPECT_EQ(r.entregavel(), erros == 0) << caso.nome;
+    }
+}
+
+TEST(Validacao, AchadoRepetidoViraUmGrupoComContagemEPrimeirasLinhas)
+{
+    ConjuntoTeste c = ConjuntoTeste::Limpo();
+    for (int i = 0; i < 8; ++i) {
+        c[T::Lancamentos].push_back(Lancamento("20022008", "11110103", "005005", 100, 'D'));
+        c[T::Lancamentos].push_back(Lancamento("20022008", "21120303", "005005", 100, 'C'));
+    }
+    c[T::SaldoMensal][2] = Saldo("01022008", "11110103", 0, 'D', 15800, 0, 15800, 'D');
+    c[T::SaldoMensal][3] = Saldo("01022008", "21120303", 0, 'C', 0, 15800, 15800, 'C');
+    const ResultadoValidacao r = Validar(c);
+    ASSERT_EQ(r.grupos.size(), 1u) << Descrever(r.grupos);
+    const GrupoAchados& g = r.grupos[0];
+    EXPECT_EQ(g.regra, "centro-custo");
+    EXPECT_EQ(g.ocorrencias, 16);
+    EXPECT_EQ(r.erros, 16);
+    EXPECT_EQ(g.linhas, (std::vector<long long>{3, 4, 5, 6, 7}));
+    EXPECT_EQ(LinhaDiagnostico(g),
+              "ARQ_4.1.1_3_LANC_DIARIO_GERAL.txt:3: erro: centro de custo \xAB"
+              "005005\xBB n\xE3o est\xE1 no "
+              "arquivo de centros de custo [centro-custo] (16 ocorr\xEAncias; linhas 3, 4, 5, 6, 7, ...)");
+}
+
+TEST(Validacao, ExercicioInformadoPrevaleceSobreOsRegistros)
+{
+    PastaTemporaria pasta;
+    const ResultadoValidacao r = ValidarConjunto(ConjuntoTeste::Limpo().gravar(pasta.caminho()), 2009);
+    EXPECT_EQ(r.ano, 2009);
+    EXPECT_EQ(r.erros, 1 + 2 + 4 + 10); // every date of every record
+    for (const GrupoAchados& g : r.grupos)
+        EXPECT_TRUE(g.regra == "data-exercicio") << LinhaDiagnostico(g);
+}
+
+TEST(LeitorRegistros, RegistrosEFinsDeLinhaEmQualquerTamanhoDeBloco)
+{
+    const std::string texto = "AB\r\n\r\nC\nD\r\r\nEF";
+    for (std::size_t bloco = 1; bloco <= texto.size() + 1; ++bloco) {
+        std::istringstream entrada(texto);
+        LeitorRegistros leitor(entrada, bloco);
+        RegistroLido r;
+        std::vector<std::pair<std::string, FimLinha>> lidos;
+        while (leitor.proximo(r)) {
+            EXPECT_EQ(r.tamanho, r.bytes.size());
+            EXPECT_EQ(r.numero, static_cast<long long>(lidos.size() + 1));
+            lidos.emplace_back(r.bytes, r.fim);
+        }
+        const std::vector<std::pair<std::string, FimLinha>> esperados = {{"AB", FimLinha::CrLf},
+                                                                         {"", FimLinha::CrLf},
+                                                                         {"C", FimLinha::SoLf},
+                                                                         {"D\r", FimLinha::CrLf},
+                                                                         {"EF", FimLinha::SemFim}};
+        EXPECT_EQ(lidos, esperados) << "bloco de " << bloco;
+    }
+}
+
+TEST(LeitorRegistros, LinhaSemFimMedidaSemGuardarTudo)
+{
+    std::istringstream entrada(std::string(100000, 'X') + "\r\n");
+    LeitorRegistros leitor(entrada, 1000);
+    RegistroLido r;
+    ASSERT_TRUE(leitor.proximo(r));
+    EXPECT_EQ(r.tamanho, 100000u);
+    EXPECT_EQ(r.bytes.size(), LeitorRegistros::MAX_GUARDADO);
+    EXPECT_EQ(r.fim, FimLinha::CrLf);
+    EXPECT_FALSE(leitor.proximo(r));
+}
+
+TEST(Validacao, LocalizaOsConjuntosPeloNomeDosArquivos)
+{
+    PastaTemporaria pasta;
+    ConjuntoTeste::Limpo().gravar(pasta.caminho());
+    for (const char* nome : {"ARQ_4.1.1__LANC_DIARIO_GERAL.txt", "arq_4.9.2_12_plano_diario_geral.TXT",
+                             "ARQ_4.1.1_3_LANC_DIARIO_GERAL.txt.bak", "LEIAME.txt"})
+        std::ofstream(pasta.caminho() + "/" + nome) << "x\r\n";
+    const auto todos = LocalizarConjuntos(pasta.caminho());
+    ASSERT_EQ(todos.size(), 3u);
+    EXPECT_EQ(todos[0].empresa, "");
+    EXPECT_EQ(todos[0].arquivos[1].nome, "ARQ_4.1.1__LANC_DIARIO_GERAL.txt");
+    EXPECT_TRUE(todos[0].arquivos[0].caminho.empty());
+    EXPECT_EQ(todos[0].arquivos[0].nome, "ARQ_4.9.3__CENTRO_CUSTO_DESPESA.txt");
+    EXPECT_EQ(todos[1].empresa, "12");
+    EXPECT_EQ(todos[2].empresa, "3");
+    for (const auto& a : todos[2].arquivos)
+        EXPECT_FALSE(a.caminho.empty()) << a.nome;
+
+    const auto so3 = LocalizarConjuntos(pasta.caminho(), std::string("3"));
+    ASSERT_EQ(so3.size(), 1u);
+    EXPECT_EQ(so3[0].empresa, "3");
+    EXPECT_TRUE(LocalizarConjuntos(pasta.caminho(), std::string("4")).empty());
+    EXPECT_EQ(LocalizarConjuntos(pasta.caminho(), std::string("")).size(), 1u);
+    EXPECT_THROW(LocalizarConjuntos(pasta.caminho() + "/nao-existe"), std::runtime_error);
+}

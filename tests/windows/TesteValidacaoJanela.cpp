@@ -1,0 +1,146 @@
+// The validation in the main window: the side-bar button and its page, the one-line
+// result after a run, and the page's table, chart, totals and PDF.
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include "ApoioJanelas.h"
+#include "apoio/BancoTeste.h"
+#include "shell/UPrincipalGedra.h"
+#include "validation/Validacao.h"
+#include "windows/PaginaValidacao.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ValidacaoJanela : ::testing::Test {
+    void SetUp() override
+    {
+        t = std::make_unique<JanelaTeste>();
+        ASSERT_TRUE(t->iniciou);
+        saida = t->instalacao.pastaSaida();
+        j().spGeraClick();
+        j().edEmpresa->setText(QStringLiteral("3"));
+        j().edCaminho->setText(QString::fromStdString(saida));
+    }
+    TfrmPrincipalGedra& j() { return *t->janela; }
+    TPaginaValidacao& pagina() { return *t->janela->tabValida; }
+    std::unique_ptr<JanelaTeste> t;
+    std::string saida;
+};
+
+} // namespace
+
+TEST_F(ValidacaoJanela, BotaoDaBarraLateralAbreAPagina)
+{
+    EXPECT_EQ(j().spValida->text(), QStringLiteral("VALIDAR ARQUIVOS"));
+    EXPECT_TRUE(j().spValida->isVisible());
+    QTest::mouseClick(j().spValida, Qt::LeftButton);
+    EXPECT_EQ(j().PageControl1->currentWidget(), j().tabValida);
+    EXPECT_FALSE(pagina().btnImprimir->isEnabled());
+    QTest::mouseClick(j().spGera, Qt::LeftButton);
+    EXPECT_EQ(j().PageControl1->currentWidget(), j().tabGera);
+}
+
+TEST_F(ValidacaoJanela, ConjuntoLimpoDaExecucao)
+{
+    j().cbMesRef->setCurrentIndex(0);
+    j().btnGeraArqClick();
+    ASSERT_EQ(j().ultimoResultado(), ResultadoGeracao::Sucesso);
+    EXPECT_EQ(j().lblValidacao->text(), QStringLiteral("Validação: 0 erros, 0 avisos"));
+    QTest::mouseClick(j().btnValidacao, Qt::LeftButton);
+    EXPECT_EQ(pagina().tbAchados->rowCount(), 0);
+    EXPECT_TRUE(pagina().lblResumo->text().endsWith(QStringLiteral("pode ser entregue")));
+}
+
+TEST_F(ValidacaoJanela, ExecucaoMostraOResultadoEAbreSeusAchados)
+{
+    // Every journal line with a cost centre of its own that the cost-centre file lacks.
+    t->instalacao.banco.executar("UPDATE CONDIA SET VINGRUPO = '9', VINCODIGO = CAST(ID AS VARCHAR(3))");
+    EXPECT_FALSE(j().lblValidacao->isVisible());
+    j().cbMesRef->setCurrentIndex(0);
+    j().btnGeraArqClick();
+    ASSERT_EQ(j().ultimoResultado(), ResultadoGeracao::Sucesso);
+    // The run's own messages are unchanged: the check adds none.
+    EXPECT_EQ(t->iu.mensagens.size(), 1u);
+
+    const ResultadoValidacao esperado = ValidarConjunto(ConjuntoDaExecucao(saida, "3"));
+    const QString resumo = QStringLiteral("Validação: %1 %2, %3 %4")
+                               .arg(esperado.erros)
+                               .arg(esperado.erros == 1 ? "erro" : "erros")
+                               .arg(esperado.avisos)
+                               .arg(esperado.avisos == 1 ? "aviso" : "avisos");
+    EXPECT_TRUE(j().lblValidacao->isVisible());
+    EXPECT_EQ(j().lblValidacao->text(), resumo);
+    ASSERT_TRUE(j().btnValidacao->isVisible());
+
+    QTest::mouseClick(j().btnValidacao, Qt::LeftButton);
+    EXPECT_EQ(j().PageControl1->currentWidget(), j().tabValida);
+    TPaginaValidacao& p = pagina();
+    ASSERT_EQ(p.tbAchados->rowCount(), static_cast<int>(esperado.grupos.size()));
+    ASSERT_GT(p.tbAchados->rowCount(), 1);
+    EXPECT_TRUE(p.lblResumo->text().startsWith(resumo));
+    EXPECT_EQ(p.tbTotais->rowCount(), 13);
+    EXPECT_EQ(p.tbTotais->item(12, 1)->text(), QString::number(esperado.totais.registros[1]));
+
+    // Sorting by line follows the numbers, not their text.
+    p.tbAchados->sortByColumn(1, Qt::DescendingOrder);
+    for (int i = 1; i < p.tbAchados->rowCount(); ++i)
+        EXPECT_GE(p.tbAchados->item(i - 1, 1)->data(Qt::UserRole).toLongLong(),
+                  p.tbAchados->item(i, 1)->data(Qt::UserRole).toLongLong());
+
+    // A run that writes nothing takes the line away.
+    j().spGeraClick();
+    j().cbMesRef->setCurrentIndex(-1);
+    j().btnGeraArqClick();
+    EXPECT_FALSE(j().lblValidacao->isVisible());
+    EXPECT_FALSE(j().btnValidacao->isVisible());
+}
+
+TEST_F(ValidacaoJanela, PaginaValidaAPastaEscolhidaESalvaOPdf)
+{
+    j().cbMesRef->setCurrentIndex(0);
+    j().btnGeraArqClick();
+    ASSERT_EQ(j().ultimoResultado(), ResultadoGeracao::Sucesso);
+    // The consolidated set beside the entity's: the page lists both.
+    j().edEmpresa->setText(QString());
+    j().btnGeraArqClick();
+
+    j().spValidaClick();
+    TPaginaValidacao& p = pagina();
+    t->iu.pastas = {QString::fromStdString(saida)};
+    QTest::mouseClick(p.btnPasta, Qt::LeftButton);
+    EXPECT_EQ(p.edPasta->text(), QString::fromStdString(saida));
+    QTest::mouseClick(p.btnValidar, Qt::LeftButton);
+    ASSERT_EQ(p.cbConjunto->count(), 2);
+    EXPECT_EQ(p.cbConjunto->itemText(0), QStringLiteral("Consolidado"));
+    EXPECT_EQ(p.cbConjunto->itemText(1), QStringLiteral("Entidade 3"));
+    p.cbConjunto->setCurrentIndex(1);
+    EXPECT_EQ(p.tbAchados->rowCount(), static_cast<int>(ValidarConjunto(ConjuntoDaExecucao(saida, "3")).grupos.size()));
+
+    const std::string pdf = saida + "validacao.pdf";
+    p.escolherArquivoPdf = [&](QWidget*) { return std::optional(QString::fromStdString(pdf)); };
+    QTest::mouseClick(p.btnSalvar, Qt::LeftButton);
+    ASSERT_TRUE(fs::exists(pdf));
+    EXPECT_EQ(LerArquivo(pdf).rfind("%PDF", 0), 0u);
+
+    // A folder without digital files says so.
+    const std::string vazia = t->instalacao.pastaSaida("vazia");
+    p.edPasta->setText(QString::fromStdString(vazia));
+    const auto antes = t->iu.mensagens.size();
+    QTest::mouseClick(p.btnValidar, Qt::LeftButton);
+    ASSERT_EQ(t->iu.mensagens.size(), antes + 1);
+    EXPECT_TRUE(t->iu.ultima()->texto.startsWith(QStringLiteral("Nenhum conjunto de arquivos digitais")));
+    EXPECT_EQ(p.tbAchados->rowCount(), 0);
+    EXPECT_FALSE(p.btnSalvar->isEnabled());
+}
