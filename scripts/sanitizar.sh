@@ -17,15 +17,14 @@ if ! { cmake -S "$raiz" -B "$pasta" -DCMAKE_BUILD_TYPE=Debug -DGEDRA_SANITIZAR=O
   echo "Falha na compilação com sanitizadores; veja $log" >&2
   exit 1
 fi
-# The Firebird engine is not ours and keeps caches for the life of the process: leaks
-# are looked for in our code only.
+# Leaks are looked for where no database is opened: the embedded engine keeps threads
+# running until the process ends, and LeakSanitizer's tracer does not survive them
+# (it crashes now and then at exit). The tests that open databases run with the address
+# and undefined-behaviour checks alone.
 export LSAN_OPTIONS="suppressions=$raiz/scripts/lsan.supp:print_suppressions=0"
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cd "$pasta"
-rotulos=$(IFS='|'; echo "${alvos[*]}" | sed 's/|testes_db//')
-ctest --output-on-failure -j"$(nproc)" --timeout 600 -L "^($rotulos)\$" "$@"
-# The database layer's own tests end programs while the engine's threads still run (on
-# purpose: shutdown order, a library shut down twice), which LeakSanitizer's tracer does
-# not survive; they run with the address checks alone.
-ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" ctest --output-on-failure -j"$(nproc)" --timeout 600 -L '^testes_db$' "$@"
+ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
+  ctest --output-on-failure -j"$(nproc)" --timeout 600 -L '^(testes_format|testes_relatorio|testes_validacao)$' "$@"
+ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" \
+  ctest --output-on-failure -j"$(nproc)" --timeout 600 -L '^(testes_db|testes_settings|testes_generation|testes_balances)$' "$@"
