@@ -7,7 +7,7 @@
 #include "generation/Relator.h"
 
 // The batch command's side of a run: status rows on standard output as they finish,
-// messages on standard error as "gedra-lote: ...", Ctrl-C as the cancel request.
+// messages on standard error as "gedra-lote: ...", Ctrl-C and SIGTERM as the cancel request.
 // When standard error is a terminal, a progress line (file, step, percent of the run)
 // that the next line overwrites. Silent: only the errors. Texts reach the terminal as
 // UTF-8.

@@ -208,7 +208,7 @@ TEST_F(GeracaoJanela, CancelarDuranteAExecucaoParaDepoisDoArquivo)
     operador.start();
     j().btnGeraArqClick();
     ASSERT_NE(t->iu.ultima(), nullptr);
-    EXPECT_EQ(t->iu.ultima()->texto, QStringLiteral("Operação Cancelada!!"));
+    EXPECT_TRUE(t->iu.ultima()->texto.startsWith(QStringLiteral("Operação Cancelada!!\r\rArquivos gravados")));
     EXPECT_EQ(t->iu.ultima()->titulo, QStringLiteral("Atenção"));
     EXPECT_EQ(j().ultimoResultado(), ResultadoGeracao::Cancelada);
     EXPECT_EQ(j().lstStatus->topLevelItemCount(), 1);
