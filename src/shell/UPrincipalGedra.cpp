@@ -335,9 +335,9 @@ void TfrmPrincipalGedra::btnGeraArqClick()
         MostrarErro(iu_, this, QStringLiteral("Sem conexão com a base de dados."));
         return;
     }
-    // After a run that failed, perhaps because the server went away, the connection is
-    // opened again once before the next run instead of failing until a restart.
-    if (ultimoResultado_ == ResultadoGeracao::Falhou && !ReabrirConexaoSePerdida())
+    // A server that went away (during the last run or since) takes the connection with
+    // it: it is opened again once, before the run, instead of failing until a restart.
+    if (!ReabrirConexaoSePerdida())
         return;
     btnVisualizar->hide();
     lblValidacao->hide();
