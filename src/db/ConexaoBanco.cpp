@@ -36,6 +36,9 @@ struct Bloco {
 
 void preencherIdentificacao(Bloco& dpb, const ParametrosConexao& p)
 {
+    // The name is UTF-8, whatever the connection's character set: otherwise the
+    // client reads it as WIN1252 and an accented folder fails to convert.
+    dpb.marca(isc_dpb_utf8_filename);
     dpb.texto(isc_dpb_user_name, p.User_Name);
     dpb.texto(isc_dpb_password, p.Password);
     dpb.inteiro(isc_dpb_sql_dialect, p.SQLDialect);

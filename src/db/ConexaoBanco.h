@@ -10,7 +10,7 @@
 
 // What a connection needs, already mapped onto what Firebird understands.
 struct ParametrosConexao {
-    std::string DataBase;                  // local path (embedded engine) or host[/port]:path (server)
+    std::string DataBase;                  // local path (embedded engine) or host[/port]:path (server), UTF-8
     std::string User_Name = "IYRVEJQ2";
     std::string Password;                  // see SENHA_BANCO in settings/Conexao.h
     int SQLDialect = 3;

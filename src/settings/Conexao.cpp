@@ -85,7 +85,7 @@ ParametrosConexao ParametrosPara(const std::string& nomeBanco)
     ParametrosConexao p;
     // In server mode the name goes to the server as it is ("host/port:path"); in local
     // mode it is a path on this workstation and the embedded engine opens it.
-    p.DataBase = lerMurt("Servidor").empty() ? CaminhoLocal(nomeBanco) : nomeBanco;
+    p.DataBase = lerMurt("Servidor").empty() ? CaminhoLocal(nomeBanco) : Utf8De1252(nomeBanco);
     p.User_Name = USUARIO_BANCO;
     p.Password = SENHA_BANCO;
     p.SQLDialect = 3;
