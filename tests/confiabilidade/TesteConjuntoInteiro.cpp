@@ -2,15 +2,19 @@
 // the entity texts it refuses, and a cancel during a statement that waits on the
 // database.
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "apoio/BancoTeste.h"
+#include "apoio/ServidorFirebird.h"
 #include "balances/uDataModulo.h"
 #include "confiabilidade/ApoioConfiabilidade.h"
 #include "db/ConexaoBanco.h"
@@ -194,4 +198,40 @@ TEST(CancelamentoNaInstrucao, ParaAInstrucaoEmAndamento)
     EXPECT_EQ(Linhas(Conexao, "SELECT * FROM GEDRA_CONDIA ORDER BY UG"), tabela);
     EXPECT_FALSE(fs::exists(saida + "ARQ_4.1.2_3_SALDO_MESAL_DIARIO_GERAL.txt"));
     DefinirPastaConfiguracao("");
+}
+
+// Ctrl-C and SIGTERM to gedra-lote while a statement waits on the server: the cancel
+// message and exit status 3, not a lost connection; the files written stay.
+TEST(CancelamentoNaInstrucao, SinaisAoLoteDuranteUmaInstrucao)
+{
+    const std::string motivo = ServidorFirebird::motivoIndisponivel();
+    if (!motivo.empty())
+        GTEST_SKIP() << motivo;
+    ServidorFirebird servidor;
+    for (int sinal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(sinal);
+        BancoTeste banco("saldos.sql");
+        MurtModoServidor(banco.pasta(), servidor.endereco());
+        const std::string saida = banco.pasta() + "/saida";
+        fs::create_directories(saida);
+        banco.executar("INSERT INTO GEDRA_CONDIA (UG, DATAE, BALCO, CREDI, DEBIT) VALUES (3, '2008-01-02', '111111', 1, 0)");
+        ParametrosConexao p = banco.parametros();
+        p.DataBase = servidor.endereco() + ":" + banco.caminhoBanco();
+        ConexaoBanco outro;
+        outro.abrir(p);
+        outro.iniciarTransacao();
+        outro.executar("UPDATE GEDRA_CONDIA SET CREDI = 2");
+
+        LoteEmSegundoPlano lote({"--config", banco.pasta(), "--referencia", "TODOS", "--empresa", "5", "--saida", saida});
+        ASSERT_TRUE(lote.esperarSaida("ARQ_4.1.1_5_LANC_DIARIO_GERAL.txt", 60)) << lote.saida() << lote.erros();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));   // now waiting on the held row
+        lote.enviarSinal(sinal);
+        EXPECT_EQ(lote.esperar(), 3) << lote.erros();
+        EXPECT_NE(lote.erros().find("Opera\xC3\xA7\xC3\xA3o Cancelada!!"), std::string::npos) << lote.erros();
+        EXPECT_EQ(lote.erros().find("conex\xC3\xA3o"), std::string::npos) << lote.erros();
+        // This year has no cost centres: the journal is the one file written.
+        EXPECT_EQ(ArquivosDaPasta(saida), std::set<std::string>{"ARQ_4.1.1_5_LANC_DIARIO_GERAL.txt"});
+        outro.desfazer();
+        outro.fechar();
+    }
 }
