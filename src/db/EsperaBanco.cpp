@@ -88,7 +88,8 @@ void EsperaBanco::aguardar(const std::function<void()>& tarefa)
         guarda.unlock();
         esperou = true;
         try {
-            e.aoEsperar(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inicio));
+            e.aoEsperar(
+                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inicio));
         } catch (...) {
             // What the window does meanwhile never abandons the call: the call's own
             // outcome is what counts.

@@ -17,6 +17,9 @@
 namespace {
 
 constexpr qint64 INTERVALO_PROCESSAMENTO_MS = 100;
+// A call to the database that takes longer than this is said to be waiting for it: the
+// server may be stopped for a moment, and the operator can wait or cancel.
+constexpr int AVISO_ESPERA_MS = 10000;
 
 }  // namespace
 
@@ -143,13 +146,9 @@ void TfrmPrincipalGedra::fimEtapaLonga()
     frmAguardeVista = nullptr;
 }
 
-// A call to the database that takes longer than this is said to be waiting for it: the
-// server may be stopped for a moment, and the operator can wait or cancel.
-constexpr int kAvisoEsperaMs = 10000;
-
 void TfrmPrincipalGedra::aguardandoBanco(int milissegundos)
 {
-    if (milissegundos >= kAvisoEsperaMs) {
+    if (milissegundos >= AVISO_ESPERA_MS) {
         if (!frmAguardeVista) {
             frmAguardeVista = new TfrmAguardeVista(this);
             frmAguardeVista->show();

@@ -75,7 +75,8 @@ TEST_F(ConjuntoInteiro, ExecucaoInterrompidaNaoDeixaArquivosDeOutraExecucao)
          },
          ResultadoGeracao::Falhou},
     };
-    const std::vector<std::string> antigos = {"ARQ_4.9.3_3_CENTRO_CUSTO_DESPESA.txt", "ARQ_4.1.1_3_LANC_DIARIO_GERAL.txt",
+    const std::vector<std::string> antigos = {"ARQ_4.9.3_3_CENTRO_CUSTO_DESPESA.txt",
+                                              "ARQ_4.1.1_3_LANC_DIARIO_GERAL.txt",
                                               "ARQ_4.1.2_3_SALDO_MESAL_DIARIO_GERAL.txt",
                                               "ARQ_4.9.2_3_PLANO_DIARIO_GERAL.txt"};
     const std::vector<std::string> alheios = {"ARQ_4.1.2_5_SALDO_MESAL_DIARIO_GERAL.txt",
@@ -111,17 +112,18 @@ TEST_F(ConjuntoInteiro, ExecucaoInterrompidaNaoDeixaArquivosDeOutraExecucao)
 // of TABEMPRESA; a text without any digit is refused (it named consolidated files).
 TEST_F(ConjuntoInteiro, TextosDeEntidade)
 {
-    const std::string invalido = "C\xF3" "digo de entidade inv\xE1lido: ";
+    const std::string invalido = "C\xF3"
+                                 "digo de entidade inv\xE1lido: ";
     struct Caso {
         std::string texto;
         ResultadoGeracao esperado;
-        std::string mensagem;      // the whole first message, or empty for a run
-        std::string sufixo;        // the file names' part
+        std::string mensagem; // the whole first message, or empty for a run
+        std::string sufixo;   // the file names' part
     };
     const std::vector<Caso> casos = {
         {"abc", ResultadoGeracao::EntradaInvalida, invalido + "abc", ""},
         {"S\xE3o", ResultadoGeracao::EntradaInvalida, invalido + "S\xE3o", ""},
-        {"??", ResultadoGeracao::EntradaInvalida, invalido + "??", ""},   // full-width ０３ as the window passes it
+        {"??", ResultadoGeracao::EntradaInvalida, invalido + "??", ""}, // full-width ０３ as the window passes it
         {"6", ResultadoGeracao::EntradaInvalida, "Entidade 6 n\xE3o cadastrada.", ""},
         {"0", ResultadoGeracao::EntradaInvalida, "Entidade 0 n\xE3o cadastrada.", ""},
         {"-3", ResultadoGeracao::EntradaInvalida, "Entidade -3 n\xE3o cadastrada.", ""},
@@ -156,13 +158,15 @@ TEST(TextosDeEntidadeLote, RecusadosComSaida2)
     const std::string saida = banco.pasta() + "/saida";
     fs::create_directories(saida);
     const std::vector<std::pair<std::string, std::string>> casos = {
-        {"abc", "C\xC3\xB3" "digo de entidade inv\xC3\xA1lido: abc"},
-        {"\xEF\xBC\x90\xEF\xBC\x93", "C\xC3\xB3" "digo de entidade inv\xC3\xA1lido: ??"},   // ０３
+        {"abc", "C\xC3\xB3"
+                "digo de entidade inv\xC3\xA1lido: abc"},
+        {"\xEF\xBC\x90\xEF\xBC\x93", "C\xC3\xB3"
+                                     "digo de entidade inv\xC3\xA1lido: ??"}, // ０３
         {"6", "Entidade 6 n\xC3\xA3o cadastrada."},
     };
     for (const auto& [texto, mensagem] : casos) {
-        const ExecucaoLote r = ExecutarLote(
-            {"--config", banco.pasta(), "--referencia", "1", "--empresa", texto, "--saida", saida});
+        const ExecucaoLote r =
+            ExecutarLote({"--config", banco.pasta(), "--referencia", "1", "--empresa", texto, "--saida", saida});
         EXPECT_EQ(r.codigo, 2) << texto << "\n" << r.texto;
         EXPECT_NE(r.texto.find(mensagem), std::string::npos) << r.texto;
         EXPECT_TRUE(fs::is_empty(saida));
@@ -177,7 +181,8 @@ TEST(CancelamentoNaInstrucao, ParaAInstrucaoEmAndamento)
     DefinirPastaConfiguracao(banco.pasta());
     const std::string saida = banco.pasta() + "/saida/";
     fs::create_directories(saida);
-    banco.executar("INSERT INTO GEDRA_CONDIA (UG, DATAE, BALCO, CREDI, DEBIT) VALUES (3, '2008-01-02', '111111', 1, 0)");
+    banco.executar(
+        "INSERT INTO GEDRA_CONDIA (UG, DATAE, BALCO, CREDI, DEBIT) VALUES (3, '2008-01-02', '111111', 1, 0)");
     auto outro = banco.conectar();
     const std::vector<std::string> tabela = Linhas(*outro, "SELECT * FROM GEDRA_CONDIA ORDER BY UG");
     outro->iniciarTransacao();
@@ -214,7 +219,8 @@ TEST(CancelamentoNaInstrucao, SinaisAoLoteDuranteUmaInstrucao)
         MurtModoServidor(banco.pasta(), servidor.endereco());
         const std::string saida = banco.pasta() + "/saida";
         fs::create_directories(saida);
-        banco.executar("INSERT INTO GEDRA_CONDIA (UG, DATAE, BALCO, CREDI, DEBIT) VALUES (3, '2008-01-02', '111111', 1, 0)");
+        banco.executar(
+            "INSERT INTO GEDRA_CONDIA (UG, DATAE, BALCO, CREDI, DEBIT) VALUES (3, '2008-01-02', '111111', 1, 0)");
         ParametrosConexao p = banco.parametros();
         p.DataBase = servidor.endereco() + ":" + banco.caminhoBanco();
         ConexaoBanco outro;
@@ -222,9 +228,10 @@ TEST(CancelamentoNaInstrucao, SinaisAoLoteDuranteUmaInstrucao)
         outro.iniciarTransacao();
         outro.executar("UPDATE GEDRA_CONDIA SET CREDI = 2");
 
-        LoteEmSegundoPlano lote({"--config", banco.pasta(), "--referencia", "TODOS", "--empresa", "5", "--saida", saida});
+        LoteEmSegundoPlano lote(
+            {"--config", banco.pasta(), "--referencia", "TODOS", "--empresa", "5", "--saida", saida});
         ASSERT_TRUE(lote.esperarSaida("ARQ_4.1.1_5_LANC_DIARIO_GERAL.txt", 60)) << lote.saida() << lote.erros();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));   // now waiting on the held row
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500)); // now waiting on the held row
         lote.enviarSinal(sinal);
         EXPECT_EQ(lote.esperar(), 3) << lote.erros();
         EXPECT_NE(lote.erros().find("Opera\xC3\xA7\xC3\xA3o Cancelada!!"), std::string::npos) << lote.erros();

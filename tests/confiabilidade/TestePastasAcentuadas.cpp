@@ -29,15 +29,17 @@ TEST(PastasAcentuadas, ArquivosNaPastaQueOOperadorNomeou)
     while (cedilhas.size() < 250)
         cedilhas += "\xC3\xA7";
     struct Caso {
-        std::string pasta;   // relative to the installation, UTF-8
+        std::string pasta; // relative to the installation, UTF-8
         int codigo;
-        std::string mensagem;   // a piece of the terminal's text when refused
+        std::string mensagem; // a piece of the terminal's text when refused
     };
     const std::vector<Caso> casos = {
         {EXPORTACAO_UTF8, 1, ""},
         {"Relat\xC3\xB3rios 2008/Mar\xC3\xA7o", 1, ""},
         {cedilhas, 1, ""},
-        {"\xC5\x81\xC3\xB3" "d\xC5\xBA", 2, "caracteres que n\xC3\xA3o existem no Windows-1252 (U+0141, U+017A)"},
+        {"\xC5\x81\xC3\xB3"
+         "d\xC5\xBA",
+         2, "caracteres que n\xC3\xA3o existem no Windows-1252 (U+0141, U+017A)"},
     };
     // The trap: the same name spelt in Windows-1252 bytes, a different folder here.
     fs::create_directories(banco.pasta() + "/" + EXPORTACAO_1252);
@@ -51,7 +53,10 @@ TEST(PastasAcentuadas, ArquivosNaPastaQueOOperadorNomeou)
         if (c.codigo == 2) {
             EXPECT_NE(r.texto.find(c.mensagem), std::string::npos) << r.texto;
             // Named as far as Windows-1252 can: the other letters stay.
-            EXPECT_NE(r.texto.find("?\xC3\xB3" "d?"), std::string::npos) << r.texto;
+            EXPECT_NE(r.texto.find("?\xC3\xB3"
+                                   "d?"),
+                      std::string::npos)
+                << r.texto;
             EXPECT_TRUE(fs::is_empty(pasta));
         } else {
             EXPECT_EQ(ArquivosDaPasta(pasta).size(), 4u);
@@ -71,8 +76,10 @@ TEST(PastasAcentuadas, ArquivosNaPastaQueOOperadorNomeou)
 TEST(PastasAcentuadas, InstalacaoLogERelatorioEmPastasAcentuadas)
 {
     BancoTeste banco("diario.sql");
-    const std::string instalacao = banco.pasta() + "/Instala\xC3\xA7\xC3\xA3o Cont\xC3\xA1" "bil";
-    const std::string instalacao1252 = banco.pasta() + "/Instala\xE7\xE3o Cont\xE1" "bil";
+    const std::string instalacao = banco.pasta() + "/Instala\xC3\xA7\xC3\xA3o Cont\xC3\xA1"
+                                                   "bil";
+    const std::string instalacao1252 = banco.pasta() + "/Instala\xE7\xE3o Cont\xE1"
+                                                       "bil";
     fs::create_directories(instalacao);
     fs::copy(banco.pastaDados(), instalacao + "/ARQ2008", fs::copy_options::recursive);
     EscreverArquivo(instalacao + "/Murt.ini", "[MURT]\r\nAno=2008\r\nCaminho_Base_Dados=" + instalacao1252 + "/\r\n");
@@ -81,9 +88,9 @@ TEST(PastasAcentuadas, InstalacaoLogERelatorioEmPastasAcentuadas)
     fs::create_directories(saida);
     fs::create_directories(relatorios);
 
-    const ExecucaoLote r = ExecutarLote({"--config", instalacao, "--referencia", "TODOS", "--empresa", "3", "--saida",
-                                         saida, "--log", relatorios + "/erros.txt", "--relatorio",
-                                         relatorios + "/erros.pdf"});
+    const ExecucaoLote r =
+        ExecutarLote({"--config", instalacao, "--referencia", "TODOS", "--empresa", "3", "--saida", saida, "--log",
+                      relatorios + "/erros.txt", "--relatorio", relatorios + "/erros.pdf"});
     EXPECT_EQ(r.codigo, 1) << r.texto;
     EXPECT_EQ(ArquivosDaPasta(saida).size(), 4u);
     EXPECT_TRUE(fs::exists(relatorios + "/erros.txt"));
