@@ -134,6 +134,20 @@ void RelatorTerminal::apagarProgresso()
     linhaNaTela_ = false;
 }
 
+void RelatorTerminal::aguardandoBanco(int milissegundos)
+{
+    // Every ten seconds of one call, a line: the server may be stopped for a while.
+    const int avisos = milissegundos / 10000;
+    if (avisos <= avisosEspera_)
+        return;
+    avisosEspera_ = avisos;
+    if (silencioso_)
+        return;
+    apagarProgresso();
+    std::fprintf(stderr, "gedra-lote: aguardando o banco de dados (%d s sem resposta)... Ctrl-C cancela.\n",
+                 avisos * 10);
+}
+
 void RelatorTerminal::limparCancelamento()
 {
     pedidos = 0;

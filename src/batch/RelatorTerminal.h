@@ -23,6 +23,8 @@ public:
     void limparLog() override {}
     void medidor(Medidor qual, int maximo, int progresso) override;
     void etapa(const std::string& rotulo) override;
+    void aguardandoBanco(int milissegundos) override;
+    void fimAguardandoBanco() override { avisosEspera_ = 0; }
     void limparCancelamento() override;
     bool cancelamentoPedido() override;
     void mostrar(const std::string& texto, const std::string& titulo, Icone icone) override;
@@ -41,4 +43,5 @@ private:
     std::string etapa_;
     int maximo_ = 0;
     int valor_ = 0;
+    int avisosEspera_ = 0; // "waiting" lines printed for the call in progress
 };

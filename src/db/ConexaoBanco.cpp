@@ -107,7 +107,7 @@ Firebird::ITransaction* ConexaoBanco::Impl::novaTransacao(EstadoFirebird& e, boo
     tpb.marca(isc_tpb_write);
     const unsigned n = tpb.tamanho();
     const unsigned char* dados = tpb.dados();
-    return e([&](auto* st) { return anexo->startTransaction(st, n, dados); });
+    return EsperaBanco::executar([&] { return e([&](auto* st) { return anexo->startTransaction(st, n, dados); }); });
 }
 
 void ConexaoBanco::Impl::fechar()
@@ -264,7 +264,7 @@ void ConexaoBanco::desfazer()
     Impl& c = *impl_;
     if (!c.transacao)
         throw ErroBanco("N\xE3o h\xE1 transa\xE7\xE3o em andamento para desfazer");
-    (*c.estado)([&](auto* st) { c.transacao->rollback(st); });
+    EsperaBanco::executar([&] { (*c.estado)([&](auto* st) { c.transacao->rollback(st); }); });
     c.transacao = nullptr;
 }
 

@@ -10,9 +10,11 @@ Cursor::Impl::Impl(ConexaoBanco::Impl& c, const std::string& sql)
       transacao(c, estado)
 {
     try {
-        comando = estado([&](auto* st) {
-            return anexo->prepare(st, transacao.get(), 0, sql.c_str(), c.parametros.SQLDialect,
-                                  Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+        comando = EsperaBanco::executar([&] {
+            return estado([&](auto* st) {
+                return anexo->prepare(st, transacao.get(), 0, sql.c_str(), c.parametros.SQLDialect,
+                                      Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+            });
         });
         metadados = estado([&](auto* st) { return comando->getOutputMetadata(st); });
         leitor.preparar(estado, metadados);

@@ -2,6 +2,7 @@
 // the entity texts it refuses, and a cancel during a statement that waits on the
 // database.
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -241,4 +242,45 @@ TEST(CancelamentoNaInstrucao, SinaisAoLoteDuranteUmaInstrucao)
         outro.desfazer();
         outro.fechar();
     }
+}
+
+// A server that stops answering during a run (frozen for a while) is waited for, and
+// the run goes on when it answers again; the wait is reported after ten seconds.
+TEST(ServidorParado, ExecucaoEsperaEContinua)
+{
+    const std::string motivo = ServidorFirebird::motivoIndisponivel();
+    if (!motivo.empty())
+        GTEST_SKIP() << motivo;
+    ServidorFirebird servidor;
+    BancoTeste banco("saldos.sql");
+    MurtModoServidor(banco.pasta(), servidor.endereco());
+    DefinirPastaConfiguracao(banco.pasta());
+    const std::string saida = banco.pasta() + "/saida/";
+    fs::create_directories(saida);
+
+    class RelatorEspera : public RelatorComGatilho {
+    public:
+        int maiorEspera = 0;
+        void aguardandoBanco(int ms) override { maiorEspera = std::max(maiorEspera, ms); }
+    };
+    ConexaoBanco Conexao;
+    RelatorEspera relator;
+    Tdm dm(Conexao, relator);
+    ASSERT_TRUE(dm.DataModuleCreate());
+    std::thread retomada;
+    relator.etapaGatilho = "4.1.2. Saldos Mensais Diario Geral";
+    relator.acao = [&] {
+        servidor.congelar();
+        retomada = std::thread([&] {
+            std::this_thread::sleep_for(std::chrono::seconds(12));
+            servidor.descongelar();
+        });
+    };
+    const ResultadoGeracao r = GerarArquivos(Conexao, dm, relator, Entrada("5", 0, saida));
+    retomada.join();
+    EXPECT_TRUE(r == ResultadoGeracao::ComErros || r == ResultadoGeracao::Sucesso)
+        << (relator.mensagens.empty() ? "" : relator.mensagens.back().texto);
+    EXPECT_GE(relator.maiorEspera, 10000);
+    EXPECT_EQ(ArquivosDaPasta(saida).size(), 3u); // no cost centres in this year
+    DefinirPastaConfiguracao("");
 }

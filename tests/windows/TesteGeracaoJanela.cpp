@@ -295,3 +295,26 @@ TEST(ReconexaoJanela, ProximaExecucaoReabreAConexao)
         << t.iu.ultima()->texto.toStdString();
     EXPECT_EQ(j.lstStatus->topLevelItemCount(), 4);
 }
+
+// The folder typed in the window: an accented name is the folder the files go to; one
+// that Windows-1252 cannot hold is refused by name, nothing written.
+TEST_F(GeracaoJanela, PastaAcentuadaEPastaForaDoWindows1252)
+{
+    j().cbMesRef->setCurrentIndex(1);
+    const std::string acentuada = saida + "Relat\xC3\xB3rios Mar\xC3\xA7o/";
+    const std::string polonesa = saida + "\xC5\x81\xC3\xB3" "d\xC5\xBA/";
+    std::filesystem::create_directories(acentuada);
+    std::filesystem::create_directories(polonesa);
+
+    j().edCaminho->setText(QString::fromStdString(acentuada));
+    j().btnGeraArqClick();
+    EXPECT_NE(j().ultimoResultado(), ResultadoGeracao::EntradaInvalida);
+    EXPECT_TRUE(std::filesystem::exists(acentuada + NOMES[1].toStdString()));
+
+    j().edCaminho->setText(QString::fromStdString(polonesa));
+    j().btnGeraArqClick();
+    EXPECT_EQ(j().ultimoResultado(), ResultadoGeracao::EntradaInvalida);
+    ASSERT_NE(t->iu.ultima(), nullptr);
+    EXPECT_TRUE(t->iu.ultima()->texto.contains(QStringLiteral("(U+0141, U+017A)"))) << t->iu.ultima()->texto.toStdString();
+    EXPECT_TRUE(std::filesystem::is_empty(polonesa));
+}
