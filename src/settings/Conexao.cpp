@@ -1,6 +1,7 @@
 #include "settings/Conexao.h"
 
 #include <cerrno>
+#include <cstring>
 #include <exception>
 #include <optional>
 
@@ -143,11 +144,17 @@ std::string MotivoFalhaAbertura(const ErroBanco& falha, const std::string& nomeB
     if (falha.codigosIsc().empty())
         return falha.what();   // ours (the client library missing, ...), already in Portuguese
 
-    // The operating system's reason for the file, as the engine passed it on or, in
-    // local mode, as the file itself shows it.
-    int erro = falha.erroSistema();
-    // Through a server the system's reason arrives as text only: the server's words
-    // for it on Linux and on Windows.
+    // The operating system's reason for the file: in local mode as the file itself
+    // shows it; otherwise as the engine passed it on (through a server as text only,
+    // the server's words for it on Linux and on Windows).
+    // The file as the engine names it: the local path, or the server's path after "host:".
+    const std::string nomeUtf8 = Utf8De1252(nomeBanco);
+    const std::string arquivoBanco = servidor.empty() ? CaminhoLocal(nomeBanco) : nomeUtf8.substr(nomeUtf8.find(':') + 1);
+    int erro = 0;
+    struct stat st {};
+    if (servidor.empty() &&
+        (::stat(arquivoBanco.c_str(), &st) != 0 || ::access(arquivoBanco.c_str(), R_OK | W_OK) != 0))
+        erro = errno;
     const std::string texto = falha.what();
     const std::pair<int, const char*> textosDoSistema[] = {
         {ENOENT, "No such file or directory"},
@@ -157,16 +164,22 @@ std::string MotivoFalhaAbertura(const ErroBanco& falha, const std::string& nomeB
         {EACCES, "Access is denied"},
         {EROFS, "Read-only file system"},
     };
-    for (const auto& [codigo, palavras] : textosDoSistema)
-        if (erro == 0 && texto.find(palavras) != std::string::npos)
-            erro = codigo;
-    if (erro == 0 && servidor.empty()) {
-        const std::string caminho = CaminhoLocal(nomeBanco);
-        struct stat st {};
-        if (::stat(caminho.c_str(), &st) != 0)
-            erro = errno;
-        else if (::access(caminho.c_str(), R_OK | W_OK) != 0)
-            erro = errno;
+    if (erro == 0) {
+        erro = falha.erroSistema();
+        for (const auto& [codigo, palavras] : textosDoSistema)
+            if (erro == 0 && texto.find(palavras) != std::string::npos)
+                erro = codigo;
+        // The engine's reason may be about a file of its own (its lock files), not the
+        // database: then it names that file.
+        const std::string marca = "for file \"";
+        const size_t inicio = texto.find(marca);
+        if (erro != 0 && inicio != std::string::npos) {
+            const size_t fim = texto.find('"', inicio + marca.size());
+            const std::string arquivo = texto.substr(inicio + marca.size(), fim - inicio - marca.size());
+            if (arquivo != arquivoBanco)
+                return "o Firebird n\xE3o conseguiu abrir o seu arquivo " + Cp1252DeUtf8(arquivo) + " (" +
+                       Cp1252DeUtf8(std::strerror(erro)) + ")";
+        }
     }
     if (falha.bancoDanificado())
         return "o arquivo do banco de dados est\xE1 danificado";
