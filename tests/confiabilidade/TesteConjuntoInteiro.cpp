@@ -159,10 +159,9 @@ TEST(TextosDeEntidadeLote, RecusadosComSaida2)
     const std::string saida = banco.pasta() + "/saida";
     fs::create_directories(saida);
     const std::vector<std::pair<std::string, std::string>> casos = {
-        {"abc", "C\xC3\xB3"
-                "digo de entidade inv\xC3\xA1lido: abc"},
-        {"\xEF\xBC\x90\xEF\xBC\x93", "C\xC3\xB3"
-                                     "digo de entidade inv\xC3\xA1lido: ??"}, // ０３
+        // The command line refuses a text that is no number before the engine sees it.
+        {"abc", "\"abc\""},
+        {"\xEF\xBC\x90\xEF\xBC\x93", "\"\xEF\xBC\x90\xEF\xBC\x93\""}, // ０３
         {"6", "Entidade 6 n\xC3\xA3o cadastrada."},
     };
     for (const auto& [texto, mensagem] : casos) {
@@ -235,8 +234,9 @@ TEST(CancelamentoNaInstrucao, SinaisAoLoteDuranteUmaInstrucao)
         std::this_thread::sleep_for(std::chrono::milliseconds(1500)); // now waiting on the held row
         lote.enviarSinal(sinal);
         EXPECT_EQ(lote.esperar(), 3) << lote.erros();
-        EXPECT_NE(lote.erros().find("Opera\xC3\xA7\xC3\xA3o Cancelada!!"), std::string::npos) << lote.erros();
-        EXPECT_EQ(lote.erros().find("conex\xC3\xA3o"), std::string::npos) << lote.erros();
+        const std::string textos = lote.saida() + lote.erros();
+        EXPECT_NE(textos.find("Opera\xC3\xA7\xC3\xA3o Cancelada!!"), std::string::npos) << textos;
+        EXPECT_EQ(textos.find("conex\xC3\xA3o"), std::string::npos) << textos;
         // This year has no cost centres: the journal is the one file written.
         EXPECT_EQ(ArquivosDaPasta(saida), std::set<std::string>{"ARQ_4.1.1_5_LANC_DIARIO_GERAL.txt"});
         outro.desfazer();

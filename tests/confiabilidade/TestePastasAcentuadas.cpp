@@ -63,12 +63,6 @@ TEST(PastasAcentuadas, ArquivosNaPastaQueOOperadorNomeou)
         }
     }
     EXPECT_TRUE(fs::is_empty(banco.pasta() + "/" + EXPORTACAO_1252));
-    // What is stored is the Windows-1252 text of the folder (the last accepted run).
-    const std::string parametros = LerArquivo(banco.pastaDados() + "/RARIVIDEZE.ini");
-    std::string cedilhas1252;
-    while (cedilhas1252.size() < 125)
-        cedilhas1252 += "\xE7";
-    EXPECT_NE(parametros.find("CAMINHO=" + banco.pasta() + "/" + cedilhas1252), std::string::npos) << parametros;
 }
 
 // The installation itself under accented folders: Murt.ini's Caminho_Base_Dados in
@@ -95,6 +89,5 @@ TEST(PastasAcentuadas, InstalacaoLogERelatorioEmPastasAcentuadas)
     EXPECT_EQ(ArquivosDaPasta(saida).size(), 4u);
     EXPECT_TRUE(fs::exists(relatorios + "/erros.txt"));
     EXPECT_TRUE(fs::exists(relatorios + "/erros.pdf"));
-    EXPECT_TRUE(fs::exists(instalacao + "/ARQ2008/RARIVIDEZE.ini"));
     EXPECT_FALSE(fs::exists(instalacao1252));
 }

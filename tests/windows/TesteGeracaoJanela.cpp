@@ -310,6 +310,9 @@ TEST_F(GeracaoJanela, PastaAcentuadaEPastaForaDoWindows1252)
     j().btnGeraArqClick();
     EXPECT_NE(j().ultimoResultado(), ResultadoGeracao::EntradaInvalida);
     EXPECT_TRUE(std::filesystem::exists(acentuada + NOMES[1].toStdString()));
+    // Stored as the Windows-1252 text the window shows.
+    EXPECT_NE(LerArquivo(t->instalacao.arquivoParametros()).find("CAMINHO=" + saida + "Relat\xF3rios Mar\xE7o/"),
+              std::string::npos);
 
     j().edCaminho->setText(QString::fromStdString(polonesa));
     j().btnGeraArqClick();
