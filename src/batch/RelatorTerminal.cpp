@@ -1,21 +1,19 @@
 #include "batch/RelatorTerminal.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include "format/Texto1252.h"
+#include "generation/SinaisEncerramento.h"
 
 namespace {
 
-volatile std::sig_atomic_t cancelamento = 0;
-
-void aoInterromper(int)
-{
-    cancelamento = 1;
-}
+std::atomic<int> pedidos{0};
 
 const char* legenda(int icone)
 {
@@ -57,10 +55,17 @@ RelatorTerminal::RelatorTerminal(bool silencioso)
     : silencioso_(silencioso)
     , progresso_(!silencioso && ::isatty(STDERR_FILENO))
 {
-    struct sigaction sa{};
-    sa.sa_handler = aoInterromper;
-    sigemptyset(&sa.sa_mask);
-    sigaction(SIGINT, &sa, nullptr);
+    // Before the database client starts its threads, so that none of them takes the
+    // signals: Ctrl-C and SIGTERM cancel the run (the statement in progress too).
+    BloquearSinaisDeEncerramento();
+    AoReceberSinalDeEncerramento([] {
+        // A second request does not wait for a server that no longer answers.
+        if (pedidos.fetch_add(1) >= 1) {
+            std::fputs("\nOpera\xC3\xA7\xC3\xA3o Cancelada!!\n", stdout);
+            std::fflush(stdout);
+            std::_Exit(3);
+        }
+    });
 }
 
 RelatorTerminal::~RelatorTerminal()
@@ -129,14 +134,28 @@ void RelatorTerminal::apagarProgresso()
     linhaNaTela_ = false;
 }
 
+void RelatorTerminal::aguardandoBanco(int milissegundos)
+{
+    // Every ten seconds of one call, a line: the server may be stopped for a while.
+    const int avisos = milissegundos / 10000;
+    if (avisos <= avisosEspera_)
+        return;
+    avisosEspera_ = avisos;
+    if (silencioso_)
+        return;
+    apagarProgresso();
+    std::fprintf(stderr, "gedra-lote: aguardando o banco de dados (%d s sem resposta)... Ctrl-C cancela.\n",
+                 avisos * 10);
+}
+
 void RelatorTerminal::limparCancelamento()
 {
-    cancelamento = 0;
+    pedidos = 0;
 }
 
 bool RelatorTerminal::cancelamentoPedido()
 {
-    return cancelamento != 0;
+    return pedidos != 0;
 }
 
 void RelatorTerminal::mostrar(const std::string& texto, const std::string&, Icone icone)

@@ -7,7 +7,7 @@
 #include "generation/Relator.h"
 
 // The batch command's side of a run: status rows on standard output as they finish,
-// messages on standard error as "gedra-lote: ...", Ctrl-C as the cancel request.
+// messages on standard error as "gedra-lote: ...", Ctrl-C and SIGTERM as the cancel request.
 // When standard error is a terminal, a progress line (file, step, percent of the run)
 // that the next line overwrites. Silent: only the errors. Texts reach the terminal as
 // UTF-8.
@@ -23,6 +23,8 @@ public:
     void limparLog() override {}
     void medidor(Medidor qual, int maximo, int progresso) override;
     void etapa(const std::string& rotulo) override;
+    void aguardandoBanco(int milissegundos) override;
+    void fimAguardandoBanco() override { avisosEspera_ = 0; }
     void limparCancelamento() override;
     bool cancelamentoPedido() override;
     void mostrar(const std::string& texto, const std::string& titulo, Icone icone) override;
@@ -41,4 +43,5 @@ private:
     std::string etapa_;
     int maximo_ = 0;
     int valor_ = 0;
+    int avisosEspera_ = 0; // "waiting" lines printed for the call in progress
 };

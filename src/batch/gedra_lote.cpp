@@ -296,6 +296,7 @@ int main(int argc, char** argv)
                 entrada.lembrarEscolhas = false;
                 entrada.empresa = Cp1252DeUtf8(empresa.toStdString());
                 entrada.caminho = Cp1252DeUtf8(saidaArg.toStdString());
+                entrada.caminhoSistema = QFile::encodeName(saidaArg).toStdString();
                 const EntidadeValidada ent = ValidarEntidade(entrada.empresa);
                 if (ent.numero) {
                     // The entity's name, as the search window would have put it in lblNome.

@@ -1,7 +1,11 @@
 // What a Windows build replaces: the client's file name and the loader calls.
 #include "db/BibliotecaCliente.h"
 
+#include <clocale>
+#include <cstring>
+
 #include <dlfcn.h>
+#include <langinfo.h>
 
 #include "db/ErroBanco.h"
 
@@ -10,8 +14,31 @@ std::string NomeBibliotecaClientePadrao()
     return "libfbclient.so.2";
 }
 
+namespace {
+
+bool CodificacaoUtf8()
+{
+    const char* codificacao = nl_langinfo(CODESET);
+    return codificacao && (std::strcmp(codificacao, "UTF-8") == 0 || std::strcmp(codificacao, "utf8") == 0);
+}
+
+// The engine converts database file names between UTF-8 and the program's character
+// encoding (LC_CTYPE), which is plain ASCII until the program sets a locale: a folder
+// with an accent would then fail to convert. File names here are UTF-8.
+void NomesDeArquivoEmUtf8()
+{
+    if (CodificacaoUtf8())
+        return;
+    if (std::setlocale(LC_CTYPE, "") && CodificacaoUtf8())
+        return;
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+} // namespace
+
 ModuloCliente AbrirModuloCliente(const std::string& arquivo)
 {
+    NomesDeArquivoEmUtf8();
     // Never closed: the library keeps threads and handlers of its own until exit.
     void* modulo = dlopen(arquivo.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!modulo) {

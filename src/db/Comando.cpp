@@ -1,6 +1,7 @@
 #include "db/ConexaoBanco.h"
 
 #include "db/ConexaoBancoImpl.h"
+#include "db/EsperaBanco.h"
 #include "db/ErroBanco.h"
 
 Comando::Impl::Impl(ConexaoBanco::Impl& c, const std::string& sql, Firebird::ITransaction* transacao)
@@ -31,9 +32,11 @@ Comando::Impl::~Impl()
 
 void Comando::Impl::preparar(const std::string& sql, Firebird::ITransaction* transacao)
 {
-    comando = estado([&](auto* st) {
-        return conexao.anexo->prepare(st, transacao, 0, sql.c_str(), conexao.parametros.SQLDialect,
-                                      Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+    comando = EsperaBanco::executar([&] {
+        return estado([&](auto* st) {
+            return conexao.anexo->prepare(st, transacao, 0, sql.c_str(), conexao.parametros.SQLDialect,
+                                          Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+        });
     });
     estado([&](auto* st) {
         const unsigned tipo = comando->getType(st);

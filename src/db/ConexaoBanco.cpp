@@ -1,6 +1,7 @@
 #include "db/ConexaoBanco.h"
 
 #include "db/ConexaoBancoImpl.h"
+#include "db/EsperaBanco.h"
 #include "db/ErroBanco.h"
 
 namespace {
@@ -35,6 +36,9 @@ struct Bloco {
 
 void preencherIdentificacao(Bloco& dpb, const ParametrosConexao& p)
 {
+    // The name is UTF-8, whatever the connection's character set: otherwise the
+    // client reads it as WIN1252 and an accented folder fails to convert.
+    dpb.marca(isc_dpb_utf8_filename);
     dpb.texto(isc_dpb_user_name, p.User_Name);
     dpb.texto(isc_dpb_password, p.Password);
     dpb.inteiro(isc_dpb_sql_dialect, p.SQLDialect);
@@ -103,7 +107,7 @@ Firebird::ITransaction* ConexaoBanco::Impl::novaTransacao(EstadoFirebird& e, boo
     tpb.marca(isc_tpb_write);
     const unsigned n = tpb.tamanho();
     const unsigned char* dados = tpb.dados();
-    return e([&](auto* st) { return anexo->startTransaction(st, n, dados); });
+    return EsperaBanco::executar([&] { return e([&](auto* st) { return anexo->startTransaction(st, n, dados); }); });
 }
 
 void ConexaoBanco::Impl::fechar()
@@ -138,7 +142,7 @@ TransacaoDeUso::~TransacaoDeUso()
 void TransacaoDeUso::concluir()
 {
     if (propria_ && transacao_) {
-        estado_([&](auto* st) { transacao_->commit(st); });
+        EsperaBanco::executar([&] { estado_([&](auto* st) { transacao_->commit(st); }); });
         transacao_ = nullptr;
     }
 }
@@ -172,6 +176,8 @@ void ConexaoBanco::abrir(const ParametrosConexao& p)
         c.provedor = c.biblioteca->mestre->getDispatcher();
         Bloco dpb(*c.estado, IXpbBuilder::DPB);
         preencherIdentificacao(dpb, p);
+        if (p.tempoLimiteConexao > 0)
+            dpb.inteiro(isc_dpb_connect_timeout, p.tempoLimiteConexao);
         const unsigned n = dpb.tamanho();
         const unsigned char* dados = dpb.dados();
         c.anexo = (*c.estado)([&](auto* st) { return c.provedor->attachDatabase(st, p.DataBase.c_str(), n, dados); });
@@ -189,6 +195,19 @@ void ConexaoBanco::fechar()
 bool ConexaoBanco::aberta() const
 {
     return impl_->anexo != nullptr;
+}
+
+void ConexaoBanco::cancelarOperacao()
+{
+    Impl& c = *impl_;
+    if (!c.anexo || !c.biblioteca || BibliotecasClienteEncerradas())
+        return;
+    // A status of its own: the connection's is in use by the thread being cancelled.
+    Firebird::IStatus* st = c.biblioteca->mestre->getStatus();
+    Firebird::CheckStatusWrapper estado(st);
+    // Nothing running, or the statement ending meanwhile, is no failure here.
+    c.anexo->cancelOperation(&estado, fb_cancel_raise);
+    st->dispose();
 }
 
 const ParametrosConexao& ConexaoBanco::parametros() const
@@ -236,7 +255,7 @@ void ConexaoBanco::confirmar()
     Impl& c = *impl_;
     if (!c.transacao)
         throw ErroBanco("N\xE3o h\xE1 transa\xE7\xE3o em andamento para confirmar");
-    (*c.estado)([&](auto* st) { c.transacao->commit(st); });
+    EsperaBanco::executar([&] { (*c.estado)([&](auto* st) { c.transacao->commit(st); }); });
     c.transacao = nullptr;
 }
 
@@ -245,7 +264,7 @@ void ConexaoBanco::desfazer()
     Impl& c = *impl_;
     if (!c.transacao)
         throw ErroBanco("N\xE3o h\xE1 transa\xE7\xE3o em andamento para desfazer");
-    (*c.estado)([&](auto* st) { c.transacao->rollback(st); });
+    EsperaBanco::executar([&] { (*c.estado)([&](auto* st) { c.transacao->rollback(st); }); });
     c.transacao = nullptr;
 }
 
@@ -266,7 +285,7 @@ void ConexaoBanco::executar(const std::string& sql, const std::vector<Valor>& pa
     TransacaoDeUso transacao(c, *c.estado);
     {
         Comando::Impl comando(c, sql, transacao.get());
-        comando.executar(parametros, transacao.get());
+        EsperaBanco::executar([&] { comando.executar(parametros, transacao.get()); });
     }
     transacao.concluir();
 }

@@ -10,13 +10,16 @@
 
 // What a connection needs, already mapped onto what Firebird understands.
 struct ParametrosConexao {
-    std::string DataBase;                  // local path (embedded engine) or host[/port]:path (server)
+    std::string DataBase;                  // local path (embedded engine) or host[/port]:path (server), UTF-8
     std::string User_Name = "IYRVEJQ2";
     std::string Password;                  // see SENHA_BANCO in settings/Conexao.h
     int SQLDialect = 3;
     std::string ServerCharSet = "WIN1252";
     std::string RoleName;                  // empty: no role is sent
     std::string bibliotecaCliente;         // file of the client library; empty: the system's fbclient
+    // Seconds a server may take to accept the connection before it counts as not
+    // answering (server mode; the client's own default is minutes).
+    int tempoLimiteConexao = 15;
 };
 
 class Cursor;
@@ -36,6 +39,10 @@ public:
     void abrir(const ParametrosConexao& p);    // throws ErroBanco
     void fechar();                             // rolls back an open transaction
     bool aberta() const;
+    // Stops the statement in progress on this connection, which then fails with
+    // ErroBanco::cancelada(). Safe to call from another thread than the one running
+    // the statement (never from a signal handler); does nothing when nothing runs.
+    void cancelarOperacao();
     const ParametrosConexao& parametros() const;
 
     // Creates a new, empty database (tools and tests).

@@ -94,4 +94,5 @@ struct Cursor::Impl {
     LeitorRegistro leitor;
     std::vector<unsigned char> buffer;
     Registro atual;
+    bool primeiraLeitura = true;
 };

@@ -127,7 +127,7 @@ int ConjuntoDados::aplicarAlteracoes(ConexaoBanco& conexao,
                 // A statement that cannot even be prepared refuses every row alike:
                 // that is a failure of the apply, not of this row. So does a lost
                 // connection, which would otherwise "refuse" every row left.
-                if (e.conexaoPerdida() ||
+                if (e.conexaoPerdida() || e.cancelada() ||
                     (l.estado == Impl::Estado::Inserido && !inserir) ||
                     (l.estado == Impl::Estado::Modificado && !atualizar && !colunasChave.empty()))
                     throw;

@@ -1,6 +1,7 @@
 #include "db/ConexaoBanco.h"
 
 #include "db/ConexaoBancoImpl.h"
+#include "db/EsperaBanco.h"
 #include "db/ErroBanco.h"
 
 Cursor::Impl::Impl(ConexaoBanco::Impl& c, const std::string& sql)
@@ -9,15 +10,19 @@ Cursor::Impl::Impl(ConexaoBanco::Impl& c, const std::string& sql)
       transacao(c, estado)
 {
     try {
-        comando = estado([&](auto* st) {
-            return anexo->prepare(st, transacao.get(), 0, sql.c_str(), c.parametros.SQLDialect,
-                                  Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+        comando = EsperaBanco::executar([&] {
+            return estado([&](auto* st) {
+                return anexo->prepare(st, transacao.get(), 0, sql.c_str(), c.parametros.SQLDialect,
+                                      Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+            });
         });
         metadados = estado([&](auto* st) { return comando->getOutputMetadata(st); });
         leitor.preparar(estado, metadados);
         buffer.assign(leitor.tamanhoMensagem(), 0);
-        resultado = estado([&](auto* st) {
-            return comando->openCursor(st, transacao.get(), nullptr, nullptr, metadados, 0);
+        resultado = EsperaBanco::executar([&] {
+            return estado([&](auto* st) {
+                return comando->openCursor(st, transacao.get(), nullptr, nullptr, metadados, 0);
+            });
         });
     } catch (...) {
         encerrar();
@@ -52,7 +57,14 @@ bool Cursor::Impl::proximo(std::vector<Valor>& valores)
         return false;
     int r;
     try {
-        r = estado([&](auto* st) { return resultado->fetchNext(st, buffer.data()); });
+        auto ler = [&] { return estado([&](auto* st) { return resultado->fetchNext(st, buffer.data()); }); };
+        // The first row is where a sorted or grouped statement does its work.
+        if (primeiraLeitura) {
+            primeiraLeitura = false;
+            r = EsperaBanco::executar(ler);
+        } else {
+            r = ler();
+        }
         if (r == Firebird::IStatus::RESULT_OK) {
             leitor.ler(buffer.data(), valores, estado, anexo, transacao.get());
             return true;

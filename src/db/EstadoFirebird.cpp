@@ -8,12 +8,14 @@ namespace {
 
 // The error codes of a status vector: pairs of an argument kind and its value, a
 // C string taking two values (length, pointer), up to isc_arg_end.
-std::vector<long> codigosDoVetor(const intptr_t* vetor)
+std::vector<long> codigosDoVetor(const intptr_t* vetor, int& erroSistema)
 {
     std::vector<long> codigos;
     for (const intptr_t* v = vetor; v && *v != isc_arg_end;) {
         if (*v == isc_arg_gds)
             codigos.push_back(static_cast<long>(v[1]));
+        else if (*v == isc_arg_unix && erroSistema == 0)
+            erroSistema = static_cast<int>(v[1]);
         v += (*v == isc_arg_cstring) ? 3 : 2;
     }
     return codigos;
@@ -48,7 +50,9 @@ void EstadoFirebird::lancar(const Firebird::FbException& e) const
     int codigo = 0;
     if (biblioteca_.codigoSql)
         codigo = static_cast<int>(biblioteca_.codigoSql(e.getStatus()->getErrors()));
-    throw ErroBanco(mensagem, codigo, codigosDoVetor(e.getStatus()->getErrors()));
+    int erroSistema = 0;
+    std::vector<long> codigos = codigosDoVetor(e.getStatus()->getErrors(), erroSistema);
+    throw ErroBanco(mensagem, codigo, std::move(codigos), erroSistema);
 }
 
 bool ErroBanco::temCodigo(long codigoIsc) const
@@ -76,4 +80,48 @@ bool ErroBanco::conflitoDeBloqueio() const
 bool ErroBanco::bancoEmUsoPorOutroProcesso() const
 {
     return temCodigo(isc_already_opened);
+}
+
+bool ErroBanco::bancoDanificado() const
+{
+    for (long c : {isc_bad_db_format, isc_bad_checksum, isc_db_corrupt, isc_bug_check})
+        if (temCodigo(c))
+            return true;
+    return false;
+}
+
+bool ErroBanco::servidorSemResposta() const
+{
+    return conexaoPerdida() || temCodigo(isc_connect_reject);
+}
+
+bool ErroBanco::usuarioRecusado() const
+{
+    return temCodigo(isc_login);
+}
+
+bool ErroBanco::cancelada() const
+{
+    return temCodigo(isc_cancelled);
+}
+
+std::string ErroBanco::causa() const
+{
+    if (codigosIsc_.empty())
+        return {};
+    if (cancelada())
+        return "A opera\xE7\xE3o foi cancelada.";
+    if (conexaoPerdida())
+        return "A conex\xE3o com o banco de dados foi encerrada.";
+    if (conflitoDeBloqueio())
+        return "Outro usu\xE1rio ou programa est\xE1 alterando os mesmos registros (conflito de bloqueio).";
+    for (long c : {isc_arith_except, isc_numeric_out_of_range, isc_exception_integer_overflow,
+                   isc_exception_float_overflow, isc_exception_integer_divide_by_zero})
+        if (temCodigo(c))
+            return "Um valor ultrapassou o limite do seu tipo no banco de dados (estouro num\xE9rico).";
+    if (bancoDanificado())
+        return "O banco de dados encontrou uma inconsist\xEAncia interna; o arquivo pode estar danificado.";
+    if (temCodigo(isc_io_error))
+        return "Erro de leitura ou grava\xE7\xE3o no arquivo do banco de dados.";
+    return "O banco de dados recusou a opera\xE7\xE3o.";
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 
 namespace {
 
@@ -128,4 +129,21 @@ std::optional<std::string> Cp1252ExatoDeUtf16(std::u16string_view utf16)
 std::optional<std::string> Cp1252ExatoDeUtf8(std::string_view utf8)
 {
     return Converter(utf8, ProximoUtf8, true);
+}
+
+std::string CaracteresForaDe1252(std::string_view utf8)
+{
+    std::string lista;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::size_t inicio = i;
+        const char32_t c = ProximoUtf8(utf8, i);
+        char nome[16] = {};
+        if (c == INVALIDO)
+            std::snprintf(nome, sizeof nome, "0x%02X", static_cast<unsigned char>(utf8[inicio]));
+        else if (!ByteDe1252(c))
+            std::snprintf(nome, sizeof nome, "U+%04X", static_cast<unsigned>(c));
+        if (nome[0] != 0 && lista.find(nome) == std::string::npos)
+            lista += (lista.empty() ? "" : ", ") + std::string(nome);
+    }
+    return lista;
 }

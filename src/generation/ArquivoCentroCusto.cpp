@@ -19,7 +19,7 @@ std::string SqlCentroCusto()
 void TGeracao::GERA_CENTRO_CUSTO()
 {
     GerarPorConsulta(
-        "ARQ_4.9.3", "_CENTRO_CUSTO_DESPESA.txt", "4.9.3. Centro de Custo/Despesa", SqlCentroCusto(),
+        ARQUIVO_CENTRO_CUSTO.prefixo, ARQUIVO_CENTRO_CUSTO.palavra, "4.9.3. Centro de Custo/Despesa", SqlCentroCusto(),
         [this](const ConjuntoDados& linha, ArquivoDigital& arquivo) {
             const Data data = Data::deTextoCurto(linha.campo("DATA_ATUALIZACAO").comoTexto());
             const std::string codigo = linha.campo("CODIGO_CENTRO_CUSTO").comoTexto();

@@ -41,14 +41,27 @@ std::string motivo(int erro)
                              motivo(erro) + ".");
 }
 
+std::string nomeTemporario(const std::string& final)
+{
+    auto p = final.find_last_of('/');
+    std::string pasta = p == std::string::npos ? std::string() : final.substr(0, p + 1);
+    return pasta + "." + nomeSemPasta(final) + ".parcial";
+}
+
 } // namespace
 
 ArquivoDigital::ArquivoDigital(std::string caminhoFinal)
-    : final_(std::move(caminhoFinal))
+    : final_(std::move(caminhoFinal)),
+      temporario_(nomeTemporario(final_))
 {
-    auto p = final_.find_last_of('/');
-    std::string pasta = p == std::string::npos ? std::string() : final_.substr(0, p + 1);
-    temporario_ = pasta + "." + nomeSemPasta(final_) + ".parcial";
+}
+
+void ArquivoDigital::remover(const std::string& caminhoFinal)
+{
+    struct stat st {};
+    for (const std::string& caminho : {caminhoFinal, nomeTemporario(caminhoFinal)})
+        if (::lstat(caminho.c_str(), &st) == 0 && std::remove(caminho.c_str()) != 0)
+            falhar("apagar", caminho, errno);
 }
 
 ArquivoDigital::~ArquivoDigital()

@@ -22,6 +22,10 @@ public:
     void descartar();                              // close and remove the temporary file (and no final file)
     const std::string& caminhoFinal() const { return final_; }
 
+    // Removes the file under this name and its temporary file, when there are any;
+    // throws std::runtime_error naming the file when it cannot.
+    static void remover(const std::string& caminhoFinal);
+
 private:
     std::string final_;
     std::string temporario_;

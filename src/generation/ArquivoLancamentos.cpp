@@ -96,7 +96,7 @@ std::string SqlLancamentosAgrupados(const std::string& filtroEmpresa, const std:
 // every account met goes into the used-accounts table.
 void TGeracao::GERA_LANCAMENTOS()
 {
-    const std::string nome = NomeArquivo("ARQ_4.1.1", "_LANC_DIARIO_GERAL.txt");
+    const std::string nome = NomeArquivo(ARQUIVO_LANCAMENTOS);
     ArquivoDigital arquivo(CaminhoArquivo(nome));
     IniciarArquivo(arquivo, nome, "4.1.1. Lan\xE7" "amentos Diario Geral");
 

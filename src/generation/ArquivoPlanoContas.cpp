@@ -81,7 +81,7 @@ std::string SqlUmaConta(const std::string& balco)
 // per synthetic account of the chart.
 void TGeracao::GERA_PLANO_CONTAS()
 {
-    const std::string nome = NomeArquivo("ARQ_4.9.2", "_PLANO_DIARIO_GERAL.txt");
+    const std::string nome = NomeArquivo(ARQUIVO_PLANO_CONTAS);
     ArquivoDigital arquivo(CaminhoArquivo(nome));
     IniciarArquivo(arquivo, nome, "4.9.2. Plano de Contas Diario Geral");
 

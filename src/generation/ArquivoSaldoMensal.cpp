@@ -54,7 +54,7 @@ std::string SqlColunasPlano()
 // the monthly balances that CALCULA_CONPLA_MES rebuilds on the work table.
 void TGeracao::GERA_SALDO_MENSAL()
 {
-    const std::string nome = NomeArquivo("ARQ_4.1.2", "_SALDO_MESAL_DIARIO_GERAL.txt");
+    const std::string nome = NomeArquivo(ARQUIVO_SALDO_MENSAL);
     ArquivoDigital arquivo(CaminhoArquivo(nome));
     IniciarArquivo(arquivo, nome, "4.1.2. Saldos Mensais Diario Geral");
 

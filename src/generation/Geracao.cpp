@@ -93,10 +93,12 @@ EntidadeValidada ValidarEntidade(const std::string& texto)
     for (unsigned char c : texto)
         if (c == '/' || c == '\\' || c < 0x20 || c == 0x7F)
             return r;
-    if (SO_NUMEROS(texto).empty()) {
-        r.valida = true;   // no digit: the consolidated files
+    if (texto.find_first_not_of(' ') == std::string::npos) {
+        r.valida = true;   // blank: the consolidated files
         return r;
     }
+    if (SO_NUMEROS(texto).empty())
+        return r;          // "abc" would name consolidated files after itself
     size_t i = texto.find_first_not_of(' ');
     size_t f = texto.find_last_not_of(' ');
     std::string numero = texto.substr(i, f - i + 1);

@@ -26,7 +26,11 @@ struct EntradaGeracao {
     Periodo periodo;                // the days of the chosen entry (cbMesRefChange)
     std::string empresa;            // edEmpresa as typed
     std::string nome;               // lblNome
-    std::string caminho;            // edCaminho: the output folder text
+    std::string caminho;            // edCaminho: the output folder text (Windows-1252)
+    // The same folder as the file system names it (QFile::encodeName of what the
+    // operator typed or chose); empty: converted from `caminho`. When the two differ,
+    // the name holds characters that Windows-1252 cannot hold and the run refuses it.
+    std::string caminhoSistema;
     std::string Exercicio;          // the exercise year as text
     MetodoGeracao metodo = MetodoGeracao::Rapido;
     // The choices are kept in RARIVIDEZE.ini for the window's next start; a run from
@@ -75,10 +79,10 @@ std::string NomeDaEntidade(ConexaoBanco& Conexao, long long numero);
 // conversion message when the text or the year does not convert.
 Periodo cbMesRefChange(const std::string& textoLista, const std::string& Exercicio);
 
-// The entity text checked before anything is written: no text with a digit (the
-// consolidated files) gives an empty optional and valida true; a whole number with
-// blanks around it gives the number; anything else, or a text with "/", a backslash
-// or a control character, is refused.
+// The entity text checked before anything is written: a blank text (the consolidated
+// files) gives an empty optional and valida true; a whole number with blanks around it
+// gives the number; anything else (a text without any digit included), or a text with
+// "/", a backslash or a control character, is refused.
 struct EntidadeValidada {
     bool valida = false;
     std::optional<long long> numero;

@@ -45,8 +45,15 @@ public:
     virtual void inicioEtapaLonga(const std::string& legenda) {}
     virtual void fimEtapaLonga() {}
 
+    // A call to the database has been waiting this long (called every tenth of a
+    // second while it waits); fimAguardandoBanco when it ended. The window keeps
+    // repainting and taking "Cancelar", and after a while says that it is waiting.
+    virtual void aguardandoBanco(int milissegundos) {}
+    virtual void fimAguardandoBanco() {}
+
     // The cancel request ("Cancelar", Ctrl-C), cleared at the start of each run and
-    // read after each file and each month.
+    // read after each file and each month, and while a call to the database waits
+    // (the statement in progress is then stopped).
     virtual void limparCancelamento() {}
     virtual bool cancelamentoPedido() { return false; }
 };

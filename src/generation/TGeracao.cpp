@@ -1,5 +1,7 @@
 #include "generation/TGeracao.h"
 
+#include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <ctime>
 #include <fstream>
@@ -9,10 +11,12 @@
 
 #include "db/ConexaoBanco.h"
 #include "db/ErroBanco.h"
+#include "db/EsperaBanco.h"
 #include "generation/TravaGeracao.h"
 #include "format/funcoes_tce.h"
 #include "settings/Caminhos.h"
 #include "settings/Configuracao.h"
+#include "format/Texto1252.h"
 #include "settings/TrataErros.h"
 
 namespace {
@@ -52,10 +56,13 @@ bool TemControle(const std::string& texto)
     return false;
 }
 
-bool pastaExiste(const std::string& caminho)
+// 0 when the path is a folder; otherwise why not (ENOTDIR for something else).
+int erroPasta(const std::string& caminho)
 {
     struct stat st{};
-    return ::stat(caminho.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (::stat(caminho.c_str(), &st) != 0)
+        return errno;
+    return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
 }
 
 } // namespace
@@ -247,6 +254,7 @@ void TGeracao::ConcluirArquivo(ArquivoDigital& arquivo, const std::string& nome)
     // A file without records is not left on disk: its row shows "no data".
     if (arquivo.registros() > 0) {
         arquivo.concluir();
+        arquivosGravados.push_back(nome);
     } else {
         arquivo.descartar();
         EstadoArquivo = "3";
@@ -280,21 +288,73 @@ bool TGeracao::ValidarEntrada()
                         ATENCAO, Mensageiro::Icone::Aviso);
         return false;
     }
+    return ValidarPasta();
+}
 
+bool TGeracao::ValidarPasta()
+{
     const std::string& p = entrada.caminho;
     if (TemControle(p)) {
         relator.mostrar("Pasta de destino inv\xE1lida: " + p, ATENCAO, Mensageiro::Icone::Aviso);
         return false;
     }
+    // The text is stored and shown in Windows-1252; a name that it cannot hold would
+    // name another folder (or none) once converted back.
+    if (!entrada.caminhoSistema.empty() && Utf8De1252(p) != entrada.caminhoSistema) {
+        relator.mostrar("Pasta de destino inv\xE1lida: o nome tem caracteres que n\xE3o existem no Windows-1252 (" +
+                            CaracteresForaDe1252(entrada.caminhoSistema) + "): " + p +
+                            "\rEscolha uma pasta cujo nome use apenas letras, n\xFAmeros e acentos do portugu\xEAs.",
+                        ATENCAO, Mensageiro::Icone::Aviso);
+        return false;
+    }
     std::string pasta = p.empty() ? std::string() : CaminhoLocal(p);
     if (!pasta.empty() && pasta.back() != '/')
         pasta += '/';
-    if (pasta.empty() || !pastaExiste(pasta)) {
+    const int erro = pasta.empty() ? ENOENT : erroPasta(pasta);
+    if (erro == ENAMETOOLONG) {
+        relator.mostrar("Pasta de destino inv\xE1lida: o nome \xE9 longo demais: " + p, ATENCAO,
+                        Mensageiro::Icone::Aviso);
+        return false;
+    }
+    if (erro != 0) {
         relator.mostrar("Pasta de destino n\xE3o encontrada: " + p, ATENCAO, Mensageiro::Icone::Aviso);
         return false;
     }
     pastaSaida = pasta;
     return true;
+}
+
+// A number that no entity holds would give files with only the lines without entity,
+// reported as a success.
+bool TGeracao::EmpresaCadastrada()
+{
+    if (consolidado)
+        return true;
+    const auto linhas =
+        Conexao.consultar("SELECT COUNT(*) FROM TABEMPRESA WHERE EMPRESA = " + std::to_string(numeroEmpresa));
+    if (!linhas.empty() && linhas[0][0].comoTexto() != "0")
+        return true;
+    relator.mostrar("Entidade " + std::to_string(numeroEmpresa) + " n\xE3o cadastrada.", ATENCAO,
+                    Mensageiro::Icone::Aviso);
+    return false;
+}
+
+// The four names of this run start empty, so that a run that stops half-way never
+// leaves this run's files beside an earlier run's under the names of one set.
+void TGeracao::RemoverConjuntoAnterior()
+{
+    for (const ArquivoDaGeracao& a : ARQUIVOS_GERACAO)
+        ArquivoDigital::remover(CaminhoArquivo(NomeArquivo(a)));
+}
+
+std::string TGeracao::ArquivosGravadosTexto() const
+{
+    if (arquivosGravados.empty())
+        return "\r\rNenhum arquivo foi gravado nesta execu\xE7\xE3o.";
+    std::string texto = "\r\rArquivos gravados nesta execu\xE7\xE3o:";
+    for (const std::string& nome : arquivosGravados)
+        texto += "\r" + nome;
+    return texto;
 }
 
 void TGeracao::Abertura()
@@ -346,7 +406,8 @@ void TGeracao::Fechamento()
 
 // An error that stopped the run, as the operator sees it: the maintenance lock with who
 // locked the database and why; a lost connection with what became of the files and the
-// balances; anything else as the error's own text.
+// balances; an engine error with a Portuguese sentence before its own wording; anything
+// else as the error's own text. The files this run completed are named after it.
 void TGeracao::MostrarFalha(const std::exception& e)
 {
     const std::string texto = e.what();
@@ -355,11 +416,12 @@ void TGeracao::MostrarFalha(const std::exception& e)
         return;
     }
     const auto* erroBanco = dynamic_cast<const ErroBanco*>(&e);
-    if (erroBanco && erroBanco->conexaoPerdida()) {
-        relator.mostrar(CONEXAO_PERDIDA + texto, TITULO_APLICACAO, Mensageiro::Icone::Erro);
-        return;
-    }
-    relator.mostrar(texto, TITULO_APLICACAO, Mensageiro::Icone::Erro);
+    std::string mensagem = texto;
+    if (erroBanco && erroBanco->conexaoPerdida())
+        mensagem = CONEXAO_PERDIDA + texto;
+    else if (erroBanco && !erroBanco->causa().empty())
+        mensagem = erroBanco->causa() + "\r\r" + texto;
+    relator.mostrar(mensagem + ArquivosGravadosTexto(), TITULO_APLICACAO, Mensageiro::Icone::Erro);
 }
 
 ResultadoGeracao TGeracao::executar()
@@ -376,10 +438,41 @@ ResultadoGeracao TGeracao::executar()
         return ResultadoGeracao::EntradaInvalida;
     }
     ResultadoGeracao resultado = ResultadoGeracao::Falhou;
+    arquivosGravados.clear();
+    // Long calls to the database leave the window alive: it repaints, says that it is
+    // waiting, and a cancel request stops the statement in progress.
+    bool cancelamentoEnviado = false;
+    EsperaBanco espera(
+        [&](std::chrono::milliseconds decorrido) {
+            relator.aguardandoBanco(static_cast<int>(decorrido.count()));
+            if (!cancelamentoEnviado && relator.cancelamentoPedido()) {
+                cancelamentoEnviado = true;
+                Conexao.cancelarOperacao();
+            }
+        },
+        [&] { relator.fimAguardandoBanco(); });
     // Taken before anything is written and let go before the closing messages, which
     // may wait for the operator.
     std::optional<TravaGeracao> trava;
+    auto desfazerTransacao = [this] {
+        try {
+            if (Conexao.emTransacao())
+                Conexao.desfazer();
+        } catch (const std::exception&) {
+            // The connection itself is gone; the server undoes the transaction.
+        }
+    };
+    auto cancelar = [&] {
+        desfazerTransacao();
+        trava.reset();
+        relator.mostrar("Opera\xE7\xE3o Cancelada!!" + ArquivosGravadosTexto(), ATENCAO, Mensageiro::Icone::Informacao);
+        resultado = ResultadoGeracao::Cancelada;
+    };
     try {
+        if (!EmpresaCadastrada()) {
+            PassosFinais();
+            return ResultadoGeracao::EntradaInvalida;
+        }
         trava.emplace(Conexao.parametros());
 
         if (entrada.lembrarEscolhas) {
@@ -397,6 +490,8 @@ ResultadoGeracao TGeracao::executar()
         relator.inicioExecucao();
         relator.limparStatus();
         relator.atualizar();
+
+        RemoverConjuntoAnterior();
 
         GERA_CENTRO_CUSTO();
         AvancarTodos();
@@ -422,20 +517,19 @@ ResultadoGeracao TGeracao::executar()
         relator.mostrar(EM_ANDAMENTO, ATENCAO, Mensageiro::Icone::Aviso);
         return ResultadoGeracao::EmAndamento;
     } catch (const CancelamentoGeracao&) {
-        trava.reset();
-        relator.mostrar("Opera\xE7\xE3o Cancelada!!", ATENCAO, Mensageiro::Icone::Informacao);
-        resultado = ResultadoGeracao::Cancelada;
+        cancelar();
     } catch (const std::exception& e) {
-        try {
-            if (Conexao.emTransacao())
-                Conexao.desfazer();
-        } catch (const std::exception&) {
-            // The connection itself is gone; the server undoes the transaction.
+        // A statement stopped by the cancel request is the cancel, not a failure.
+        const auto* erroBanco = dynamic_cast<const ErroBanco*>(&e);
+        if (erroBanco && erroBanco->cancelada() && cancelamentoEnviado) {
+            cancelar();
+        } else {
+            desfazerTransacao();
+            trava.reset();
+            PassosFinais();
+            MostrarFalha(e);
+            return ResultadoGeracao::Falhou;
         }
-        trava.reset();
-        PassosFinais();
-        MostrarFalha(e);
-        return ResultadoGeracao::Falhou;
     }
     PassosFinais();
     return resultado;

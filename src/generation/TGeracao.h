@@ -13,6 +13,22 @@
 class ConexaoBanco;
 class Tdm;
 
+// The four files of a run, in its order: item prefix and file word.
+struct ArquivoDaGeracao {
+    const char* prefixo;
+    const char* palavra;
+};
+inline constexpr ArquivoDaGeracao ARQUIVO_CENTRO_CUSTO{"ARQ_4.9.3", "_CENTRO_CUSTO_DESPESA.txt"};
+inline constexpr ArquivoDaGeracao ARQUIVO_LANCAMENTOS{"ARQ_4.1.1", "_LANC_DIARIO_GERAL.txt"};
+inline constexpr ArquivoDaGeracao ARQUIVO_SALDO_MENSAL{"ARQ_4.1.2", "_SALDO_MESAL_DIARIO_GERAL.txt"};
+inline constexpr ArquivoDaGeracao ARQUIVO_PLANO_CONTAS{"ARQ_4.9.2", "_PLANO_DIARIO_GERAL.txt"};
+inline constexpr ArquivoDaGeracao ARQUIVOS_GERACAO[] = {
+    ARQUIVO_CENTRO_CUSTO,
+    ARQUIVO_LANCAMENTOS,
+    ARQUIVO_SALDO_MENSAL,
+    ARQUIVO_PLANO_CONTAS,
+};
+
 // Thrown by VerificarCancelamento when the operator asked the run to stop.
 struct CancelamentoGeracao {};
 
@@ -30,6 +46,7 @@ public:
 
     // File names: item prefix + "_" + entity text + file word.
     std::string NomeArquivo(const std::string& prefixo, const std::string& palavra) const;
+    std::string NomeArquivo(const ArquivoDaGeracao& arquivo) const { return NomeArquivo(arquivo.prefixo, arquivo.palavra); }
     // Output folder (POSIX, with a trailing separator) + name.
     std::string CaminhoArquivo(const std::string& nome) const;
 
@@ -72,6 +89,7 @@ public:
     int progressoTodos = 0;
     int maximoTodos = 0;
     std::string UltimoIndicadorDiario;      // D/C letter of the last journal record, empty when none
+    std::vector<std::string> arquivosGravados;   // names of the files this run completed
 
     ConjuntoDados cdsTemp;                  // used accounts: DATA, CONTA, BALCO, EMPRESA, VALOR, INDICADOR
     ConjuntoDados cdsPLANO;                 // chart of accounts, loaded by the monthly balances file
@@ -95,6 +113,10 @@ private:
     void Fechamento();
     void PassosFinais();
     bool ValidarEntrada();
+    bool ValidarPasta();
+    bool EmpresaCadastrada();
+    void RemoverConjuntoAnterior();
+    std::string ArquivosGravadosTexto() const;
 };
 
 // The journal statement of the period (both halves), as the journal file runs it.

@@ -13,6 +13,8 @@
 #define SI_IMPLEMENTATION
 #include <SimpleIni.h>
 
+#include "format/Texto1252.h"
+
 namespace {
 
 std::string& pastaDefinida()
@@ -93,7 +95,7 @@ std::string LerIni(const std::string& arquivo, const std::string& secao, const s
 void GravarIni(const std::string& arquivo, const std::string& secao, const std::string& chave,
                const std::string& valor)
 {
-    const std::string erroGravacao = "N\xE3o foi poss\xEDvel gravar o arquivo " + arquivo;
+    const std::string erroGravacao = "N\xE3o foi poss\xEDvel gravar o arquivo " + Cp1252DeUtf8(arquivo);
 
     CSimpleIniA ini;
     ini.SetSpaces(false);   // key=value, as the other programs of the suite write them
@@ -125,9 +127,14 @@ void GravarIni(const std::string& arquivo, const std::string& secao, const std::
     }
 }
 
+// What a Windows build replaces: there the text is already in the system's code page
+// and the backslashes are its own separators.
 std::string CaminhoLocal(const std::string& textoResolvedor)
 {
-    std::string caminho = textoResolvedor;
+    // Windows-1252 text; the file system here names files in UTF-8 (what
+    // QFile::encodeName gives), so "Exporta\xE7\xE3o" must reach it as UTF-8 or it
+    // names another folder.
+    std::string caminho = Utf8De1252(textoResolvedor);
     for (char& c : caminho)
         if (c == '\\')
             c = '/';

@@ -31,6 +31,7 @@ std::string LerIni(const std::string& arquivo, const std::string& secao, const s
 void GravarIni(const std::string& arquivo, const std::string& secao, const std::string& chave,
                const std::string& valor);
 
-// A resolver text (with backslashes) as a path on this workstation: each backslash is
-// a folder separator.
+// A Windows-1252 text (a resolver text with backslashes, a folder the operator chose)
+// as a path on this workstation: in the file system's own encoding, each backslash a
+// folder separator. Texts keep their Windows-1252 form where they are shown or stored.
 std::string CaminhoLocal(const std::string& textoResolvedor);

@@ -8,9 +8,11 @@
 
 bool IniciarGedra(TfrmPrincipalGedra& janela)
 {
+    // From the start: a message box of the start-up must not keep the program from
+    // ending when the session ends.
+    EncerrarAoReceberSinal(&janela, [&janela] { janela.PedidoDeEncerramento(); });
     if (!janela.CriarModuloDados() || janela.encerramentoPedido())
         return false;
-    EncerrarAoReceberSinal(&janela, [&janela] { janela.SpeedButton1Click(); });
     delete Form1;
     Form1 = new TForm1(nullptr);
     if (janela.Usuario() == QStringLiteral("design"))

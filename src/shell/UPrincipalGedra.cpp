@@ -20,6 +20,7 @@
 #include "settings/Caminhos.h"
 #include "settings/Conexao.h"
 #include "settings/Configuracao.h"
+#include "db/ErroBanco.h"
 #include "shell/VersaoExe.h"
 #include "windows/InterfaceUsuario.h"
 #include "windows/LocalizaEmpresa.h"
@@ -141,6 +142,18 @@ void TfrmPrincipalGedra::SpeedButton1Click()
     // A run in progress stops at its next check; the program ends as soon as it returns.
     cancelamento_ = true;
     close();
+    QApplication::quit();
+}
+
+void TfrmPrincipalGedra::PedidoDeEncerramento()
+{
+    if (isVisible()) {
+        SpeedButton1Click();
+        return;
+    }
+    encerramentoPedido_ = true;
+    if (QWidget* caixa = QApplication::activeModalWidget())
+        caixa->close();
     QApplication::quit();
 }
 
@@ -272,8 +285,46 @@ EntradaGeracao TfrmPrincipalGedra::EntradaDaTela() const
     e.empresa = DeQString(edEmpresa->text());
     e.nome = DeQString(lblNome->text());
     e.caminho = DeQString(edCaminho->text());
+    e.caminhoSistema = QFile::encodeName(edCaminho->text()).toStdString();
     e.Exercicio = Exercicio;
     return e;
+}
+
+namespace {
+
+// The usual connection procedure in the middle of a session: its failure message is
+// shown, but the program goes on (the next run tries again).
+class MensageiroSemEncerrar : public Mensageiro {
+public:
+    explicit MensageiroSemEncerrar(Mensageiro& destino) : destino_(destino) {}
+    void mostrar(const std::string& texto, const std::string& titulo, Icone icone) override
+    {
+        destino_.mostrar(texto, titulo, icone);
+    }
+
+private:
+    Mensageiro& destino_;
+};
+
+} // namespace
+
+bool TfrmPrincipalGedra::ReabrirConexaoSePerdida()
+{
+    try {
+        Conexao.consultar("SELECT 1 FROM RDB$DATABASE");
+        return true;
+    } catch (const ErroBanco& erro) {
+        if (!erro.conexaoPerdida())
+            return true;   // not the connection: the run will say what it is
+    }
+    Conexao.fechar();
+    try {
+        MensageiroSemEncerrar mensageiro(*this);
+        return ConexaoBeforeConnect(Conexao, mensageiro);
+    } catch (const std::exception& erro) {
+        MostrarExcecao(iu_, this, erro);
+        return false;
+    }
 }
 
 void TfrmPrincipalGedra::btnGeraArqClick()
@@ -284,6 +335,10 @@ void TfrmPrincipalGedra::btnGeraArqClick()
         MostrarErro(iu_, this, QStringLiteral("Sem conexão com a base de dados."));
         return;
     }
+    // A server that went away (during the last run or since) takes the connection with
+    // it: it is opened again once, before the run, instead of failing until a restart.
+    if (!ReabrirConexaoSePerdida())
+        return;
     btnVisualizar->hide();
     lblValidacao->hide();
     btnValidacao->hide();
@@ -331,6 +386,8 @@ void TfrmPrincipalGedra::btnVisualizarClick()
 
 void TfrmPrincipalGedra::mostrar(const std::string& texto, const std::string& titulo, Icone icone)
 {
+    if (encerramentoPedido_ && !isVisible())
+        return;   // the program is ending before its window was up: nobody to tell
     iu_.mensagem(this, ParaQString(texto), ParaQString(titulo), icone);
 }
 

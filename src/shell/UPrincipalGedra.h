@@ -53,6 +53,9 @@ public:
     // Handlers.
     void FormShow();
     void SpeedButton1Click();
+    // The system asks the program to end (SIGTERM, SIGHUP, Ctrl-C): before the main
+    // window is up, the start-up's message box is closed and the start-up given up.
+    void PedidoDeEncerramento();
     // The header's "Sobre o Gedra": the about window, modal to this window, without
     // holding up the caller (it frees itself when closed).
     void btnSobreClick();
@@ -86,6 +89,8 @@ public:
     void mostrarVisualizar() override;
     void inicioEtapaLonga(const std::string& legenda) override;
     void fimEtapaLonga() override;
+    void aguardandoBanco(int milissegundos) override;
+    void fimAguardandoBanco() override;
     void limparCancelamento() override { cancelamento_ = false; }
     bool cancelamentoPedido() override { return cancelamento_; }
 
@@ -171,6 +176,7 @@ private:
 
     void pintar();
     void processarSeAtrasado();
+    bool ReabrirConexaoSePerdida();
     void escolhasHabilitadas(bool habilitadas);
     // The files the run just wrote, checked as the authority would check them.
     void validarExecucao(const EntradaGeracao& entrada);
@@ -181,6 +187,9 @@ private:
     bool emExecucao_ = false;
     bool cancelamento_ = false;
     bool encerramentoPedido_ = false;
+    // The wait window opened (or re-captioned) because the database is slow to answer.
+    bool esperaPropria_ = false;
+    QString legendaAnterior_;
     ResultadoGeracao ultimoResultado_ = ResultadoGeracao::SemPeriodo;
     QElapsedTimer desdeUltimoProcessamento_;
     std::vector<ResultadoValidacao> ultimaValidacao_;

@@ -17,6 +17,9 @@
 namespace {
 
 constexpr qint64 INTERVALO_PROCESSAMENTO_MS = 100;
+// A call to the database that takes longer than this is said to be waiting for it: the
+// server may be stopped for a moment, and the operator can wait or cancel.
+constexpr int AVISO_ESPERA_MS = 10000;
 
 }  // namespace
 
@@ -141,4 +144,32 @@ void TfrmPrincipalGedra::fimEtapaLonga()
 {
     delete frmAguardeVista;
     frmAguardeVista = nullptr;
+}
+
+void TfrmPrincipalGedra::aguardandoBanco(int milissegundos)
+{
+    if (milissegundos >= AVISO_ESPERA_MS) {
+        if (!frmAguardeVista) {
+            frmAguardeVista = new TfrmAguardeVista(this);
+            frmAguardeVista->show();
+            esperaPropria_ = true;
+        } else if (!esperaPropria_ && legendaAnterior_.isEmpty()) {
+            legendaAnterior_ = frmAguardeVista->lblCaption->text();
+        }
+        frmAguardeVista->definirLegenda(QStringLiteral("Aguardando o banco de dados\r(%1 s sem resposta)")
+                                            .arg(milissegundos / 1000));
+    }
+    atualizar();
+}
+
+void TfrmPrincipalGedra::fimAguardandoBanco()
+{
+    if (esperaPropria_) {
+        delete frmAguardeVista;
+        frmAguardeVista = nullptr;
+        esperaPropria_ = false;
+    } else if (frmAguardeVista && !legendaAnterior_.isEmpty()) {
+        frmAguardeVista->lblCaption->setText(legendaAnterior_);
+    }
+    legendaAnterior_.clear();
 }

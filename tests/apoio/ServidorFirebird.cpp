@@ -302,6 +302,18 @@ void ServidorFirebird::iniciar()
                              " within 30 s: " + lerArquivo(saida));
 }
 
+void ServidorFirebird::congelar()
+{
+    if (pid_ > 0)
+        ::kill(pid_, SIGSTOP);
+}
+
+void ServidorFirebird::descongelar()
+{
+    if (pid_ > 0)
+        ::kill(pid_, SIGCONT);
+}
+
 void ServidorFirebird::derrubar()
 {
     if (pid_ > 0) {

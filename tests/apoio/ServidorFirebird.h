@@ -29,6 +29,10 @@ public:
 
     // A crash: the server process killed at once (SIGKILL), its clients cut off.
     void derrubar();
+    // A server that stops answering (SIGSTOP) without closing its connections, and
+    // goes on again (SIGCONT).
+    void congelar();
+    void descongelar();
     // Starts it again on the same port, root and files, and waits until it listens.
     void reiniciar();
 

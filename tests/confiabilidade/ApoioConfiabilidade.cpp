@@ -101,6 +101,12 @@ bool LoteEmSegundoPlano::esperarSaida(const std::string& texto, int segundos)
     return false;
 }
 
+void LoteEmSegundoPlano::enviarSinal(int sinal)
+{
+    if (pid_ > 0)
+        ::kill(pid_, sinal);
+}
+
 void LoteEmSegundoPlano::suspender()
 {
     if (pid_ > 0)

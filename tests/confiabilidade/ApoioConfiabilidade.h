@@ -28,6 +28,7 @@ public:
     bool esperarSaida(const std::string& texto, int segundos);
     void suspender();
     void continuar();
+    void enviarSinal(int sinal);
     bool terminou();
     // Waits for the end; the exit status, or -1 when it did not exit normally.
     int esperar();

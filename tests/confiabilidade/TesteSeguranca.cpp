@@ -93,10 +93,9 @@ TEST_F(Entradas, InjecaoETravessiaNaEntidadeENaPasta)
         {"../3", "@/saida/", ResultadoGeracao::EntradaInvalida, "", invalida},
         {"..\\3", "@/saida/", ResultadoGeracao::EntradaInvalida, "", invalida},
         {"../../../tmp/x", "@/saida/", ResultadoGeracao::EntradaInvalida, "", invalida},
-        // No digit: the consolidated files, named after the text, inside the folder;
-        // the text itself never reaches a statement.
-        {malicioso, "@/saida/", ResultadoGeracao::ComErros, "saida", ""},
-        {"..", "@/saida/", ResultadoGeracao::ComErros, "saida", ""},
+        // No digit and not blank: refused too (it would name consolidated files).
+        {malicioso, "@/saida/", ResultadoGeracao::EntradaInvalida, "", invalida},
+        {"..", "@/saida/", ResultadoGeracao::EntradaInvalida, "", invalida},
         // The folder: it must exist and be a folder; it is used as chosen.
         {"3", "@/nao_existe/", ResultadoGeracao::EntradaInvalida, "", naoEncontrada},
         {"3", "", ResultadoGeracao::EntradaInvalida, "", naoEncontrada},

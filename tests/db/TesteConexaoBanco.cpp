@@ -1,6 +1,9 @@
 // The database layer against a real embedded database: exact values, text bytes,
 // parameters, errors in the database's wording, transactions and streaming.
 
+#include <functional>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "apoio/BancoTeste.h"
@@ -220,4 +223,50 @@ TEST_F(DbConexao, ProgramaTerminaComConexaoECursorAbertos)
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// The engine speaks English: each kind of failure gets a Portuguese sentence that the
+// operator reads first; a failure of this layer (already Portuguese) gets none.
+TEST_F(DbConexao, CausaEmPortuguesDosErrosDoBanco)
+{
+    conexao->executar("INSERT INTO CONPLA (BALCO) VALUES ('111101')");
+    auto outra = banco.conectar();
+    outra->iniciarTransacao();
+    outra->executar("UPDATE CONPLA SET TITCO = 'X'");
+    struct Caso {
+        std::string nome;
+        std::function<void()> falhar;
+        std::string causa;
+    };
+    const std::vector<Caso> casos = {
+        {"integer overflow",
+         [&] { conexao->consultar("SELECT CAST(9223372036854775807 AS BIGINT) + 1 FROM RDB$DATABASE"); },
+         "Um valor ultrapassou o limite do seu tipo no banco de dados (estouro num\xE9rico)."},
+        {"divis\xE3o por zero", [&] { conexao->consultar("SELECT 1 / 0 FROM RDB$DATABASE"); },
+         "Um valor ultrapassou o limite do seu tipo no banco de dados (estouro num\xE9rico)."},
+        {"lock conflict",
+         [&] {
+             conexao->iniciarTransacao(false);
+             try {
+                 conexao->executar("UPDATE CONPLA SET TITCO = 'Y'");
+             } catch (...) {
+                 conexao->desfazer();
+                 throw;
+             }
+         },
+         "Outro usu\xE1rio ou programa est\xE1 alterando os mesmos registros (conflito de bloqueio)."},
+        {"erro de sintaxe", [&] { conexao->executar("SELEC 1 FROM RDB$DATABASE"); },
+         "O banco de dados recusou a opera\xE7\xE3o."},
+        {"da camada", [&] { conexao->confirmar(); }, ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        try {
+            c.falhar();
+            ADD_FAILURE() << "no failure";
+        } catch (const ErroBanco& e) {
+            EXPECT_EQ(e.causa(), c.causa) << e.what();
+        }
+    }
+    outra->desfazer();
 }

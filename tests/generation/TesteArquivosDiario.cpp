@@ -227,7 +227,9 @@ TEST_F(ArquivosDiario, CancelamentoAposOPrimeiroArquivo)
 {
     relator.cancelarAposArquivos = 1;
     EXPECT_EQ(gerar("3"), ResultadoGeracao::Cancelada);
-    EXPECT_EQ(relator.ultimaMensagem(), "Opera\xE7\xE3o Cancelada!!");
+    // The message says which files this run wrote.
+    EXPECT_EQ(relator.ultimaMensagem(),
+              "Opera\xE7\xE3o Cancelada!!\r\rArquivos gravados nesta execu\xE7\xE3o:\rARQ_4.9.3_3_CENTRO_CUSTO_DESPESA.txt");
     EXPECT_TRUE(fs::exists(saida / "ARQ_4.9.3_3_CENTRO_CUSTO_DESPESA.txt"));
     EXPECT_FALSE(fs::exists(saida / "ARQ_4.1.1_3_LANC_DIARIO_GERAL.txt"));
 }

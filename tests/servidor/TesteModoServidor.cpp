@@ -1,3 +1,6 @@
+#include <chrono>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,17 +76,64 @@ TEST_F(ModoServidor, ConexaoPassaPeloServidor)
     EXPECT_EQ(Conexao.consultar("SELECT CLNT1 FROM CADCLI")[0]["CLNT1"].comoTexto(), "C\xC2MARA MUNICIPAL");
 }
 
-TEST_F(ModoServidor, ServidorInalcancavelAvisaEEncerra)
+// Each failure to open the year's database through the server names its cause: the
+// original message stays for a file that is not there.
+TEST_F(ModoServidor, FalhasDeAberturaDizemACausa)
 {
-    murt("localhost/1");
+    const std::string naoEncontrada = "Base de Dados do sistema n\xE3o encontrada !!! O Sistema ser\xE1 finalizado.";
+    const std::string naoAberta = "N\xE3o foi poss\xEDvel abrir a Base de Dados do sistema !!! O Sistema ser\xE1 finalizado.";
+    struct Caso {
+        std::string nome;
+        std::function<void()> preparar;
+        std::string servidorIni;
+        std::string primeira;
+        std::string motivo;
+    };
+    const std::vector<Caso> casos = {
+        {"porta sem servidor", [] {}, "localhost/1", naoAberta, "o servidor localhost/1 n\xE3o responde"},
+        {"arquivo ausente no servidor", [this] { std::filesystem::remove(banco->caminhoBanco()); },
+         servidor->endereco(), naoEncontrada, "o arquivo n\xE3o existe"},
+        {"arquivo danificado", [this] { EscreverArquivo(banco->caminhoBanco(), std::string(16384, 'x')); },
+         servidor->endereco(), naoAberta, "o arquivo do banco de dados est\xE1 danificado"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        banco = std::make_unique<BancoTeste>();
+        DefinirPastaConfiguracao(banco->pasta());
+        c.preparar();
+        murt(c.servidorIni);
+        MensageiroGravador mensageiro;
+        ConexaoBanco Conexao;
+        EXPECT_FALSE(ConexaoBeforeConnect(Conexao, mensageiro));
+        ASSERT_EQ(mensageiro.mensagens.size(), 1u);
+        const std::string& texto = mensageiro.mensagens[0].texto;
+        EXPECT_EQ(texto.rfind(c.primeira + "\r\rBanco de dados: " + c.servidorIni + ":" + banco->pasta(), 0), 0u)
+            << texto;
+        EXPECT_NE(texto.find("\rMotivo: " + c.motivo + ".\r\r"), std::string::npos) << texto;
+        EXPECT_TRUE(mensageiro.encerrou);
+        EXPECT_FALSE(Conexao.aberta());
+    }
+}
+
+// A server that accepts the connection but never answers is given up after the connect
+// timeout, not after the client library's minutes, and named in the message.
+TEST_F(ModoServidor, ServidorCongeladoNoArranqueDesisteNoTempoLimite)
+{
+    murt(servidor->endereco());
+    servidor->congelar();
     MensageiroGravador mensageiro;
     ConexaoBanco Conexao;
-    EXPECT_FALSE(ConexaoBeforeConnect(Conexao, mensageiro));
+    const auto inicio = std::chrono::steady_clock::now();
+    const bool abriu = ConexaoBeforeConnect(Conexao, mensageiro);
+    const auto segundos =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - inicio).count();
+    servidor->descongelar();
+    EXPECT_FALSE(abriu);
+    EXPECT_LT(segundos, 60) << "the client's own default waits 180 s";
     ASSERT_EQ(mensageiro.mensagens.size(), 1u);
-    EXPECT_EQ(mensageiro.mensagens[0].texto,
-              "Base de Dados do sistema n\xE3o encontrada !!! O Sistema ser\xE1 finalizado.");
-    EXPECT_TRUE(mensageiro.encerrou);
-    EXPECT_FALSE(Conexao.aberta());
+    EXPECT_NE(mensageiro.mensagens[0].texto.find("\rMotivo: o servidor " + servidor->endereco() + " n\xE3o responde."),
+              std::string::npos)
+        << mensageiro.mensagens[0].texto;
 }
 
 TEST_F(ModoServidor, VerificacaoDeBloqueioPeloServidor)

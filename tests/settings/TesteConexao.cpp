@@ -1,6 +1,8 @@
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,8 @@ namespace {
 
 const std::string BASE_NAO_ENCONTRADA =
     "Base de Dados do sistema n\xE3o encontrada !!! O Sistema ser\xE1 finalizado.";
+const std::string BASE_NAO_ABERTA =
+    "N\xE3o foi poss\xEDvel abrir a Base de Dados do sistema !!! O Sistema ser\xE1 finalizado.";
 
 // Makes a test installation's folder the one where Murt.ini is looked for.
 class PastaConfiguracaoTeste {
@@ -22,10 +26,13 @@ public:
     ~PastaConfiguracaoTeste() { DefinirPastaConfiguracao(""); }
 };
 
-void esperarFinalizacao(const MensageiroGravador& m)
+// The message names the cause after its first line: the database tried, then why.
+void esperarFinalizacao(const MensageiroGravador& m, const std::string& primeira, const std::string& banco,
+                        const std::string& motivo)
 {
     ASSERT_EQ(m.mensagens.size(), 1u);
-    EXPECT_EQ(m.mensagens[0].texto, BASE_NAO_ENCONTRADA);
+    const std::string& texto = m.mensagens[0].texto;
+    EXPECT_EQ(texto.rfind(primeira + "\r\rBanco de dados: " + banco + "\rMotivo: " + motivo + ".", 0), 0u) << texto;
     EXPECT_EQ(m.mensagens[0].titulo, "Erro na Base de Dados");
     EXPECT_EQ(m.mensagens[0].icone, Mensageiro::Icone::Erro);
     EXPECT_TRUE(m.encerrou);
@@ -57,7 +64,10 @@ TEST(Conexao, BaseAusenteAvisaEEncerraSemAbrirNada)
     MensageiroGravador mensageiro;
     ConexaoBanco Conexao;
     EXPECT_FALSE(ConexaoBeforeConnect(Conexao, mensageiro));
-    esperarFinalizacao(mensageiro);
+    esperarFinalizacao(mensageiro, BASE_NAO_ENCONTRADA, banco.pasta() + "/ARQ2009/MURT2009.FDB",
+                       "o arquivo n\xE3o existe");
+    // The engine's own words close the message.
+    EXPECT_NE(mensageiro.mensagens[0].texto.find("\r\rI/O error during \"open\""), std::string::npos);
     EXPECT_FALSE(Conexao.aberta());
     EXPECT_FALSE(std::filesystem::exists(banco.pasta() + "/ARQ2009"));
 }
@@ -68,7 +78,8 @@ TEST(Conexao, SemMurtIniAvisaEEncerra)
     MensageiroGravador mensageiro;
     ConexaoBanco Conexao;
     EXPECT_FALSE(ConexaoBeforeConnect(Conexao, mensageiro));
-    esperarFinalizacao(mensageiro);
+    esperarFinalizacao(mensageiro, BASE_NAO_ABERTA, "ARQ/MURT.FDB",
+                       "o arquivo de configura\xE7\xE3o " + inst.pasta() + "/Murt.ini n\xE3o existe");
     EXPECT_FALSE(Conexao.aberta());
 }
 
@@ -80,7 +91,8 @@ TEST(Conexao, AnoNaoNumericoSoFalhaNoTeste)
     MensageiroGravador mensageiro;
     ConexaoBanco Conexao;
     EXPECT_FALSE(ConexaoBeforeConnect(Conexao, mensageiro));
-    esperarFinalizacao(mensageiro);
+    esperarFinalizacao(mensageiro, BASE_NAO_ENCONTRADA, inst.pasta() + "/ARQ20x8/MURT20x8.FDB",
+                       "o arquivo n\xE3o existe");
 }
 
 TEST(Conexao, TestaConexaoDeixaPassarAFalhaDoResolvedor)
@@ -109,7 +121,45 @@ TEST(Conexao, BibliotecaClienteDaChaveDll)
     MensageiroGravador mensageiro;
     ConexaoBanco Conexao;
     EXPECT_FALSE(ConexaoBeforeConnect(Conexao, mensageiro));
-    esperarFinalizacao(mensageiro);
+    ASSERT_EQ(mensageiro.mensagens.size(), 1u);
+    EXPECT_NE(mensageiro.mensagens[0].texto.find("gds32_inexistente.so"), std::string::npos);
+    EXPECT_EQ(mensageiro.mensagens[0].texto.rfind(BASE_NAO_ABERTA, 0), 0u);
+}
+
+// A file that is there but cannot be used is not "not found": the message says what it is.
+TEST(Conexao, FalhasDeAberturaDizemACausa)
+{
+    struct Caso {
+        std::string nome;
+        std::function<std::string(BancoTeste&)> preparar;   // gives the extra lines of Murt.ini
+        std::string motivo;
+    };
+    const std::vector<Caso> casos = {
+        {"arquivo danificado",
+         [](BancoTeste& b) {
+             EscreverArquivo(b.caminhoBanco(), std::string(16384, 'x'));
+             return std::string();
+         },
+         "o arquivo do banco de dados est\xE1 danificado"},
+        {"servidor que n\xE3o atende",
+         [](BancoTeste&) { return std::string("Servidor=localhost/1\r\n"); },
+         "o servidor localhost/1 n\xE3o responde"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        BancoTeste banco;
+        PastaConfiguracaoTeste pasta(banco.pasta());
+        EscreverArquivo(banco.arquivoMurtIni(), "[MURT]\r\nAno=2008\r\nCaminho_Base_Dados=" + banco.pastaResolvedor() +
+                                                    "\r\n" + c.preparar(banco));
+        MensageiroGravador mensageiro;
+        ConexaoBanco Conexao;
+        EXPECT_FALSE(ConexaoBeforeConnect(Conexao, mensageiro));
+        ASSERT_EQ(mensageiro.mensagens.size(), 1u);
+        const std::string& texto = mensageiro.mensagens[0].texto;
+        EXPECT_EQ(texto.rfind(BASE_NAO_ABERTA + "\r\rBanco de dados: ", 0), 0u) << texto;
+        EXPECT_NE(texto.find("\rMotivo: " + c.motivo + ".\r\r"), std::string::npos) << texto;
+        EXPECT_TRUE(mensageiro.encerrou);
+    }
 }
 
 TEST(Conexao, ParametrosDoNomeDaBase)

@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 
 #include "ApoioJanelas.h"
+#include "apoio/ServidorFirebird.h"
 #include "settings/Configuracao.h"
 #include "shell/UPrincipalGedra.h"
 #include "windows/MedidorSegmentado.h"
@@ -208,7 +209,7 @@ TEST_F(GeracaoJanela, CancelarDuranteAExecucaoParaDepoisDoArquivo)
     operador.start();
     j().btnGeraArqClick();
     ASSERT_NE(t->iu.ultima(), nullptr);
-    EXPECT_EQ(t->iu.ultima()->texto, QStringLiteral("Operação Cancelada!!"));
+    EXPECT_TRUE(t->iu.ultima()->texto.startsWith(QStringLiteral("Operação Cancelada!!\r\rArquivos gravados")));
     EXPECT_EQ(t->iu.ultima()->titulo, QStringLiteral("Atenção"));
     EXPECT_EQ(j().ultimoResultado(), ResultadoGeracao::Cancelada);
     EXPECT_EQ(j().lstStatus->topLevelItemCount(), 1);
@@ -219,4 +220,104 @@ TEST_F(GeracaoJanela, CancelarDuranteAExecucaoParaDepoisDoArquivo)
     // The next run starts with the request cleared.
     j().btnGeraArqClick();
     EXPECT_EQ(j().ultimoResultado(), ResultadoGeracao::Sucesso);
+}
+
+// A statement that waits on the database (here on a row another transaction holds)
+// leaves the window alive: after ten seconds the wait window says that it is waiting,
+// and "Cancelar" stops the statement and the run.
+TEST_F(GeracaoJanela, EsperaPeloBancoAvisadaECancelavel)
+{
+    t->instalacao.banco.executar(
+        "INSERT INTO GEDRA_CONDIA (UG, DATAE, BALCO, CREDI, DEBIT) VALUES (3, '2008-01-02', '111111', 1, 0)");
+    auto outro = t->instalacao.banco.conectar();
+    outro->iniciarTransacao();
+    outro->executar("UPDATE GEDRA_CONDIA SET CREDI = 2");
+
+    j().cbMesRef->setCurrentIndex(0);
+    QString legenda;
+    QTimer operador;
+    operador.setInterval(200);
+    QObject::connect(&operador, &QTimer::timeout, [&] {
+        if (frmAguardeVista && frmAguardeVista->lblCaption->text().contains(QStringLiteral("Aguardando"))) {
+            legenda = frmAguardeVista->lblCaption->text();
+            j().BitParar->click();
+            operador.stop();
+        }
+    });
+    operador.start();
+    j().btnGeraArqClick();
+    outro->desfazer();
+
+    EXPECT_TRUE(legenda.startsWith(QStringLiteral("Aguardando o banco de dados\n("))) << legenda.toStdString();
+    EXPECT_EQ(j().ultimoResultado(), ResultadoGeracao::Cancelada);
+    ASSERT_NE(t->iu.ultima(), nullptr);
+    EXPECT_TRUE(t->iu.ultima()->texto.startsWith(QStringLiteral("Operação Cancelada!!")));
+    EXPECT_EQ(frmAguardeVista, nullptr);
+    EXPECT_TRUE(j().btnGeraArq->isEnabled());
+}
+
+// The server lost during a run: the next run from the same window opens the connection
+// again (the usual procedure) instead of failing until the program is restarted.
+TEST(ReconexaoJanela, ProximaExecucaoReabreAConexao)
+{
+    const std::string motivo = ServidorFirebird::motivoIndisponivel();
+    if (!motivo.empty())
+        GTEST_SKIP() << motivo;
+    ServidorFirebird servidor;
+    JanelaTeste t(QStringLiteral("operador"), [&](InstalacaoJanelas& i) {
+        const std::string pasta = i.banco.pasta();
+        EscreverArquivo(i.banco.arquivoMurtIni(), "[MURT]\r\nAno=2008\r\nServidor=" + servidor.endereco() +
+                                                      "\r\nSO_Servidor=LINUX\r\nCaminho_Base_Dados=" + pasta +
+                                                      "/\r\nDiretorio_Servidor=" + pasta + "/\r\n");
+    });
+    ASSERT_TRUE(t.iniciou);
+    TfrmPrincipalGedra& j = *t.janela;
+    j.spGeraClick();
+    j.edEmpresa->setText(QStringLiteral("3"));
+    j.edCaminho->setText(QString::fromStdString(t.instalacao.pastaSaida()));
+    j.cbMesRef->setCurrentIndex(0);
+
+    QTimer queda;
+    queda.setInterval(0);
+    QObject::connect(&queda, &QTimer::timeout, [&] {
+        if (j.lstStatus->topLevelItemCount() == 2) {
+            servidor.derrubar();
+            queda.stop();
+        }
+    });
+    queda.start();
+    j.btnGeraArqClick();
+    ASSERT_EQ(j.ultimoResultado(), ResultadoGeracao::Falhou);
+    servidor.reiniciar();
+
+    j.btnGeraArqClick();
+    EXPECT_TRUE(j.ultimoResultado() == ResultadoGeracao::ComErros || j.ultimoResultado() == ResultadoGeracao::Sucesso)
+        << t.iu.ultima()->texto.toStdString();
+    EXPECT_EQ(j.lstStatus->topLevelItemCount(), 4);
+}
+
+// The folder typed in the window: an accented name is the folder the files go to; one
+// that Windows-1252 cannot hold is refused by name, nothing written.
+TEST_F(GeracaoJanela, PastaAcentuadaEPastaForaDoWindows1252)
+{
+    j().cbMesRef->setCurrentIndex(1);
+    const std::string acentuada = saida + "Relat\xC3\xB3rios Mar\xC3\xA7o/";
+    const std::string polonesa = saida + "\xC5\x81\xC3\xB3" "d\xC5\xBA/";
+    std::filesystem::create_directories(acentuada);
+    std::filesystem::create_directories(polonesa);
+
+    j().edCaminho->setText(QString::fromStdString(acentuada));
+    j().btnGeraArqClick();
+    EXPECT_NE(j().ultimoResultado(), ResultadoGeracao::EntradaInvalida);
+    EXPECT_TRUE(std::filesystem::exists(acentuada + NOMES[1].toStdString()));
+    // Stored as the Windows-1252 text the window shows.
+    EXPECT_NE(LerArquivo(t->instalacao.arquivoParametros()).find("CAMINHO=" + saida + "Relat\xF3rios Mar\xE7o/"),
+              std::string::npos);
+
+    j().edCaminho->setText(QString::fromStdString(polonesa));
+    j().btnGeraArqClick();
+    EXPECT_EQ(j().ultimoResultado(), ResultadoGeracao::EntradaInvalida);
+    ASSERT_NE(t->iu.ultima(), nullptr);
+    EXPECT_TRUE(t->iu.ultima()->texto.contains(QStringLiteral("(U+0141, U+017A)"))) << t->iu.ultima()->texto.toStdString();
+    EXPECT_TRUE(std::filesystem::is_empty(polonesa));
 }

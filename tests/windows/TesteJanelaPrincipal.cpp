@@ -71,8 +71,8 @@ TEST(JanelaPrincipal, SemBaseDeDadosAvisaEEncerraSemMostrarAJanela)
     EXPECT_FALSE(janela.isVisible());
     EXPECT_TRUE(janela.encerramentoPedido());
     ASSERT_EQ(iu.mensagens.size(), 1u);
-    EXPECT_EQ(iu.mensagens[0].texto,
-              QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
+    EXPECT_TRUE(iu.mensagens[0].texto.startsWith(
+        QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.\r\rBanco de dados: ")));
     EXPECT_EQ(iu.mensagens[0].titulo, QStringLiteral("Erro na Base de Dados"));
     EXPECT_EQ(iu.mensagens[0].icone, Mensageiro::Icone::Erro);
 }

@@ -73,3 +73,37 @@ TEST(ProcessoGedra, AbreABaseETerminaAoPedidoDoSistema)
     EXPECT_EQ(saida, 0) << "o programa não terminou normalmente";
     EXPECT_FALSE(TemArquivoAberto(pid, banco.caminhoBanco()));
 }
+
+// The start-up's message box (here: no database for the year) does not keep the
+// program alive when the session ends: SIGTERM and SIGHUP end it.
+TEST(ProcessoGedra, TerminaAoPedidoDoSistemaComACaixaDoArranqueAberta)
+{
+    const std::string programa = std::string(GEDRA_BIN) + "/GedraMURT8";
+    if (!std::filesystem::exists(programa))
+        GTEST_SKIP() << "GedraMURT8 ainda não foi compilado";
+    for (int sinal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(sinal);
+        BancoTeste banco;
+        EscreverArquivo(banco.arquivoMurtIni(),
+                        "[MURT]\r\nAno=2031\r\nCaminho_Base_Dados=" + banco.pastaResolvedor() + "\r\n");
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            ::execl(programa.c_str(), programa.c_str(), "MURT", "operador", "--config", banco.pasta().c_str(),
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        // The box is up well within this; the program waits in it for the operator.
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        EXPECT_EQ(EsperarFim(pid, std::chrono::seconds(0)), -1) << "ended before the signal";
+        ::kill(pid, sinal);
+        const int saida = EsperarFim(pid, std::chrono::seconds(30));
+        if (saida < 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+        EXPECT_GE(saida, 0) << "o programa continuou esperando na caixa de mensagem";
+        EXPECT_LT(saida, 128) << "ended by the signal itself, not by the program";
+    }
+}

@@ -1,0 +1,286 @@
+// Never a mixed set: what a run leaves in the output folder when it stops half-way,
+// the entity texts it refuses, and a cancel during a statement that waits on the
+// database.
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "apoio/BancoTeste.h"
+#include "apoio/ServidorFirebird.h"
+#include "balances/uDataModulo.h"
+#include "confiabilidade/ApoioConfiabilidade.h"
+#include "db/ConexaoBanco.h"
+#include "settings/Configuracao.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string ATENCAO = "Aten\xE7\xE3o";
+
+class ConjuntoInteiro : public ::testing::Test {
+protected:
+    BancoTeste banco{"diario.sql"};
+    ConexaoBanco Conexao;
+    RelatorComGatilho relator;
+    Tdm dm{Conexao, relator};
+    std::string saida = banco.pasta() + "/saida/";
+
+    void SetUp() override
+    {
+        DefinirPastaConfiguracao(banco.pasta());
+        fs::create_directories(saida);
+        ASSERT_TRUE(dm.DataModuleCreate());
+    }
+    void TearDown() override { DefinirPastaConfiguracao(""); }
+};
+
+// Takes "Cancelar" once a call to the database has waited (the statement is then
+// stopped through the connection).
+class RelatorCancelaNaEspera : public RelatorGravador {
+public:
+    int esperas = 0;
+    int fins = 0;
+    void aguardandoBanco(int) override { ++esperas; }
+    void fimAguardandoBanco() override { ++fins; }
+    bool cancelamentoPedido() override { return esperas > 3; }
+};
+
+} // namespace
+
+// A run that stops after file 2 leaves this run's two files and nothing older under the
+// four names of the set; another entity's files and other files stay.
+TEST_F(ConjuntoInteiro, ExecucaoInterrompidaNaoDeixaArquivosDeOutraExecucao)
+{
+    struct Caso {
+        std::string nome;
+        std::function<void()> preparar;
+        ResultadoGeracao esperado;
+    };
+    const std::vector<Caso> casos = {
+        {"cancelada depois do arquivo 2", [this] { relator.cancelarAposArquivos = 2; }, ResultadoGeracao::Cancelada},
+        {"falha no arquivo 3",
+         [this] {
+             relator.cancelarAposArquivos = -1;
+             relator.etapaGatilho = "4.1.2. Saldos Mensais Diario Geral";
+             relator.acao = [] { throw std::runtime_error("disco removido"); };
+         },
+         ResultadoGeracao::Falhou},
+    };
+    const std::vector<std::string> antigos = {"ARQ_4.9.3_3_CENTRO_CUSTO_DESPESA.txt",
+                                              "ARQ_4.1.1_3_LANC_DIARIO_GERAL.txt",
+                                              "ARQ_4.1.2_3_SALDO_MESAL_DIARIO_GERAL.txt",
+                                              "ARQ_4.9.2_3_PLANO_DIARIO_GERAL.txt"};
+    const std::vector<std::string> alheios = {"ARQ_4.1.2_5_SALDO_MESAL_DIARIO_GERAL.txt",
+                                              "ARQ_4.9.2__PLANO_DIARIO_GERAL.txt", "leiame.txt"};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (const std::string& nome : antigos)
+            EscreverArquivo(saida + nome, "EXECUCAO ANTERIOR\r\n");
+        for (const std::string& nome : alheios)
+            EscreverArquivo(saida + nome, "OUTRA\r\n");
+        c.preparar();
+        relator.mensagens.clear();
+        EXPECT_EQ(GerarArquivos(Conexao, dm, relator, Entrada("3", 0, saida)), c.esperado);
+
+        std::set<std::string> esperados(alheios.begin(), alheios.end());
+        esperados.insert(antigos[0]);
+        esperados.insert(antigos[1]);
+        EXPECT_EQ(ArquivosDaPasta(saida), esperados);
+        for (int i = 0; i < 2; ++i)
+            EXPECT_NE(LerArquivo(saida + antigos[i]), "EXECUCAO ANTERIOR\r\n") << antigos[i];
+        for (const std::string& nome : alheios)
+            EXPECT_EQ(LerArquivo(saida + nome), "OUTRA\r\n") << nome;
+        // The final message names what this run wrote.
+        ASSERT_FALSE(relator.mensagens.empty());
+        EXPECT_NE(relator.mensagens.back().texto.find("Arquivos gravados nesta execu\xE7\xE3o:\r" + antigos[0] + "\r" +
+                                                      antigos[1]),
+                  std::string::npos)
+            << relator.mensagens.back().texto;
+    }
+}
+
+// Entity texts: blank means the consolidated files; a whole number must be an entity
+// of TABEMPRESA; a text without any digit is refused (it named consolidated files).
+TEST_F(ConjuntoInteiro, TextosDeEntidade)
+{
+    const std::string invalido = "C\xF3"
+                                 "digo de entidade inv\xE1lido: ";
+    struct Caso {
+        std::string texto;
+        ResultadoGeracao esperado;
+        std::string mensagem; // the whole first message, or empty for a run
+        std::string sufixo;   // the file names' part
+    };
+    const std::vector<Caso> casos = {
+        {"abc", ResultadoGeracao::EntradaInvalida, invalido + "abc", ""},
+        {"S\xE3o", ResultadoGeracao::EntradaInvalida, invalido + "S\xE3o", ""},
+        {"??", ResultadoGeracao::EntradaInvalida, invalido + "??", ""}, // full-width ０３ as the window passes it
+        {"6", ResultadoGeracao::EntradaInvalida, "Entidade 6 n\xE3o cadastrada.", ""},
+        {"0", ResultadoGeracao::EntradaInvalida, "Entidade 0 n\xE3o cadastrada.", ""},
+        {"-3", ResultadoGeracao::EntradaInvalida, "Entidade -3 n\xE3o cadastrada.", ""},
+        {"", ResultadoGeracao::ComErros, "", ""},
+        {"   ", ResultadoGeracao::ComErros, "", "   "},
+        {"003", ResultadoGeracao::ComErros, "", "003"},
+        {" 3 ", ResultadoGeracao::ComErros, "", " 3 "},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE("\"" + c.texto + "\"");
+        relator.mensagens.clear();
+        EXPECT_EQ(GerarArquivos(Conexao, dm, relator, Entrada(c.texto, 1, saida)), c.esperado);
+        if (c.esperado == ResultadoGeracao::EntradaInvalida) {
+            ASSERT_EQ(relator.mensagens.size(), 1u);
+            EXPECT_EQ(relator.mensagens[0].texto, c.mensagem);
+            EXPECT_EQ(relator.mensagens[0].titulo, ATENCAO);
+            EXPECT_TRUE(ArquivosDaPasta(saida).empty());
+            EXPECT_FALSE(fs::exists(banco.pastaDados() + "/RARIVIDEZE.ini"));
+        } else {
+            EXPECT_TRUE(fs::exists(saida + "ARQ_4.1.1_" + c.sufixo + "_LANC_DIARIO_GERAL.txt"));
+            for (const std::string& f : ArquivosDaPasta(saida))
+                fs::remove(saida + f);
+            fs::remove(banco.pastaDados() + "/RARIVIDEZE.ini");
+        }
+    }
+}
+
+// The same through gedra-lote: exit status 2 and the message on the terminal.
+TEST(TextosDeEntidadeLote, RecusadosComSaida2)
+{
+    BancoTeste banco("diario.sql");
+    const std::string saida = banco.pasta() + "/saida";
+    fs::create_directories(saida);
+    const std::vector<std::pair<std::string, std::string>> casos = {
+        // The command line refuses a text that is no number before the engine sees it.
+        {"abc", "\"abc\""},
+        {"\xEF\xBC\x90\xEF\xBC\x93", "\"\xEF\xBC\x90\xEF\xBC\x93\""}, // ０３
+        {"6", "Entidade 6 n\xC3\xA3o cadastrada."},
+    };
+    for (const auto& [texto, mensagem] : casos) {
+        const ExecucaoLote r =
+            ExecutarLote({"--config", banco.pasta(), "--referencia", "1", "--empresa", texto, "--saida", saida});
+        EXPECT_EQ(r.codigo, 2) << texto << "\n" << r.texto;
+        EXPECT_NE(r.texto.find(mensagem), std::string::npos) << r.texto;
+        EXPECT_TRUE(fs::is_empty(saida));
+    }
+}
+
+// "Cancelar" while a statement waits (here on a row that another transaction holds):
+// the statement is stopped, the run ends as cancelled, the work table as it was.
+TEST(CancelamentoNaInstrucao, ParaAInstrucaoEmAndamento)
+{
+    BancoTeste banco("saldos.sql");
+    DefinirPastaConfiguracao(banco.pasta());
+    const std::string saida = banco.pasta() + "/saida/";
+    fs::create_directories(saida);
+    banco.executar(
+        "INSERT INTO GEDRA_CONDIA (UG, DATAE, BALCO, CREDI, DEBIT) VALUES (3, '2008-01-02', '111111', 1, 0)");
+    auto outro = banco.conectar();
+    const std::vector<std::string> tabela = Linhas(*outro, "SELECT * FROM GEDRA_CONDIA ORDER BY UG");
+    outro->iniciarTransacao();
+    outro->executar("UPDATE GEDRA_CONDIA SET CREDI = 2");
+
+    ConexaoBanco Conexao;
+    RelatorCancelaNaEspera relator;
+    Tdm dm(Conexao, relator);
+    ASSERT_TRUE(dm.DataModuleCreate());
+    EXPECT_EQ(GerarArquivos(Conexao, dm, relator, Entrada("3", 0, saida)), ResultadoGeracao::Cancelada);
+    EXPECT_GT(relator.esperas, 3);
+    EXPECT_GE(relator.fins, 1);
+    ASSERT_FALSE(relator.mensagens.empty());
+    EXPECT_EQ(relator.mensagens.back().texto.rfind("Opera\xE7\xE3o Cancelada!!\r\r", 0), 0u)
+        << relator.mensagens.back().texto;
+    EXPECT_EQ(relator.mensagens.back().titulo, ATENCAO);
+    outro->desfazer();
+    EXPECT_EQ(Linhas(Conexao, "SELECT * FROM GEDRA_CONDIA ORDER BY UG"), tabela);
+    EXPECT_FALSE(fs::exists(saida + "ARQ_4.1.2_3_SALDO_MESAL_DIARIO_GERAL.txt"));
+    DefinirPastaConfiguracao("");
+}
+
+// Ctrl-C and SIGTERM to gedra-lote while a statement waits on the server: the cancel
+// message and exit status 3, not a lost connection; the files written stay.
+TEST(CancelamentoNaInstrucao, SinaisAoLoteDuranteUmaInstrucao)
+{
+    const std::string motivo = ServidorFirebird::motivoIndisponivel();
+    if (!motivo.empty())
+        GTEST_SKIP() << motivo;
+    ServidorFirebird servidor;
+    for (int sinal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(sinal);
+        BancoTeste banco("saldos.sql");
+        MurtModoServidor(banco.pasta(), servidor.endereco());
+        const std::string saida = banco.pasta() + "/saida";
+        fs::create_directories(saida);
+        banco.executar(
+            "INSERT INTO GEDRA_CONDIA (UG, DATAE, BALCO, CREDI, DEBIT) VALUES (3, '2008-01-02', '111111', 1, 0)");
+        ParametrosConexao p = banco.parametros();
+        p.DataBase = servidor.endereco() + ":" + banco.caminhoBanco();
+        ConexaoBanco outro;
+        outro.abrir(p);
+        outro.iniciarTransacao();
+        outro.executar("UPDATE GEDRA_CONDIA SET CREDI = 2");
+
+        LoteEmSegundoPlano lote(
+            {"--config", banco.pasta(), "--referencia", "TODOS", "--empresa", "5", "--saida", saida});
+        ASSERT_TRUE(lote.esperarSaida("ARQ_4.1.1_5_LANC_DIARIO_GERAL.txt", 60)) << lote.saida() << lote.erros();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500)); // now waiting on the held row
+        lote.enviarSinal(sinal);
+        EXPECT_EQ(lote.esperar(), 3) << lote.erros();
+        const std::string textos = lote.saida() + lote.erros();
+        EXPECT_NE(textos.find("Opera\xC3\xA7\xC3\xA3o Cancelada!!"), std::string::npos) << textos;
+        EXPECT_EQ(textos.find("conex\xC3\xA3o"), std::string::npos) << textos;
+        // This year has no cost centres: the journal is the one file written.
+        EXPECT_EQ(ArquivosDaPasta(saida), std::set<std::string>{"ARQ_4.1.1_5_LANC_DIARIO_GERAL.txt"});
+        outro.desfazer();
+        outro.fechar();
+    }
+}
+
+// A server that stops answering during a run (frozen for a while) is waited for, and
+// the run goes on when it answers again; the wait is reported after ten seconds.
+TEST(ServidorParado, ExecucaoEsperaEContinua)
+{
+    const std::string motivo = ServidorFirebird::motivoIndisponivel();
+    if (!motivo.empty())
+        GTEST_SKIP() << motivo;
+    ServidorFirebird servidor;
+    BancoTeste banco("saldos.sql");
+    MurtModoServidor(banco.pasta(), servidor.endereco());
+    DefinirPastaConfiguracao(banco.pasta());
+    const std::string saida = banco.pasta() + "/saida/";
+    fs::create_directories(saida);
+
+    class RelatorEspera : public RelatorComGatilho {
+    public:
+        int maiorEspera = 0;
+        void aguardandoBanco(int ms) override { maiorEspera = std::max(maiorEspera, ms); }
+    };
+    ConexaoBanco Conexao;
+    RelatorEspera relator;
+    Tdm dm(Conexao, relator);
+    ASSERT_TRUE(dm.DataModuleCreate());
+    std::thread retomada;
+    relator.etapaGatilho = "4.1.2. Saldos Mensais Diario Geral";
+    relator.acao = [&] {
+        servidor.congelar();
+        retomada = std::thread([&] {
+            std::this_thread::sleep_for(std::chrono::seconds(12));
+            servidor.descongelar();
+        });
+    };
+    const ResultadoGeracao r = GerarArquivos(Conexao, dm, relator, Entrada("5", 0, saida));
+    retomada.join();
+    EXPECT_TRUE(r == ResultadoGeracao::ComErros || r == ResultadoGeracao::Sucesso)
+        << (relator.mensagens.empty() ? "" : relator.mensagens.back().texto);
+    EXPECT_GE(relator.maiorEspera, 10000);
+    EXPECT_EQ(ArquivosDaPasta(saida).size(), 3u); // no cost centres in this year
+    DefinirPastaConfiguracao("");
+}
