@@ -53,13 +53,14 @@ set(GEDRA_RESUMO_gedra-lote "gera os arquivos digitais da SRP sem janela")
 set(GEDRA_RESUMO_gedra-demo "cria uma instalação de demonstração do Gedra")
 set(GEDRA_RESUMO_gedra-validar "confere um conjunto de arquivos digitais da SRP")
 if(GEDRA_HELP2MAN)
+  list(JOIN GEDRA_PROGRAMAS "," GEDRA_LISTA_PROGRAMAS)
   foreach(programa IN LISTS GEDRA_PROGRAMAS)
     set(pagina ${GEDRA_GERADOS}/man/${programa}.1.gz)
     add_custom_command(OUTPUT ${pagina}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${GEDRA_GERADOS}/man
       COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen
               ${CMAKE_SOURCE_DIR}/cmake/pagina_manual.sh ${GEDRA_HELP2MAN} $<TARGET_FILE:${programa}>
-              "${GEDRA_RESUMO_${programa}}" ${GEDRA_PACOTE_FONTES}/manual.h2m ${pagina}
+              "${GEDRA_RESUMO_${programa}}" ${GEDRA_PACOTE_FONTES}/manual.h2m ${pagina} ${GEDRA_LISTA_PROGRAMAS}
       DEPENDS ${programa} ${GEDRA_PACOTE_FONTES}/manual.h2m ${CMAKE_SOURCE_DIR}/cmake/pagina_manual.sh
       VERBATIM)
     list(APPEND GEDRA_ARQUIVOS_GERADOS ${pagina})

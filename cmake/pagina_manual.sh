@@ -1,12 +1,32 @@
 #!/bin/sh
-# pagina_manual.sh HELP2MAN PROGRAMA RESUMO INCLUIR SAIDA.1.gz: the manual page of a
-# program from its --help and --version, compressed as Debian keeps them. The summary
-# goes through an include file: help2man reads its own arguments as Latin-1.
+# pagina_manual.sh HELP2MAN PROGRAMA RESUMO CONFIGURACAO SAIDA.1.gz OUTROS: the manual
+# page of a program from its --help and --version, compressed as Debian keeps them.
+# CONFIGURACAO (the settings files and environment) goes only into the pages of the
+# programs whose --help offers --config; OUTROS, the programs of the package separated
+# by commas, fills "VEJA TAMBÉM" with all but this one. The summary goes through an
+# include file: help2man reads its own arguments as Latin-1.
 set -eu
-help2man="$1" programa="$2" resumo="$3" incluir="$4" saida="$5"
+help2man="$1" programa="$2" resumo="$3" configuracao="$4" saida="$5" outros="$6"
 nome="$(basename "$programa")"
-printf '[NAME]\n%s \\- %s\n' "$(printf '%s' "$nome" | sed 's/-/\\-/g')" "$resumo" > "$saida.h2m"
-"$help2man" --no-info --locale=C.UTF-8 --section=1 --include="$saida.h2m" --include="$incluir" \
+manual() { printf '%s' "$1" | sed 's/-/\\-/g'; }
+printf '[NAME]\n%s \\- %s\n' "$(manual "$nome")" "$resumo" > "$saida.nome.h2m"
+{
+  printf '[VEJA TAMB\303\211M]\n'
+  primeiro=1
+  for outro in $(printf '%s' "$outros" | tr ',' ' '); do
+    [ "$outro" = "$nome" ] && continue
+    [ $primeiro -eq 1 ] || printf ',\n'
+    printf '.BR %s (1)' "$(manual "$outro")"
+    primeiro=0
+  done
+  printf '\n'
+} > "$saida.veja.h2m"
+set -- --include="$saida.nome.h2m"
+if "$programa" --help | grep -q -- '--config'; then
+  set -- "$@" --include="$configuracao"
+fi
+set -- "$@" --include="$saida.veja.h2m"
+"$help2man" --no-info --locale=C.UTF-8 --section=1 "$@" \
   --manual='Comandos do usu\('"'"'ario' --source="Gedra" "$programa" > "$saida.tmp"
 gzip -9n < "$saida.tmp" > "$saida"
-rm -f "$saida.tmp" "$saida.h2m"
+rm -f "$saida.tmp" "$saida.nome.h2m" "$saida.veja.h2m"

@@ -1,7 +1,6 @@
 // gedra-lote: the batch front end of the generation run, for automation and tests.
 // `gedra-lote --help` tells the options and the exit status.
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,10 +9,8 @@
 #include <string>
 #include <vector>
 
-#include <QFileInfo>
+#include <QFile>
 #include <QGuiApplication>
-
-#include <unistd.h>
 
 #include "balances/uDataModulo.h"
 #include "batch/RelatorTerminal.h"
@@ -91,41 +88,6 @@ void gravarLog(const std::string& arquivo, const std::vector<std::string>& linha
         f << Utf8De1252(l) << '\n';
     if (!f.flush())
         throw std::runtime_error("N\xE3o foi poss\xEDvel gravar o log em " + Cp1252DeUtf8(arquivo));
-}
-
-// Why a file cannot be written at that path (its folder must exist and take new
-// files), or nothing. Checked before the run, so that a mistake leaves nothing behind.
-std::optional<QString> impedimentoArquivo(const QString& caminho)
-{
-    const QFileInfo arquivo(caminho);
-    if (arquivo.isDir())
-        return QStringLiteral("%1: \u00E9 uma pasta").arg(caminho);
-    const QFileInfo pasta(arquivo.absolutePath());
-    if (!pasta.exists())
-        return QStringLiteral("%1: a pasta %2 n\u00E3o existe").arg(caminho, pasta.filePath());
-    if (!pasta.isDir())
-        return QStringLiteral("%1: %2 n\u00E3o \u00E9 uma pasta").arg(caminho, pasta.filePath());
-    if (::access(QFile::encodeName(pasta.filePath()).constData(), W_OK | X_OK) != 0)
-        return QStringLiteral("%1: %2 na pasta %3")
-            .arg(caminho,
-                 errno == EROFS ? QStringLiteral("disco somente para leitura")
-                                : QStringLiteral("sem permiss\u00E3o de escrita"),
-                 pasta.filePath());
-    if (arquivo.exists() && !arquivo.isWritable())
-        return QStringLiteral("%1: sem permiss\u00E3o de escrita").arg(caminho);
-    return std::nullopt;
-}
-
-std::optional<QString> impedimentoPastaSaida(const QString& caminho)
-{
-    const QFileInfo pasta(caminho);
-    if (!pasta.exists())
-        return QStringLiteral("%1: a pasta n\u00E3o existe").arg(caminho);
-    if (!pasta.isDir())
-        return QStringLiteral("%1: n\u00E3o \u00E9 uma pasta").arg(caminho);
-    // A folder that takes no files is the run's to tell: it names the file it could not
-    // create, and why, as the window does.
-    return std::nullopt;
 }
 
 QString local(const std::string& texto)
@@ -261,13 +223,15 @@ int main(int argc, char** argv)
     if (temEmpresa && !numeroInteiro(empresa))
         return linha.erroUso(QStringLiteral("--empresa: \"%1\" n\u00E3o \u00E9 um n\u00FAmero inteiro").arg(empresa));
     const QString saidaArg = linha.valor(QStringLiteral("saida"));
-    if (const auto motivo = impedimentoPastaSaida(saidaArg)) {
+    // A folder that takes no files is the run's to tell: it names the file it could not
+    // create, and why, as the window does.
+    if (const auto motivo = LinhaComando::ImpedimentoPasta(saidaArg)) {
         linha.diagnostico(*motivo);
         return 2;
     }
     for (const char* opcao : {"log", "relatorio", "validacao", "relatorio-validacao"})
         if (linha.tem(QString::fromLatin1(opcao)))
-            if (const auto motivo = impedimentoArquivo(linha.valor(QString::fromLatin1(opcao)))) {
+            if (const auto motivo = LinhaComando::ImpedimentoArquivo(linha.valor(QString::fromLatin1(opcao)))) {
                 linha.diagnostico(QStringLiteral("--%1 ").arg(QString::fromLatin1(opcao)) + *motivo);
                 return 2;
             }

@@ -1,10 +1,5 @@
 // gedra-validar: checks digital file sets before they are delivered, whoever wrote them.
-//
-//   gedra-validar PASTA [--empresa E] [--ano AAAA] [--json ARQUIVO] [--relatorio ARQUIVO.pdf]
-//
-// Findings go to standard output in the compiler-diagnostic form, one per line, then a
-// summary line per set. Exit status: 0 no error (warnings allowed), 1 at least one error,
-// 2 usage error, no file set found, or a file or output that could not be read or written.
+// `gedra-validar --help` tells the options, the output form and the exit status.
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,12 +10,11 @@
 #include <string>
 #include <vector>
 
-#include <QCommandLineParser>
-#include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
-#include <QStringList>
 
 #include "format/Texto1252.h"
+#include "linhacomando/LinhaComando.h"
 #include "relatorio/RelatorioValidacao.h"
 #include "validation/JsonValidacao.h"
 #include "validation/SaidaValidacao.h"
@@ -30,20 +24,50 @@ namespace {
 
 constexpr int SEM_ERRO = 0;
 constexpr int COM_ERRO = 1;
-constexpr int USO = 2;
+constexpr int ENTRADA = 2;
 
-int FalhaUso(const std::string& mensagemUtf8)
+LinhaComando::Descricao descricao()
 {
-    std::fprintf(stderr,
-                 "gedra-validar: %s\nUse gedra-validar --help para ver as op\xC3\xA7\xC3\xB5"
-                 "es.\n",
-                 mensagemUtf8.c_str());
-    return USO;
+    return {
+        .programa = QStringLiteral("gedra-validar"),
+        .sintaxe = QStringLiteral("PASTA [OP\u00C7\u00C3O]..."),
+        .resumo =
+            QStringLiteral("Confere, antes da entrega, cada conjunto de arquivos digitais da SRP (centros de custo,\n"
+                           "lan\u00E7amentos, saldos mensais e plano de contas) que houver na PASTA, gravado pelo\n"
+                           "Gedra ou por outro programa."),
+        .codigosSaida =
+            QStringLiteral("  0  nenhum erro nos arquivos (avisos n\u00E3o impedem a entrega)\n"
+                           "  1  ao menos um erro: o conjunto n\u00E3o pode ser entregue\n"
+                           "  2  erro de uso, nenhum conjunto de arquivos na PASTA, ou um arquivo que n\u00E3o\n"
+                           "     p\u00F4de ser lido ou gravado\n"),
+        // Laid out for help2man too: "TERM  description" lines become a list in the manual page.
+        .secoes = QStringLiteral(
+            "Sa\u00EDda:\n"
+            "  Na sa\u00EDda padr\u00E3o, uma linha por conclus\u00E3o, na forma que os editores reconhecem:\n"
+            "    ARQUIVO:LINHA: erro: texto   impede a entrega do conjunto\n"
+            "    ARQUIVO:LINHA: aviso: texto  n\u00E3o impede, mas merece um olhar\n"
+            "  (LINHA 0: o arquivo inteiro ou o conjunto), e depois uma linha de resumo por\n"
+            "  conjunto, como\n"
+            "    Valida\u00E7\u00E3o: 2 erros, 1 aviso (entidade 3: 4 arquivos, 17 registros)\n"
+            "  Os erros de uso, de leitura e de grava\u00E7\u00E3o v\u00E3o para a sa\u00EDda de erros.\n"),
+        .exemplo = QStringLiteral("  gedra-validar ~/srp --empresa 3 --relatorio ~/srp/validacao.pdf\n"),
+        .aceitaArgumentos = true,
+    };
 }
 
-std::string Utf8(const QString& texto)
+bool anoDeQuatroAlgarismos(const QString& texto)
 {
-    return texto.toStdString();
+    if (texto.size() != 4 || texto == QStringLiteral("0000"))
+        return false;
+    for (QChar c : texto)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+std::string Local(const QString& texto)
+{
+    return QFile::encodeName(texto).toStdString();
 }
 
 void Gravar(const std::string& caminho, const std::string& conteudo)
@@ -72,99 +96,88 @@ CabecalhoRelatorio CabecalhoDaPasta(const std::string& pasta, const std::vector<
 
 int main(int argc, char** argv)
 {
-    QStringList argumentos;
-    for (int i = 0; i < argc; ++i)
-        argumentos << QString::fromLocal8Bit(argv[i]);
+    SilenciarAvisosQt(true);
+    LinhaComando linha(descricao());
+    linha.adicionarAceitandoVazio(
+        {QStringLiteral("empresa"),
+         QStringLiteral("s\u00F3 o conjunto da entidade cont\u00E1bil E; vazio (--empresa=) s\u00F3 o\n"
+                        "consolidado; sem a op\u00E7\u00E3o, cada conjunto da pasta"),
+         QStringLiteral("E")});
+    linha.adicionar({QStringLiteral("ano"),
+                     QStringLiteral("exerc\u00EDcio dos arquivos, com quatro algarismos (sem a op\u00E7\u00E3o: o\n"
+                                    "ano dos registros)"),
+                     QStringLiteral("AAAA")});
+    linha.adicionar({QStringLiteral("json"),
+                     QStringLiteral("grava as conclus\u00F5es e os totais de controle em ARQUIVO, em JSON"),
+                     QStringLiteral("ARQUIVO")});
+    linha.adicionar({QStringLiteral("relatorio"),
+                     QStringLiteral("grava o relat\u00F3rio da valida\u00E7\u00E3o, com o gr\u00E1fico mensal, em\n"
+                                    "ARQUIVO.pdf"),
+                     QStringLiteral("ARQUIVO.pdf")});
+    if (const auto fim = linha.interpretar(argc, argv))
+        return *fim;
 
-    QCommandLineParser opcoes;
-    opcoes.setApplicationDescription(QStringLiteral(
-        "Valida os arquivos digitais (centros de custo, lan\u00e7amentos, saldos mensais e plano de contas)\n"
-        "antes da entrega. Sa\u00edda: ARQUIVO:LINHA: erro|aviso: texto, e uma linha de resumo por conjunto.\n"
-        "C\u00f3digos de sa\u00edda: 0 sem erro (avisos permitidos), 1 ao menos um erro,\n"
-        "2 uso incorreto ou nenhum conjunto de arquivos encontrado."));
-    opcoes.addPositionalArgument(QStringLiteral("PASTA"), QStringLiteral("Pasta com os arquivos a validar."));
-    const QCommandLineOption empresa(QStringLiteral("empresa"),
-                                     QStringLiteral("S\u00f3 o conjunto da entidade E (vazio: o consolidado)."),
-                                     QStringLiteral("E"));
-    const QCommandLineOption ano(QStringLiteral("ano"),
-                                 QStringLiteral("Exerc\u00edcio dos arquivos (padr\u00e3o: o dos registros)."),
-                                 QStringLiteral("AAAA"));
-    const QCommandLineOption json(QStringLiteral("json"),
-                                  QStringLiteral("Grava os achados e os totais de controle em JSON."),
-                                  QStringLiteral("ARQUIVO"));
-    const QCommandLineOption relatorio(QStringLiteral("relatorio"),
-                                       QStringLiteral("Grava o relat\u00f3rio de valida\u00e7\u00e3o em PDF."),
-                                       QStringLiteral("ARQUIVO.pdf"));
-    const QCommandLineOption ajuda({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Mostra esta ajuda."));
-    const QCommandLineOption versao({QStringLiteral("v"), QStringLiteral("version")},
-                                    QStringLiteral("Mostra a vers\u00e3o."));
-    opcoes.addOptions({empresa, ano, json, relatorio, ajuda, versao});
-
-    if (!opcoes.parse(argumentos))
-        return FalhaUso(Utf8(opcoes.errorText()));
-    if (opcoes.isSet(ajuda)) {
-        // Without an application object the help names no program, and Qt writes its
-        // headings in English.
-        QString texto = opcoes.helpText();
-        texto.replace(QStringLiteral("<executable_name>"), QStringLiteral("gedra-validar"));
-        texto.replace(QStringLiteral("Usage:"), QStringLiteral("Uso:"));
-        texto.replace(QStringLiteral("[options]"), QStringLiteral("[op\u00e7\u00f5es]"));
-        texto.replace(QStringLiteral("Options:"), QStringLiteral("Op\u00e7\u00f5es:"));
-        texto.replace(QStringLiteral("Arguments:"), QStringLiteral("Argumentos:"));
-        std::fputs(Utf8(texto).c_str(), stdout);
-        return SEM_ERRO;
-    }
-    if (opcoes.isSet(versao)) {
-        std::printf("gedra-validar %s\n", GEDRA_VERSAO);
-        return SEM_ERRO;
-    }
-    const QStringList posicionais = opcoes.positionalArguments();
-    if (posicionais.size() != 1)
-        return FalhaUso(posicionais.isEmpty() ? "falta a PASTA dos arquivos" : "informe uma s\xC3\xB3 PASTA");
+    // Every argument is checked before anything is read or written.
+    const QStringList posicionais = linha.argumentos();
+    if (posicionais.isEmpty())
+        return linha.erroUso(QStringLiteral("falta a PASTA dos arquivos"));
+    if (posicionais.size() > 1)
+        return linha.erroUso(QStringLiteral("argumento inesperado: %1").arg(posicionais.at(1)));
     std::optional<int> anoInformado;
-    if (opcoes.isSet(ano)) {
-        bool ok = false;
-        const int valor = opcoes.value(ano).toInt(&ok);
-        if (!ok || opcoes.value(ano).size() != 4 || valor < 1)
-            return FalhaUso("ano inv\xC3\xA1lido: " + Utf8(opcoes.value(ano)) + " (use quatro d\xC3\xADgitos)");
-        anoInformado = valor;
+    if (linha.tem(QStringLiteral("ano"))) {
+        const QString ano = linha.valor(QStringLiteral("ano"));
+        if (!anoDeQuatroAlgarismos(ano))
+            return linha.erroUso(QStringLiteral("ano inv\u00E1lido: %1 (use quatro algarismos)").arg(ano));
+        anoInformado = ano.toInt();
     }
-    const std::string pasta = posicionais.first().toLocal8Bit().toStdString();
+    const QString pastaArg = posicionais.first();
+    if (const auto motivo = LinhaComando::ImpedimentoPasta(pastaArg)) {
+        linha.diagnostico(*motivo);
+        return ENTRADA;
+    }
+    for (const char* opcao : {"json", "relatorio"})
+        if (linha.tem(QString::fromLatin1(opcao)))
+            if (const auto motivo = LinhaComando::ImpedimentoArquivo(linha.valor(QString::fromLatin1(opcao)))) {
+                linha.diagnostico(QStringLiteral("--%1 ").arg(QString::fromLatin1(opcao)) + *motivo);
+                return ENTRADA;
+            }
+    const std::string pasta = Local(pastaArg);
     std::optional<std::string> soEmpresa;
-    if (opcoes.isSet(empresa))
-        soEmpresa = opcoes.value(empresa).toLocal8Bit().toStdString();
+    if (linha.tem(QStringLiteral("empresa")))
+        soEmpresa = Local(linha.valor(QStringLiteral("empresa")));
 
     std::vector<ResultadoValidacao> resultados;
     try {
         const auto conjuntos = LocalizarConjuntos(pasta, soEmpresa);
         if (conjuntos.empty()) {
-            std::fprintf(stderr, "gedra-validar: nenhum conjunto de arquivos digitais%s em %s\n",
-                         soEmpresa ? (soEmpresa->empty() ? " consolidado" : (" da entidade " + *soEmpresa).c_str())
-                                   : "",
-                         pasta.c_str());
-            return USO;
+            const QString qual = !soEmpresa ? QString()
+                                 : soEmpresa->empty()
+                                     ? QStringLiteral(" consolidado")
+                                     : QStringLiteral(" da entidade ") + linha.valor(QStringLiteral("empresa"));
+            linha.diagnostico(QStringLiteral("%1: nenhum conjunto de arquivos digitais%2").arg(pastaArg, qual));
+            return ENTRADA;
         }
         for (const ConjuntoArquivos& conjunto : conjuntos) {
             resultados.push_back(ValidarConjunto(conjunto, anoInformado));
             const ResultadoValidacao& r = resultados.back();
-            for (const std::string& linha : LinhasDiagnostico(r))
-                std::printf("%s\n", Utf8De1252(linha).c_str());
+            for (const std::string& achado : LinhasDiagnostico(r))
+                std::printf("%s\n", Utf8De1252(achado).c_str());
             std::printf("%s\n", Utf8De1252(LinhaResumoConjunto(r)).c_str());
         }
         std::fflush(stdout);
-        if (opcoes.isSet(json))
-            Gravar(opcoes.value(json).toLocal8Bit().toStdString(), JsonValidacao(resultados));
-        if (opcoes.isSet(relatorio)) {
+        if (linha.tem(QStringLiteral("json")))
+            Gravar(Local(linha.valor(QStringLiteral("json"))), JsonValidacao(resultados));
+        if (linha.tem(QStringLiteral("relatorio"))) {
             if (!std::getenv("QT_QPA_PLATFORM"))
                 setenv("QT_QPA_PLATFORM", "offscreen", 1);
             int qargc = 1;
             QGuiApplication app(qargc, argv);
-            GravarRelatorioValidacaoPdf(opcoes.value(relatorio).toLocal8Bit().toStdString(),
+            GravarRelatorioValidacaoPdf(Local(linha.valor(QStringLiteral("relatorio"))),
                                         CabecalhoDaPasta(pasta, resultados), resultados);
         }
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "gedra-validar: %s\n", Utf8De1252(e.what()).c_str());
-        return USO;
+        linha.diagnostico(QString::fromStdString(Utf8De1252(e.what())));
+        return ENTRADA;
     }
     for (const ResultadoValidacao& r : resultados)
         if (!r.entregavel())

@@ -1,10 +1,13 @@
 #include "linhacomando/LinhaComando.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include <QFile>
 #include <QFileInfo>
 #include <QtGlobal>
+
+#include <unistd.h>
 
 #include "settings/Configuracao.h"
 
@@ -95,6 +98,12 @@ void LinhaComando::adicionar(const QCommandLineOption& opcao)
     opcoes_.append(opcao);
 }
 
+void LinhaComando::adicionarAceitandoVazio(const QCommandLineOption& opcao)
+{
+    opcoes_.append(opcao);
+    aceitamVazio_.append(opcao.names());
+}
+
 QCommandLineOption LinhaComando::OpcaoConfig()
 {
     return {QStringLiteral("config"), QStringLiteral("pasta do Murt.ini (veja Configura\u00E7\u00F5es)"),
@@ -126,15 +135,47 @@ std::optional<QString> LinhaComando::MurtIniNaoEncontrado()
 
 QString LinhaComando::SecaoConfiguracoes()
 {
+    // Two blanks after each number: help2man makes the places a list, not one paragraph.
     return QStringLiteral(
         "Configura\u00E7\u00F5es:\n"
         "  O Murt.ini (se\u00E7\u00E3o [MURT]) \u00E9 procurado nesta ordem; vale o primeiro encontrado:\n"
-        "    1. na pasta dada com --config PASTA;\n"
-        "    2. na pasta da vari\u00E1vel de ambiente GEDRA_CONFIG;\n"
-        "    3. na pasta do execut\u00E1vel, como nas instala\u00E7\u00F5es do sistema;\n"
-        "    4. em ~/.config/gedra/Murt.ini ($XDG_CONFIG_HOME/gedra, quando definida);\n"
-        "    5. em /etc/gedra/Murt.ini.\n"
+        "    1.  na pasta dada com --config PASTA;\n"
+        "    2.  na pasta da vari\u00E1vel de ambiente GEDRA_CONFIG;\n"
+        "    3.  na pasta do execut\u00E1vel, como nas instala\u00E7\u00F5es do sistema;\n"
+        "    4.  em ~/.config/gedra/Murt.ini ($XDG_CONFIG_HOME/gedra, quando definida);\n"
+        "    5.  em /etc/gedra/Murt.ini.\n"
         "  Com --config ou GEDRA_CONFIG, s\u00F3 aquela pasta \u00E9 consultada.\n");
+}
+
+std::optional<QString> LinhaComando::ImpedimentoArquivo(const QString& caminho)
+{
+    const QFileInfo arquivo(caminho);
+    if (arquivo.isDir())
+        return QStringLiteral("%1: \u00E9 uma pasta").arg(caminho);
+    const QFileInfo pasta(arquivo.absolutePath());
+    if (!pasta.exists())
+        return QStringLiteral("%1: a pasta %2 n\u00E3o existe").arg(caminho, pasta.filePath());
+    if (!pasta.isDir())
+        return QStringLiteral("%1: %2 n\u00E3o \u00E9 uma pasta").arg(caminho, pasta.filePath());
+    if (::access(QFile::encodeName(pasta.filePath()).constData(), W_OK | X_OK) != 0)
+        return QStringLiteral("%1: %2 na pasta %3")
+            .arg(caminho,
+                 errno == EROFS ? QStringLiteral("disco somente para leitura")
+                                : QStringLiteral("sem permiss\u00E3o de escrita"),
+                 pasta.filePath());
+    if (arquivo.exists() && !arquivo.isWritable())
+        return QStringLiteral("%1: sem permiss\u00E3o de escrita").arg(caminho);
+    return std::nullopt;
+}
+
+std::optional<QString> LinhaComando::ImpedimentoPasta(const QString& caminho)
+{
+    const QFileInfo pasta(caminho);
+    if (!pasta.exists())
+        return QStringLiteral("%1: a pasta n\u00E3o existe").arg(caminho);
+    if (!pasta.isDir())
+        return QStringLiteral("%1: n\u00E3o \u00E9 uma pasta").arg(caminho);
+    return std::nullopt;
 }
 
 std::optional<int> LinhaComando::interpretar(int argc, char** argv)
@@ -160,8 +201,9 @@ const QCommandLineOption* LinhaComando::opcaoDe(const QString& argumento) const
     return nullptr;
 }
 
-// The option whose value is missing or empty ("--saida" at the end, "--saida=",
-// "--saida ''"), or a switch given a value ("--silencioso=sim"): the diagnostic.
+// The option whose value is missing ("--saida" at the end) or empty ("--saida=",
+// "--saida ''") where empty means nothing, or a switch given a value
+// ("--silencioso=sim"): the diagnostic.
 std::optional<QString> LinhaComando::faltaValor(const QStringList& argumentos) const
 {
     for (qsizetype i = 1; i < argumentos.size(); ++i) {
@@ -186,7 +228,9 @@ std::optional<QString> LinhaComando::faltaValor(const QStringList& argumentos) c
             valor = a.mid(2);
         else if (i + 1 < argumentos.size())
             valor = argumentos.at(++i);
-        if (valor.isEmpty())
+        else
+            return QStringLiteral("falta o valor de %1").arg(nome);
+        if (valor.isEmpty() && !aceitamVazio_.contains(opcao->names().constLast()))
             return QStringLiteral("falta o valor de %1").arg(nome);
     }
     return std::nullopt;

@@ -39,6 +39,9 @@ public:
     explicit LinhaComando(Descricao descricao);
 
     void adicionar(const QCommandLineOption& opcao);
+    // An option whose empty value means something ("--empresa=" for the consolidated
+    // set) rather than a forgotten one.
+    void adicionarAceitandoVazio(const QCommandLineOption& opcao);
 
     // "--config PASTA", the same in every program that reads Murt.ini.
     static QCommandLineOption OpcaoConfig();
@@ -51,6 +54,13 @@ public:
     // The paragraph of --help (and so of the manual page) that tells where Murt.ini is
     // looked for.
     static QString SecaoConfiguracoes();
+
+    // Why a file cannot be written at that path (its folder must exist and take new
+    // files), or nothing: checked before anything is written, so that a mistake leaves
+    // nothing behind.
+    static std::optional<QString> ImpedimentoArquivo(const QString& caminho);
+    // "PASTA: a pasta não existe", "PASTA: não é uma pasta", or nothing.
+    static std::optional<QString> ImpedimentoPasta(const QString& caminho);
 
     // Parses the arguments (argv[0] included). Empty: go on. Otherwise the program ends
     // with that status: 0 after --help or --version, 2 after a usage mistake (told).
@@ -77,6 +87,7 @@ private:
 
     Descricao descricao_;
     QList<QCommandLineOption> opcoes_;
+    QStringList aceitamVazio_;
     QCommandLineParser parser_;
 };
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -70,80 +71,130 @@ const std::string VERSAO = GEDRA_VERSAO;
 
 TEST_F(LinhaComandoLote, AjudaEVersaoNaSaidaPadrao)
 {
-    for (const char* opcao : {"--help", "-h"}) {
-        const Saidas s = Executar(lote(opcao));
-        EXPECT_EQ(s.codigo, 0) << opcao;
-        EXPECT_EQ(s.erro, "") << opcao;
-        EXPECT_EQ(s.saida.rfind("Uso: gedra-lote ", 0), 0u) << s.saida;
-        // Every option, the exit status, where the settings are, an example.
-        for (const char* trecho : {"--config=PASTA", "--referencia=REF", "--empresa=E", "--saida=PASTA",
-                                   "--log=ARQUIVO", "--relatorio=ARQUIVO.pdf", "-q, --silencioso", "--version",
-                                   "C\xC3\xB3"
-                                   "digos de sa\xC3\xAD"
-                                   "da:",
-                                   "GEDRA_CONFIG", "/etc/gedra/Murt.ini", "Exemplo:\n  gedra-lote "})
-            EXPECT_NE(s.saida.find(trecho), std::string::npos) << trecho;
+    const std::string codigos = "C\xC3\xB3"
+                                "digos de sa\xC3\xAD"
+                                "da:\n  0  ";
+    // Every option, the exit status, an example; gedra-lote also where the settings are,
+    // gedra-validar the form of its output.
+    const struct {
+        std::string programa;
+        std::vector<std::string> trechos;
+    } programas[] = {
+        {"gedra-lote",
+         {"--config=PASTA", "--referencia=REF", "--empresa=E", "--saida=PASTA", "--log=ARQUIVO",
+          "--relatorio=ARQUIVO.pdf", "--validacao=ARQUIVO", "--relatorio-validacao=ARQUIVO.pdf", "-q, --silencioso",
+          "--version", codigos, "\n  3  ", "GEDRA_CONFIG", "/etc/gedra/Murt.ini", "Exemplo:\n  gedra-lote "}},
+        {"gedra-validar",
+         {"Uso: gedra-validar PASTA ", "--empresa=E", "--ano=AAAA", "--json=ARQUIVO", "--relatorio=ARQUIVO.pdf",
+          "--version", codigos, "\n  1  ", "\n  2  ", "ARQUIVO:LINHA: erro: texto", "ARQUIVO:LINHA: aviso: texto",
+          "Valida\xC3\xA7\xC3\xA3o: 2 erros, 1 aviso (entidade 3: 4 arquivos, 17 registros)\n",
+          "Exemplo:\n  gedra-validar "}},
+    };
+    for (const auto& p : programas) {
+        for (const char* opcao : {"--help", "-h"}) {
+            const Saidas s = Executar(ProgramaCompilado(p.programa) + " " + opcao);
+            EXPECT_EQ(s.codigo, 0) << p.programa << " " << opcao;
+            EXPECT_EQ(s.erro, "") << p.programa << " " << opcao;
+            EXPECT_EQ(s.saida.rfind("Uso: " + p.programa + " ", 0), 0u) << s.saida;
+            for (const std::string& trecho : p.trechos)
+                EXPECT_NE(s.saida.find(trecho), std::string::npos) << p.programa << ": " << trecho;
+        }
+        const Saidas v = Executar(ProgramaCompilado(p.programa) + " --version");
+        EXPECT_EQ(v.codigo, 0) << p.programa;
+        EXPECT_EQ(v.saida, p.programa + " " + VERSAO + "\n");
+        EXPECT_EQ(v.erro, "") << p.programa;
     }
-    const Saidas v = Executar(lote("--version"));
-    EXPECT_EQ(v.codigo, 0);
-    EXPECT_EQ(v.saida, "gedra-lote " + VERSAO + "\n");
-    EXPECT_EQ(v.erro, "");
 }
 
-// Each mistake: its status, a diagnostic "gedra-lote: ..." on standard error and
-// nothing on standard output, and nothing written anywhere.
+// Each mistake: its status, a diagnostic "programa: ..." on standard error and nothing
+// on standard output, and nothing written anywhere: each gedra-lote line asks for a log,
+// each gedra-validar line for a JSON file.
 TEST_F(LinhaComandoLote, CadaErroDeUsoTemCodigoEMensagem)
 {
     const std::string pasta = Citado(saida.string());
     const std::string arquivo = banco.pasta() + "/um-arquivo";
     EscreverArquivo(arquivo, "x");
+    // A folder with a (faulty) set of files: a check that came after the validation
+    // would show among its findings on standard output.
+    const fs::path conjunto = fs::path(banco.pasta()) / "conjunto";
+    fs::create_directories(conjunto);
+    EscreverArquivo((conjunto / "ARQ_4.9.3__CENTRO_CUSTO_DESPESA.txt").string(), "curto\r\n");
+    const std::string arquivos = Citado(conjunto.string());
+    const std::string LOTE = "gedra-lote";
+    const std::string VALIDAR = "gedra-validar";
     // dica: a mistake in the command line itself also points to --help.
     const struct {
+        std::string programa;
         std::string argumentos;
         int codigo;
         std::string mensagem;
         bool dica = true;
     } casos[] = {
-        {comuns() + "--saida", 2, "gedra-lote: falta o valor de --saida\n"},
-        {comuns() + "--saida=", 2, "gedra-lote: falta o valor de --saida\n"},
-        {comuns() + "--saida " + pasta + " --log", 2, "gedra-lote: falta o valor de --log\n"},
-        {comuns() + "--saida " + pasta + " --xyz 1", 2, "gedra-lote: op\xC3\xA7\xC3\xA3o desconhecida: --xyz\n"},
-        {comuns() + "--saida " + pasta + " --xyz=1", 2, "gedra-lote: op\xC3\xA7\xC3\xA3o desconhecida: --xyz\n"},
-        {comuns() + "--saida " + pasta + " -x", 2, "gedra-lote: op\xC3\xA7\xC3\xA3o desconhecida: -x\n"},
-        {comuns() + "--saida " + pasta + " sobra", 2, "gedra-lote: argumento inesperado: sobra\n"},
-        {comuns() + "--saida " + pasta + " --silencioso=sim", 2,
-         "gedra-lote: a op\xC3\xA7\xC3\xA3o --silencioso n\xC3\xA3o aceita valor\n"},
-        {"--config " + Citado(banco.pasta()) + " --saida " + pasta, 2,
-         "gedra-lote: falta a op\xC3\xA7\xC3\xA3o --referencia\n"},
-        {comuns(), 2, "gedra-lote: falta a op\xC3\xA7\xC3\xA3o --saida\n"},
-        {"--config " + Citado(banco.pasta()) + " --referencia 13 --saida " + pasta, 2,
-         "gedra-lote: refer\xC3\xAAncia inv\xC3\xA1lida: 13 (use TODOS ou um m\xC3\xAAs de 1 a 12)\n"},
-        {comuns() + "--saida " + Citado(arquivo), 2, "gedra-lote: " + arquivo + ": n\xC3\xA3o \xC3\xA9 uma pasta\n",
+        {LOTE, comuns() + "--saida", 2, "falta o valor de --saida"},
+        {LOTE, comuns() + "--saida=", 2, "falta o valor de --saida"},
+        {LOTE, comuns() + "--saida " + pasta + " --log", 2, "falta o valor de --log"},
+        {LOTE, comuns() + "--saida " + pasta + " --xyz 1", 2, "op\xC3\xA7\xC3\xA3o desconhecida: --xyz"},
+        {LOTE, comuns() + "--saida " + pasta + " --xyz=1", 2, "op\xC3\xA7\xC3\xA3o desconhecida: --xyz"},
+        {LOTE, comuns() + "--saida " + pasta + " -x", 2, "op\xC3\xA7\xC3\xA3o desconhecida: -x"},
+        {LOTE, comuns() + "--saida " + pasta + " sobra", 2, "argumento inesperado: sobra"},
+        {LOTE, comuns() + "--saida " + pasta + " --silencioso=sim", 2,
+         "a op\xC3\xA7\xC3\xA3o --silencioso n\xC3\xA3o aceita valor"},
+        {LOTE, "--config " + Citado(banco.pasta()) + " --saida " + pasta, 2,
+         "falta a op\xC3\xA7\xC3\xA3o --referencia"},
+        {LOTE, comuns(), 2, "falta a op\xC3\xA7\xC3\xA3o --saida"},
+        {LOTE, "--config " + Citado(banco.pasta()) + " --referencia 13 --saida " + pasta, 2,
+         "refer\xC3\xAAncia inv\xC3\xA1lida: 13 (use TODOS ou um m\xC3\xAAs de 1 a 12)"},
+        {LOTE, comuns() + "--saida " + Citado(arquivo), 2, arquivo + ": n\xC3\xA3o \xC3\xA9 uma pasta", false},
+        {LOTE, comuns() + "--saida /nao/existe", 2, "/nao/existe: a pasta n\xC3\xA3o existe", false},
+        {LOTE, comuns() + "--saida " + pasta + " --log /nao/existe/erros.txt", 2,
+         "--log /nao/existe/erros.txt: a pasta /nao/existe n\xC3\xA3o existe", false},
+        {LOTE, comuns() + "--saida " + pasta + " --relatorio " + pasta, 2,
+         "--relatorio " + saida.string() + ": \xC3\xA9 uma pasta", false},
+        {LOTE, comuns() + "--saida " + pasta + " --relatorio " + Citado(arquivo + "/r.pdf"), 2,
+         "--relatorio " + arquivo + "/r.pdf: " + arquivo + " n\xC3\xA3o \xC3\xA9 uma pasta", false},
+        {LOTE, comuns() + "--saida " + pasta + " --empresa=", 2, "falta o valor de --empresa"},
+        {LOTE, comuns() + "--saida " + pasta + " --empresa ''", 2, "falta o valor de --empresa"},
+        {LOTE, comuns() + "--saida " + pasta + " --empresa ' 3'", 2,
+         "--empresa: \" 3\" n\xC3\xA3o \xC3\xA9 um n\xC3\xBAmero inteiro"},
+        {LOTE, comuns() + "--saida " + pasta + " --empresa 3a", 2,
+         "--empresa: \"3a\" n\xC3\xA3o \xC3\xA9 um n\xC3\xBAmero inteiro"},
+        {LOTE, "--config /nao/existe --referencia 1 --saida " + pasta, 2,
+         "--config /nao/existe: a pasta n\xC3\xA3o existe", false},
+
+        {VALIDAR, "", 2, "falta a PASTA dos arquivos"},
+        {VALIDAR, arquivos + " " + pasta, 2, "argumento inesperado: " + saida.string()},
+        {VALIDAR, arquivos + " --xyz", 2, "op\xC3\xA7\xC3\xA3o desconhecida: --xyz"},
+        {VALIDAR, "-v " + arquivos, 2, "op\xC3\xA7\xC3\xA3o desconhecida: -v"},
+        {VALIDAR, arquivos + " --ano", 2, "falta o valor de --ano"},
+        {VALIDAR, arquivos + " --ano=", 2, "falta o valor de --ano"},
+        {VALIDAR, arquivos + " --ano 08", 2, "ano inv\xC3\xA1lido: 08 (use quatro algarismos)"},
+        {VALIDAR, arquivos + " --ano=+200", 2, "ano inv\xC3\xA1lido: +200 (use quatro algarismos)"},
+        {VALIDAR, arquivos + " --empresa", 2, "falta o valor de --empresa"},
+        {VALIDAR, arquivos + " --json", 2, "falta o valor de --json"},
+        // An empty entity asks for the consolidated set; it is no forgotten value.
+        {VALIDAR, pasta + " --empresa=", 2, saida.string() + ": nenhum conjunto de arquivos digitais consolidado",
          false},
-        {comuns() + "--saida /nao/existe", 2, "gedra-lote: /nao/existe: a pasta n\xC3\xA3o existe\n", false},
-        {comuns() + "--saida " + pasta + " --log /nao/existe/erros.txt", 2,
-         "gedra-lote: --log /nao/existe/erros.txt: a pasta /nao/existe n\xC3\xA3o existe\n", false},
-        {comuns() + "--saida " + pasta + " --relatorio " + pasta, 2,
-         "gedra-lote: --relatorio " + saida.string() + ": \xC3\xA9 uma pasta\n", false},
-        {comuns() + "--saida " + pasta + " --relatorio " + Citado(arquivo + "/r.pdf"), 2,
-         "gedra-lote: --relatorio " + arquivo + "/r.pdf: " + arquivo + " n\xC3\xA3o \xC3\xA9 uma pasta\n", false},
-        {comuns() + "--saida " + pasta + " --empresa=", 2, "gedra-lote: falta o valor de --empresa\n"},
-        {comuns() + "--saida " + pasta + " --empresa ''", 2, "gedra-lote: falta o valor de --empresa\n"},
-        {comuns() + "--saida " + pasta + " --empresa ' 3'", 2,
-         "gedra-lote: --empresa: \" 3\" n\xC3\xA3o \xC3\xA9 um n\xC3\xBAmero inteiro\n"},
-        {comuns() + "--saida " + pasta + " --empresa 3a", 2,
-         "gedra-lote: --empresa: \"3a\" n\xC3\xA3o \xC3\xA9 um n\xC3\xBAmero inteiro\n"},
-        {"--config /nao/existe --referencia 1 --saida " + pasta, 2,
-         "gedra-lote: --config /nao/existe: a pasta n\xC3\xA3o existe\n", false},
+        {VALIDAR, arquivos + " --empresa 9", 2,
+         conjunto.string() + ": nenhum conjunto de arquivos digitais da entidade 9", false},
+        {VALIDAR, pasta, 2, saida.string() + ": nenhum conjunto de arquivos digitais", false},
+        {VALIDAR, "/nao/existe", 2, "/nao/existe: a pasta n\xC3\xA3o existe", false},
+        {VALIDAR, Citado(arquivo), 2, arquivo + ": n\xC3\xA3o \xC3\xA9 uma pasta", false},
+        {VALIDAR, arquivos + " --json /nao/existe/v.json", 2,
+         "--json /nao/existe/v.json: a pasta /nao/existe n\xC3\xA3o existe", false},
+        {VALIDAR, arquivos + " --relatorio " + pasta, 2, "--relatorio " + saida.string() + ": \xC3\xA9 uma pasta",
+         false},
     };
-    const std::string dica = "Tente \"gedra-lote --help\" para mais informa\xC3\xA7\xC3\xB5"
-                             "es.\n";
-    const std::string log = " --log " + Citado(saida.string() + "/erros.txt") + " ";
+    const std::string escrito = Citado(saida.string() + "/escrito");
     for (const auto& c : casos) {
-        const Saidas s = Executar(lote(log + c.argumentos));
-        EXPECT_EQ(s.codigo, c.codigo) << c.argumentos << "\n" << s.erro;
-        EXPECT_EQ(s.saida, "") << c.argumentos;
-        EXPECT_EQ(s.erro, c.dica ? c.mensagem + dica : c.mensagem) << c.argumentos;
+        const std::string pede = (c.programa == LOTE ? " --log " : " --json ") + escrito + " ";
+        const Saidas s = Executar(ProgramaCompilado(c.programa) + pede + c.argumentos);
+        const std::string mensagem = c.programa + ": " + c.mensagem + "\n";
+        const std::string dica = "Tente \"" + c.programa +
+                                 " --help\" para mais informa\xC3\xA7\xC3\xB5"
+                                 "es.\n";
+        EXPECT_EQ(s.codigo, c.codigo) << c.programa << " " << c.argumentos << "\n" << s.erro;
+        EXPECT_EQ(s.saida, "") << c.programa << " " << c.argumentos;
+        EXPECT_EQ(s.erro, c.dica ? mensagem + dica : mensagem) << c.programa << " " << c.argumentos;
     }
     EXPECT_TRUE(fs::is_empty(saida));
     EXPECT_FALSE(fs::exists(banco.pastaDados() + "/RARIVIDEZE.ini"));
@@ -263,8 +314,9 @@ TEST_F(LinhaComandoLote, ExecucaoSaidasEProgresso)
     EXPECT_EQ(s.codigo, 1);
     EXPECT_EQ(s.saida, "");
     // The fixture's set has validation errors (see the validation tests): an error, so it stays.
-    EXPECT_EQ(s.erro, "gedra-lote: arquivos gerados com problemas nos dados: veja " + log +
-                          "\ngedra-lote: Valida\xC3\xA7\xC3\xA3o: 2 erros, 15 avisos (entidade 3: 4 arquivos, 61 registros)\n");
+    EXPECT_EQ(s.erro,
+              "gedra-lote: arquivos gerados com problemas nos dados: veja " + log +
+                  "\ngedra-lote: Valida\xC3\xA7\xC3\xA3o: 2 erros, 15 avisos (entidade 3: 4 arquivos, 61 registros)\n");
 
     // Through a pseudo-terminal: each file's progress line, overwritten by the next.
     const ResultadoProcesso t = ExecutarComando("script -qec \"" + lote(args) + "\" /dev/null");

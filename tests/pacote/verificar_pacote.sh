@@ -53,7 +53,18 @@ instalado)
     nome="$(basename "$programa")"
     texto="$(env -u DISPLAY QT_QPA_PLATFORM= "$programa" --version 2>&1)" || falha "$nome --version: $texto"
     [ "$texto" = "$nome $versao" ] || falha "$nome --version deu '$texto'"
-    [ -f "$raiz/usr/share/man/man1/$nome.1.gz" ] || falha "sem página de manual para $nome"
+    pagina="$raiz/usr/share/man/man1/$nome.1.gz"
+    [ -f "$pagina" ] || falha "sem página de manual para $nome"
+    # Its name, the parts of its --help as sections, and the other programs, not itself.
+    manual="$(zcat "$pagina")"
+    nome_manual="$(printf '%s' "$nome" | sed 's/-/\\-/g')"
+    grep -qF "$nome_manual \\- " <<<"$manual" || falha "$nome.1: NAME não traz o programa"
+    for secao in 'Opções:' 'Códigos de saída:' 'Exemplo:'; do
+      grep -qxF ".SS \"$secao\"" <<<"$manual" || falha "$nome.1: sem a seção \"$secao\""
+    done
+    veja="$(sed -n '/^\.SH "VEJA TAMBÉM"/,$p' <<<"$manual")"
+    [ -n "$veja" ] || falha "$nome.1: sem VEJA TAMBÉM"
+    ! grep -qF ".BR $nome_manual (1)" <<<"$veja" || falha "$nome.1: VEJA TAMBÉM cita a própria página"
   done
   [ -x "$raiz/usr/bin/gedra-lote" ] && [ -x "$raiz/usr/bin/GedraMURT8" ] || falha "programas ausentes"
   for t in 48 128; do

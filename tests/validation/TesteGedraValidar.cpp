@@ -1,5 +1,6 @@
 // gedra-validar as an operator or a script runs it: output form, exit status, the set
-// filter, JSON and the PDF report.
+// filter, JSON and the PDF report. Its command line (help, mistakes, a folder without
+// any set) is tested with the other programs' in the batch tests.
 
 #include <filesystem>
 #include <fstream>
@@ -89,47 +90,6 @@ TEST_F(GedraValidar, CadaConjuntoDaPastaOuSoODaEmpresa)
     r = validar(p() + " --empresa ''");
     EXPECT_EQ(r.codigo, 1) << r.saida;
     EXPECT_EQ(r.saida.find("entidade 3"), std::string::npos) << r.saida;
-}
-
-TEST_F(GedraValidar, UsoIncorretoOuPastaSemConjuntoSaiComDois)
-{
-    ConjuntoTeste::Limpo().gravar(pasta.string());
-    struct Caso {
-        std::string argumentos;
-        std::string mensagem;
-    };
-    const Caso casos[] = {
-        {"", "falta a PASTA"},
-        {p() + " " + p(), "uma s\xC3\xB3 PASTA"},
-        {p() + " --desconhecida", "desconhecida"},
-        {p() + " --ano 08", "ano inv\xC3\xA1lido"},
-        {p() + " --ano", "--ano"},
-        {p() + " --empresa 9", "nenhum conjunto de arquivos digitais da entidade 9"},
-        {"'" + (pasta / "nao-existe").string() + "'", "N\xC3\xA3o foi poss\xC3\xADvel ler a pasta"},
-    };
-    for (const Caso& caso : casos) {
-        // Only standard error: the message goes there, not among the findings.
-        const ResultadoProcesso r =
-            ExecutarComando("{ " + ProgramaCompilado("gedra-validar") + " " + caso.argumentos + " >/dev/null; }");
-        EXPECT_EQ(r.codigo, 2) << caso.argumentos << "\n" << r.saida;
-        EXPECT_NE(r.saida.find(caso.mensagem), std::string::npos) << caso.argumentos << "\n" << r.saida;
-    }
-}
-
-TEST_F(GedraValidar, AjudaEVersao)
-{
-    ResultadoProcesso r = validar("--version");
-    EXPECT_EQ(r.codigo, 0);
-    EXPECT_EQ(r.saida, "gedra-validar 8.2.0.22\n");
-    r = validar("--help");
-    EXPECT_EQ(r.codigo, 0);
-    EXPECT_EQ(r.saida.rfind("Uso: gedra-validar [op\xC3\xA7\xC3\xB5"
-                            "es] PASTA\n",
-                            0),
-              0u)
-        << r.saida;
-    for (const char* trecho : {"PASTA", "--empresa", "--ano", "--json", "--relatorio", "ARQUIVO:LINHA"})
-        EXPECT_NE(r.saida.find(trecho), std::string::npos) << trecho << "\n" << r.saida;
 }
 
 TEST_F(GedraValidar, JsonERelatorioEmPdf)
