@@ -2,7 +2,7 @@
 // are executed as the files write them, one after another, through our database layer,
 // with every row fetched and dropped: the cost centres, the journal, the emptying and
 // the five-level read of the work table with one INSERT ... SELECT that fills it on the
-// server, per month the delete and the two passes of the balance computation, the chart,
+// server with a row per movement and level, per month the delete and the two passes of the balance computation, the chart,
 // and the one-account statement per used account. It is a floor for any program that
 // follows those statements one by one.
 //
@@ -62,6 +62,29 @@ struct ContasUsadas {
             balcos.push_back(balco);
     }
 };
+
+// The rows of the work table per movement and level, filled on the server: what a
+// program that follows the five-level statement of the table pays at the least.
+std::string SqlPreencheTabelaPorMovimento(const std::string& filtro, const std::string& dataIni,
+                                          const std::string& dataFim)
+{
+    return "INSERT INTO GEDRA_CONDIA (UG, DATAE, BALCO, CREDI, DEBIT) "
+           "SELECT CASE L.N WHEN 5 THEN COALESCE(CAST(B.EMPRESA AS INTEGER),0) ELSE CAST(0 AS INTEGER) END, "
+           "B.DATAE, "
+           "CASE L.N "
+           "WHEN 1 THEN CAST(SUBSTRING(B.BALCO FROM 1 FOR 1)||'00000' AS VARCHAR(6)) "
+           "WHEN 2 THEN CAST(SUBSTRING(B.BALCO FROM 1 FOR 2)||'0000' AS VARCHAR(6)) "
+           "WHEN 3 THEN CAST(SUBSTRING(B.BALCO FROM 1 FOR 3)||'000' AS VARCHAR(6)) "
+           "WHEN 4 THEN CAST(SUBSTRING(B.BALCO FROM 1 FOR 4)||'00' AS VARCHAR(6)) "
+           "ELSE CAST(B.BALCO AS VARCHAR(6)) END, "
+           "CASE WHEN B.CREDI > 0 THEN B.CREDI ELSE 0 END + CASE WHEN B.DEBIT < 0 THEN -B.DEBIT ELSE 0 END, "
+           "CASE WHEN B.DEBIT > 0 THEN B.DEBIT ELSE 0 END + CASE WHEN B.CREDI < 0 THEN -B.CREDI ELSE 0 END "
+           "FROM CONDIA B LEFT JOIN (SELECT 1 N FROM RDB$DATABASE UNION ALL SELECT 2 FROM RDB$DATABASE "
+           "UNION ALL SELECT 3 FROM RDB$DATABASE UNION ALL SELECT 4 FROM RDB$DATABASE "
+           "UNION ALL SELECT 5 FROM RDB$DATABASE) L ON 1 = 1 "
+           "WHERE " +
+           filtro + "B.DATAE>=" + dataIni + " AND B.DATAE<=" + dataFim + " AND B.BALCO IS NOT NULL";
+}
 
 int Uso()
 {
@@ -127,10 +150,10 @@ int main(int argc, char** argv)
 
             Conexao.executar("DELETE FROM GEDRA_CONDIA");
             Ler(Conexao, SqlTabelaTrabalho(filtroTrabalho, DataIniSQL, DataFimSQL));
-            Conexao.executar(SqlPreencheTabelaTrabalho(filtroTrabalho, DataIniSQL, DataFimSQL));
+            Conexao.executar(SqlPreencheTabelaPorMovimento(filtroTrabalho, DataIniSQL, DataFimSQL));
             marcar("tabela de trabalho");
 
-            const std::string restricao = porEntidade ? RestricaoSaldos(codigo) : std::string();
+            const std::string restricao = RestricaoSaldos(tipo, codigo);
             for (int mes = periodo.primeiroMes(); mes <= periodo.ultimoMes(); ++mes) {
                 const Periodo doMes = Periodo::DoMes(periodo.inicio.ano, mes);
                 const std::string s = TextoSQL(doMes.inicio);

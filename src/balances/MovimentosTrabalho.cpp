@@ -149,6 +149,11 @@ std::optional<std::vector<LinhaSaldo>> MovimentosTrabalho::passo(PassoSaldos pas
     for (const auto& [chave, meses] : somas_) {
         if (entidade && (chave.ugNulo || chave.ug != *entidade))
             continue;
+        // The consolidated balances leave the level rows out (RestricaoSaldos): entity 0
+        // and a code ending in "00"; a null entity fails "UG <> 0" as well.
+        const bool nivel = chave.balco.size() >= 2 && chave.balco.compare(chave.balco.size() - 2, 2, "00") == 0;
+        if (!entidade && (chave.ugNulo || chave.ug == 0) && nivel)
+            continue;
         Somas s;
         bool ha = false;
         for (auto it = meses.lower_bound(primeiro); it != meses.end() && it->first <= ultimo; ++it) {

@@ -49,8 +49,9 @@ public:
     bool fiel() const { return fiel_; }
 
     // The rows of a pass for the month of CALCULA_CONPLA_MES and the entity of type "UG"
-    // (none for "CO"). Empty when the period is not from the first to the last day of
-    // months, or a sum leaves the range of an amount: the statements
+    // (none for "CO"), read as the statement with the type's RestricaoSaldos reads them.
+    // Empty when the period is not from the first to the last day of months, or a sum
+    // leaves the range of an amount: the statements
     // are then the ones to ask.
     std::optional<std::vector<LinhaSaldo>> passo(PassoSaldos passo, const Periodo& mes,
                                                  std::optional<int64_t> entidade) const;

@@ -103,9 +103,16 @@ std::string SqlBufferSaldos(const std::string& mes, const std::string& tipo, con
            mes + " and UG=0 AND TIPO_FINAL = 'CO'";
 }
 
-// "B.EMPRESA= n AND " with EMPRESA turned into UG: the work table keeps the entity in UG.
-std::string RestricaoSaldos(const std::string& entidade)
+// "UG": "B.EMPRESA= n AND " with EMPRESA turned into UG, since the work table keeps the
+// entity in UG; that leaves the entity's whole-code rows, which the members roll up.
+// "CO": the whole-code rows of every entity, so that the members roll up each movement
+// once per level code, as for one entity, and not again through its level rows. A
+// level row carries entity 0 and a code ending in "00"; a movement without entity
+// posted on such a code cannot be told apart from them and goes with them.
+std::string RestricaoSaldos(const std::string& tipo, const std::string& entidade)
 {
+    if (tipo != "UG")
+        return "(B.UG <> 0 OR B.BALCO NOT LIKE '%00') AND ";
     std::string r = "B.EMPRESA= " + entidade + " AND ";
     const std::string de = "EMPRESA";
     for (std::size_t p = r.find(de); p != std::string::npos; p = r.find(de, p + 2))
@@ -267,7 +274,7 @@ void Tdm::CALCULA_CONPLA_MES_INSTRUCOES(const Periodo& doMes, const std::string&
 {
     const std::string S = TextoSQL(doMes.inicio);
     const std::string E = TextoSQL(doMes.fim);
-    const std::string restricao = tipo == "UG" ? RestricaoSaldos(entidade) : std::string();
+    const std::string restricao = RestricaoSaldos(tipo, entidade);
     CalcularMes(*this, doMes, tipo, entidade, [&](PassoSaldos passo, const std::function<void(const LinhaSaldo&)>& f) {
         Cursor c = Conexao.abrirCursor(SqlSaldos(passo, restricao, S, E));
         const Colunas& col = c.colunas();

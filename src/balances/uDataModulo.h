@@ -65,5 +65,6 @@ std::string SqlSaldos(PassoSaldos passo, const std::string& restricao, const std
                       const std::string& fim);
 std::string SqlExclusaoSaldos(const std::string& mes, const std::string& tipo, const std::string& entidade);
 std::string SqlBufferSaldos(const std::string& mes, const std::string& tipo, const std::string& entidade);
-// "B.UG= n AND ": the work table's entity restriction of type "UG".
-std::string RestricaoSaldos(const std::string& entidade);
+// The work-table rows that the balance statement of the type reads: "B.UG= n AND " for
+// "UG"; for "CO" the rows that are not level rows.
+std::string RestricaoSaldos(const std::string& tipo, const std::string& entidade);

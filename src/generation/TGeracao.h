@@ -126,7 +126,8 @@ std::string SqlLancamentos(const std::string& filtroEmpresa, const std::string& 
 std::string SqlCentroCusto();
 // The movements of the period rolled up to the five levels of the account code.
 std::string SqlTabelaTrabalho(const std::string& filtro, const std::string& dataIni, const std::string& dataFim);
-// The same rows with the sign rule, inserted into GEDRA_CONDIA on the server.
+// Their daily sums per entity, day and code, with the sign rule, inserted into
+// GEDRA_CONDIA on the server.
 std::string SqlPreencheTabelaTrabalho(const std::string& filtro, const std::string& dataIni,
                                       const std::string& dataFim);
 // The chart of accounts (cdsPLANO), the synthetic accounts, and one account.
@@ -136,7 +137,12 @@ std::string SqlColunasPlano();
 std::string SqlContasSinteticas();
 std::string SqlUmaConta(const std::string& balco);
 
-// Fills GEDRA_CONDIA one movement at a time inside the open transaction; when the table
+// Fills GEDRA_CONDIA with the daily sums inside the open transaction; when the table
+// refuses sums, undoes the transaction and throws with the number of rows per movement
+// and level they stand for, and the first refusal.
+void SomarTabelaTrabalho(ConexaoBanco& Conexao, const std::string& filtro, const std::string& dataIni,
+                         const std::string& dataFim);
+// Fills GEDRA_CONDIA one movement and level at a time inside the open transaction; when the table
 // refuses movements, undoes the transaction and throws with their number and the first
 // refusal.
 void CopiarTabelaTrabalhoLinhaALinha(ConexaoBanco& Conexao, const std::string& filtro, const std::string& dataIni,

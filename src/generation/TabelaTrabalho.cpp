@@ -1,7 +1,10 @@
 #include <algorithm>
 #include <array>
+#include <limits>
+#include <map>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 
 #include "balances/uDataModulo.h"
 #include "db/ConexaoBanco.h"
@@ -105,32 +108,37 @@ std::string SqlTabelaTrabalho(const std::string& filtro, const std::string& data
     return sql;
 }
 
-// The same rows, with the sign rule of MoverSinais worked in the exact NUMERIC(18,4)
-// of the journal and turned into a double as the column takes it, so that the table
-// receives, value for value, what the row-by-row copy would give it (a null amount
-// counts as zero there as here). The journal is read once, each line joined to its five
-// levels, rather than once per level: the level rows of a line are then written
-// together, in the order of the table's date index.
+// The daily sums of those rows, with the sign rule of MoverSinais applied to each
+// movement in the exact NUMERIC(18,4) of the journal (a null amount counts as zero), and
+// inserted into GEDRA_CONDIA on the server: one row per entity, day and code instead of
+// one per movement and level. The journal is summed per entity, day and code first,
+// and only those sums are joined to their five levels and summed again. A code keeps
+// its own bytes: codes that differ only in trailing blanks, which the database
+// compares as equal, are summed apart, as the rows per movement kept them apart.
 std::string SqlPreencheTabelaTrabalho(const std::string& filtro, const std::string& dataIni,
                                       const std::string& dataFim)
 {
     return "INSERT INTO GEDRA_CONDIA (UG, DATAE, BALCO, CREDI, DEBIT) "
-           "SELECT CASE L.N WHEN 5 THEN COALESCE(CAST(B.EMPRESA AS INTEGER),0) ELSE CAST(0 AS INTEGER) END, "
-           "B.DATAE, "
+           "SELECT X.UG, X.DATAE, X.BALCO, SUM(X.CREDI), SUM(X.DEBIT) FROM ("
+           "SELECT CASE L.N WHEN 5 THEN M.UG ELSE CAST(0 AS INTEGER) END UG, M.DATAE, "
            "CASE L.N "
-           "WHEN 1 THEN CAST(SUBSTRING(B.BALCO FROM 1 FOR 1)||'00000' AS VARCHAR(6)) "
-           "WHEN 2 THEN CAST(SUBSTRING(B.BALCO FROM 1 FOR 2)||'0000' AS VARCHAR(6)) "
-           "WHEN 3 THEN CAST(SUBSTRING(B.BALCO FROM 1 FOR 3)||'000' AS VARCHAR(6)) "
-           "WHEN 4 THEN CAST(SUBSTRING(B.BALCO FROM 1 FOR 4)||'00' AS VARCHAR(6)) "
-           "ELSE CAST(B.BALCO AS VARCHAR(6)) END, "
-           "CASE WHEN B.CREDI > 0 THEN B.CREDI ELSE 0 END + CASE WHEN B.DEBIT < 0 THEN -B.DEBIT ELSE 0 END, "
-           "CASE WHEN B.DEBIT > 0 THEN B.DEBIT ELSE 0 END + CASE WHEN B.CREDI < 0 THEN -B.CREDI ELSE 0 END "
-           // An outer join keeps the journal as the outer stream; every line meets all five.
-           "FROM CONDIA B LEFT JOIN (SELECT 1 N FROM RDB$DATABASE UNION ALL SELECT 2 FROM RDB$DATABASE "
+           "WHEN 1 THEN CAST(SUBSTRING(M.BALCO FROM 1 FOR 1)||'00000' AS VARCHAR(6)) "
+           "WHEN 2 THEN CAST(SUBSTRING(M.BALCO FROM 1 FOR 2)||'0000' AS VARCHAR(6)) "
+           "WHEN 3 THEN CAST(SUBSTRING(M.BALCO FROM 1 FOR 3)||'000' AS VARCHAR(6)) "
+           "WHEN 4 THEN CAST(SUBSTRING(M.BALCO FROM 1 FOR 4)||'00' AS VARCHAR(6)) "
+           "ELSE CAST(M.BALCO AS VARCHAR(6)) END BALCO, "
+           "M.CREDI, M.DEBIT "
+           "FROM (SELECT COALESCE(CAST(B.EMPRESA AS INTEGER),0) UG, B.DATAE, B.BALCO, OCTET_LENGTH(B.BALCO) T, "
+           "SUM(CASE WHEN B.CREDI > 0 THEN B.CREDI ELSE 0 END + CASE WHEN B.DEBIT < 0 THEN -B.DEBIT ELSE 0 END) CREDI, "
+           "SUM(CASE WHEN B.DEBIT > 0 THEN B.DEBIT ELSE 0 END + CASE WHEN B.CREDI < 0 THEN -B.CREDI ELSE 0 END) DEBIT "
+           "FROM CONDIA B WHERE " +
+           filtro + "B.DATAE>=" + dataIni + " AND B.DATAE<=" + dataFim +
+           " AND B.BALCO IS NOT NULL GROUP BY 1, 2, 3, 4) M "
+           // An outer join keeps the sums as the outer stream; every one meets all five.
+           "LEFT JOIN (SELECT 1 N FROM RDB$DATABASE UNION ALL SELECT 2 FROM RDB$DATABASE "
            "UNION ALL SELECT 3 FROM RDB$DATABASE UNION ALL SELECT 4 FROM RDB$DATABASE "
-           "UNION ALL SELECT 5 FROM RDB$DATABASE) L ON 1 = 1 "
-           "WHERE " +
-           filtro + "B.DATAE>=" + dataIni + " AND B.DATAE<=" + dataFim + " AND B.BALCO IS NOT NULL";
+           "UNION ALL SELECT 5 FROM RDB$DATABASE) L ON 1 = 1"
+           ") X GROUP BY X.UG, X.DATAE, X.BALCO, OCTET_LENGTH(X.BALCO)";
 }
 
 // The daily balance work table GEDRA_CONDIA: emptied and refilled with the movements of
@@ -149,27 +157,104 @@ void TGeracao::RECRIA_TABELA_TRABALHO()
     guarda.inicioEtapaLonga("Aguarde,\rpode Demorar!");
     relator.atualizar();
 
-    // A year of a large city is millions of level rows: they go from the journal into the
-    // table on the server, in one statement, instead of one round trip each.
     const std::string DataIniSQL = LiteralSQL(entrada.periodo.inicio);
     const std::string DataFimSQL = LiteralSQL(entrada.periodo.fim);
-    if (entrada.metodo == MetodoGeracao::PorInstrucoes) {
+    if (entrada.metodo == MetodoGeracao::PorInstrucoes)
         CopiarTabelaTrabalhoLinhaALinha(Conexao, FiltroEmpresaTrabalho, DataIniSQL, DataFimSQL);
-    } else {
-        try {
-            Conexao.executar(
-                SqlPreencheTabelaTrabalho(FiltroEmpresaTrabalho, DataIniSQL, DataFimSQL));
-        } catch (const ErroBanco&) {
-            // The statement undid itself. Row by row, the refused movements are counted and
-            // the first refusal is told, or the database's error comes back as it is.
-            CopiarTabelaTrabalhoLinhaALinha(Conexao, FiltroEmpresaTrabalho, DataIniSQL, DataFimSQL);
-        }
-    }
+    else
+        SomarTabelaTrabalho(Conexao, FiltroEmpresaTrabalho, DataIniSQL, DataFimSQL);
     relator.medidor(Relator::Medidor::Parte, 1, 1);
 
     Conexao.confirmar();
     guarda.fimEtapaLonga();
     AvancarTodos();
+}
+
+namespace {
+
+// The rows that one daily sum stands for, and their sums.
+struct SomaDiaria {
+    __int128 credito = 0;
+    __int128 debito = 0;
+    long long linhas = 0;
+};
+
+struct ChaveDiaria {
+    int64_t ug = 0;
+    long dia = 0;
+    std::string balco;
+    bool operator<(const ChaveDiaria& o) const
+    {
+        return std::tie(dia, balco, ug) < std::tie(o.dia, o.balco, o.ug);
+    }
+};
+
+double ComoDuplo(__int128 escalado)
+{
+    if (escalado >= std::numeric_limits<int64_t>::min() && escalado <= std::numeric_limits<int64_t>::max())
+        return Moeda::deEscalado(static_cast<int64_t>(escalado)).comoDuplo();
+    return static_cast<double>(escalado) / Moeda::ESCALA;
+}
+
+// Throws with the number of refused rows of the table as it was filled per movement
+// and level, and the first refusal.
+[[noreturn]] void Recusados(ConexaoBanco& Conexao, long long recusados, const std::string& primeiraMensagem)
+{
+    Conexao.desfazer();
+    throw std::runtime_error("N\xE3o foi poss\xEDvel gravar " + std::to_string(recusados) +
+                             " movimento(s) na tabela de trabalho GEDRA_CONDIA.\r" + primeiraMensagem);
+}
+
+} // namespace
+
+void SomarTabelaTrabalho(ConexaoBanco& Conexao, const std::string& filtro, const std::string& dataIni,
+                         const std::string& dataFim)
+{
+    // A large city's year is millions of level rows but a hundred thousand daily sums:
+    // they go from the journal into the table on the server, in one statement.
+    try {
+        Conexao.executar(SqlPreencheTabelaTrabalho(filtro, dataIni, dataFim));
+        return;
+    } catch (const ErroBanco&) {
+        // The statement undid itself: the table refused a sum, or a sum left the range
+        // of the amounts. The same sums, made here and inserted one by one, tell which.
+    }
+
+    Cursor cursor = Conexao.abrirCursor(SqlTabelaTrabalho(filtro, dataIni, dataFim));
+    const Colunas& col = cursor.colunas();
+    const int cUg = col.indiceObrigatorio("UG");
+    const int cData = col.indiceObrigatorio("DATAE");
+    const int cBalco = col.indiceObrigatorio("BALCO");
+    const int cCredito = col.indiceObrigatorio("CREDI");
+    const int cDebito = col.indiceObrigatorio("DEBIT");
+    std::map<ChaveDiaria, SomaDiaria> somas;
+    while (cursor.proximo()) {
+        const Registro& r = cursor.atual();
+        const Moeda origemCredito = r[cCredito].comoMoeda(), origemDebito = r[cDebito].comoMoeda();
+        const Moeda zero;
+        SomaDiaria& s = somas[ChaveDiaria{r[cUg].comoInteiro(), r[cData].comoData().diasDesdeEpoca(), r[cBalco].comoTexto()}];
+        s.credito += static_cast<__int128>(std::max(origemCredito, zero).escalado()) +
+                     std::max(-origemDebito, zero).escalado();
+        s.debito += static_cast<__int128>(std::max(origemDebito, zero).escalado()) +
+                    std::max(-origemCredito, zero).escalado();
+        ++s.linhas;
+    }
+
+    Comando inserir = Conexao.preparar("INSERT INTO GEDRA_CONDIA (UG, DATAE, BALCO, CREDI, DEBIT) VALUES (?, ?, ?, ?, ?)");
+    long long recusados = 0;
+    std::string primeiraMensagem;
+    for (const auto& [chave, s] : somas) {
+        try {
+            inserir.executar({Valor::inteiro(chave.ug), Valor::data(Data::deDiasDesdeEpoca(chave.dia)), Valor::texto(chave.balco),
+                              Valor::duplo(ComoDuplo(s.credito)), Valor::duplo(ComoDuplo(s.debito))});
+        } catch (const ErroBanco& e) {
+            if (recusados == 0)
+                primeiraMensagem = e.what();
+            recusados += s.linhas;
+        }
+    }
+    if (recusados > 0)
+        Recusados(Conexao, recusados, primeiraMensagem);
 }
 
 void CopiarTabelaTrabalhoLinhaALinha(ConexaoBanco& Conexao, const std::string& filtro, const std::string& dataIni,
@@ -199,9 +284,6 @@ void CopiarTabelaTrabalhoLinhaALinha(ConexaoBanco& Conexao, const std::string& f
         }
     }
 
-    if (recusados > 0) {
-        Conexao.desfazer();
-        throw std::runtime_error("N\xE3o foi poss\xEDvel gravar " + std::to_string(recusados) +
-                                 " movimento(s) na tabela de trabalho GEDRA_CONDIA.\r" + primeiraMensagem);
-    }
+    if (recusados > 0)
+        Recusados(Conexao, recusados, primeiraMensagem);
 }

@@ -47,12 +47,13 @@ void Saldos::abrir()
     std::filesystem::create_directories(saida);
 }
 
-ResultadoGeracao Saldos::gerar(const std::string& empresa, int indice)
+ResultadoGeracao Saldos::gerar(const std::string& empresa, int indice, MetodoGeracao metodo)
 {
     EntradaGeracao e = EntradaDaLista(indice, "2008");
     e.empresa = empresa;
     e.nome = "ENTIDADE";
     e.caminho = saida.string() + "/";
+    e.metodo = metodo;
     return GerarArquivos(Conexao, dm, relator, e);
 }
 

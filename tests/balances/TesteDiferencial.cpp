@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -142,15 +143,6 @@ std::string AnoAleatorio(uint64_t semente)
     return sql;
 }
 
-std::string Duplo(const Valor& v)
-{
-    if (v.nulo())
-        return "-";
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%a", v.comoDuplo());
-    return buf;
-}
-
 std::string ComoTexto(const Valor& v)
 {
     return v.nulo() ? std::string("-") : v.comoTexto();
@@ -220,11 +212,23 @@ protected:
                 t += "[" + ComoTexto(v) + "]";
             r.conplaMes.push_back(t);
         }
+        // The statement-by-statement method leaves a row per movement and level, the run
+        // a row per entity, day and code (the code's own bytes) with their sums: the
+        // reference's rows are summed so, and each sum must be the run's, exactly.
+        std::map<std::string, std::pair<Moeda, Moeda>> somas;
+        std::map<std::string, int> linhas;
         for (const Registro& l : Conexao.consultar("SELECT UG, DATAE, BALCO, CREDI, DEBIT FROM GEDRA_CONDIA")) {
-            r.trabalho.push_back(ComoTexto(l[0]) + " " + ComoTexto(l[1]) + " [" + ComoTexto(l[2]) + "] " +
-                                 Duplo(l[3]) + " " + Duplo(l[4]));
+            const std::string chave = ComoTexto(l[0]) + " " + ComoTexto(l[1]) + " [" + ComoTexto(l[2]) + "]";
+            somas[chave].first += Moeda::deDuplo(l[3].comoDuplo());
+            somas[chave].second += Moeda::deDuplo(l[4].comoDuplo());
+            ++linhas[chave];
         }
-        std::sort(r.trabalho.begin(), r.trabalho.end());
+        for (const auto& [chave, soma] : somas) {
+            r.trabalho.push_back(chave + " " + soma.first.texto() + " " + soma.second.texto());
+            if (!porInstrucoes) {
+                EXPECT_EQ(linhas[chave], 1) << chave;
+            }
+        }
         return r;
     }
 };
@@ -327,7 +331,8 @@ TEST_F(Diferencial, PassosEmMemoriaIguaisAosDaInstrucao)
                                                       std::optional<int64_t>(2), std::optional<int64_t>(-1)})
             for (int mes = 1; mes <= 12; ++mes) {
                 const Periodo doMes = Periodo::DoMes(2008, mes);
-                const std::string restricao = entidade ? RestricaoSaldos(std::to_string(*entidade)) : "";
+                const std::string restricao =
+                    entidade ? RestricaoSaldos("UG", std::to_string(*entidade)) : RestricaoSaldos("CO", "");
                 for (PassoSaldos passo : {PassoSaldos::Anterior, PassoSaldos::Mes}) {
                     SCOPED_TRACE("semente " + std::to_string(semente) + ", m\xEAs " + std::to_string(mes) +
                                  (entidade ? ", entidade " + std::to_string(*entidade) : ", consolidado") +

@@ -82,11 +82,17 @@ TEST_F(Saldos, SinaisTrocadosNaTabelaDeTrabalho)
                    "VALUES (22, '2008-05-12', '211203', 0, -5.00, 22, 7, 3)");
     banco.executar("INSERT INTO CONDIA (ID, DATAE, BALCO, DEBIT, CREDI, SEQUENCIA, IE, EMPRESA) "
                    "VALUES (23, '2008-05-13', '211203', -5.00, 0, 23, 7, 3)");
+    // Two movements of one day: each takes the rule before the day's sums are made.
+    banco.executar("INSERT INTO CONDIA (ID, DATAE, BALCO, DEBIT, CREDI, SEQUENCIA, IE, EMPRESA) "
+                   "VALUES (24, '2008-05-14', '211203', -1.50, 0, 24, 7, 3)");
+    banco.executar("INSERT INTO CONDIA (ID, DATAE, BALCO, DEBIT, CREDI, SEQUENCIA, IE, EMPRESA) "
+                   "VALUES (25, '2008-05-14', '211203', 4.00, -0.25, 25, 7, 3)");
     abrir();
     gerar("3");
 
-    // Each movement five times, the four levels with entity 0; a negative amount moves
-    // to the other side and adds to what is there, so no movement changes its balance.
+    // Per day, each level with entity 0 and the whole code with the entity; a negative
+    // amount moves to the other side and adds to what is there, so no movement changes
+    // its balance.
     std::vector<std::string> linhas;
     for (const Registro& r : Conexao.consultar("SELECT UG, DATAE, BALCO, CREDI, DEBIT FROM GEDRA_CONDIA "
                                                "ORDER BY DATAE, BALCO"))
@@ -104,10 +110,11 @@ TEST_F(Saldos, SinaisTrocadosNaTabelaDeTrabalho)
     movimento("11/05/2008", "3.0000", "2.0000");
     movimento("12/05/2008", "0.0000", "5.0000");
     movimento("13/05/2008", "5.0000", "0.0000");
+    movimento("14/05/2008", "1.5000", "4.2500");
     EXPECT_EQ(linhas, esperado);
 
     EXPECT_EQ(conplaMes("MES = 5 AND UG = 3 AND BALCO = '211203'"),
-              std::vector<std::string>{"5 3 211203 40.0000 22.0000 8.0000 54.0000 UG"});
+              std::vector<std::string>{"5 3 211203 40.0000 26.2500 9.5000 56.7500 UG"});
 }
 
 TEST_F(Saldos, CancelamentoDepoisDeUmMes)

@@ -131,8 +131,11 @@ TEST_F(Saldos, MesDaEntidadeEmConplaMes)
                                         "3 3 211203 4.4400 4.4400 4.4400 4.4400 UG",
                                         "3 5 211203 3.3300 3.3300 3.3300 3.3300 XX"}));
 
-    // The work table holds this run's movements, each once per level.
-    EXPECT_EQ(consultarTexto("SELECT COUNT(*) FROM GEDRA_CONDIA"), "50");
+    // The work table holds this run's daily sums, one row per entity, day and code:
+    // ten movements of the entity on eight days, five codes each.
+    EXPECT_EQ(consultarTexto("SELECT COUNT(*) FROM GEDRA_CONDIA"), "40");
+    EXPECT_EQ(consultarTexto("SELECT COUNT(*) FROM (SELECT UG, DATAE, BALCO FROM GEDRA_CONDIA GROUP BY 1, 2, 3)"),
+              "40");
     EXPECT_EQ(consultarTexto("SELECT COUNT(*) FROM GEDRA_CONDIA WHERE UG = 3 OR BALCO = '999999'"), "0");
 }
 
@@ -159,6 +162,43 @@ TEST_F(Saldos, ConsolidadoPorContaEEntidade)
     const std::string marco = saldo("01032008", "21120303", "0", 'D', "4000", "0", "4000", 'D') +
                               saldo("01032008", "21120305", "7000", 'D', "500", "2000", "5500", 'D');
     EXPECT_NE(arquivo3.find(marco), std::string::npos);
+}
+
+TEST_F(Saldos, ConsolidadoSinteticasContamCadaMovimentoUmaVez)
+{
+    // 130101 rolls up to 100000, 130000 (twice: its second and third levels), 130100.
+    banco.executar("INSERT INTO CONDIA (ID, DATAE, BALCO, DEBIT, CREDI, SEQUENCIA, IE, EMPRESA) "
+                   "VALUES (30, '2008-02-05', '130101', 100.00, 0, 30, 7, 5)");
+    banco.executar("INSERT INTO CONDIA (ID, DATAE, BALCO, DEBIT, CREDI, SEQUENCIA, IE, EMPRESA) "
+                   "VALUES (31, '2008-02-06', '130101', 0, 30.00, 31, 7, 5)");
+    // Another entity in March, and a movement without entity, both under 130100.
+    banco.executar("INSERT INTO CONDIA (ID, DATAE, BALCO, DEBIT, CREDI, SEQUENCIA, IE, EMPRESA) "
+                   "VALUES (32, '2008-03-12', '130102', 10.00, 0, 32, 7, 3)");
+    banco.executar("INSERT INTO CONDIA (ID, DATAE, BALCO, DEBIT, CREDI, SEQUENCIA, IE, EMPRESA) "
+                   "VALUES (33, '2008-03-12', '130102', 0, 4.00, 33, 7, NULL)");
+    abrir();
+    for (MetodoGeracao metodo : {MetodoGeracao::Rapido, MetodoGeracao::PorInstrucoes}) {
+        SCOPED_TRACE(metodo == MetodoGeracao::Rapido ? "r\xE1pido" : "por instru\xE7\xF5" "es");
+        gerar("", 0, metodo);
+        // Each movement once per level code of its account: 70.00 before March, not
+        // 350.00 (five work-table rows rolled up again) nor 140.00 for 130000.
+        const std::string sinteticas = "70.0000 10.0000 4.0000 76.0000 CO";
+        EXPECT_EQ(conplaMes("MES = 3 AND TIPO_FINAL = 'CO' AND BALCO LIKE '1%'"),
+                  (std::vector<std::string>{"3 0 100000 " + sinteticas, "3 0 130000 " + sinteticas,
+                                            "3 0 130100 " + sinteticas, "3 0 130102 0.0000 0.0000 4.0000 -4.0000 CO",
+                                            "3 3 130102 0.0000 10.0000 0.0000 10.0000 CO",
+                                            "3 5 130101 70.0000 0.0000 0.0000 70.0000 CO"}));
+        EXPECT_EQ(conplaMes("MES = 2 AND TIPO_FINAL = 'CO' AND BALCO IN ('100000', '130000')"),
+                  (std::vector<std::string>{"2 0 100000 0.0000 100.0000 30.0000 70.0000 CO",
+                                            "2 0 130000 0.0000 100.0000 30.0000 70.0000 CO"}));
+        // The same for one entity.
+        gerar("5", 0, metodo);
+        EXPECT_EQ(conplaMes("MES = 3 AND TIPO_FINAL = 'UG' AND BALCO LIKE '1%'"),
+                  (std::vector<std::string>{"3 5 100000 70.0000 0.0000 0.0000 70.0000 UG",
+                                            "3 5 130000 70.0000 0.0000 0.0000 70.0000 UG",
+                                            "3 5 130100 70.0000 0.0000 0.0000 70.0000 UG",
+                                            "3 5 130101 70.0000 0.0000 0.0000 70.0000 UG"}));
+    }
 }
 
 TEST_F(Saldos, MesesVaziosNoInicioDoPeriodo)
