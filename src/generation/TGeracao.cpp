@@ -464,6 +464,7 @@ ResultadoGeracao TGeracao::executar()
     };
     auto cancelar = [&] {
         desfazerTransacao();
+        preenchimento.reset();
         trava.reset();
         relator.mostrar("Opera\xE7\xE3o Cancelada!!" + ArquivosGravadosTexto(), ATENCAO, Mensageiro::Icone::Informacao);
         resultado = ResultadoGeracao::Cancelada;
@@ -493,6 +494,7 @@ ResultadoGeracao TGeracao::executar()
 
         RemoverConjuntoAnterior();
 
+        IniciarTabelaTrabalho();
         GERA_CENTRO_CUSTO();
         AvancarTodos();
         VerificarCancelamento();
@@ -525,6 +527,7 @@ ResultadoGeracao TGeracao::executar()
             cancelar();
         } else {
             desfazerTransacao();
+            preenchimento.reset();
             trava.reset();
             PassosFinais();
             MostrarFalha(e);

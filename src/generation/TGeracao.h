@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "generation/ArquivoDigital.h"
 #include "generation/Geracao.h"
 #include "generation/Relator.h"
+#include "generation/TabelaTrabalho.h"
 
 class ConexaoBanco;
 class Tdm;
@@ -64,6 +66,9 @@ public:
 
     // The daily balance work table GEDRA_CONDIA, rebuilt for the period (file 3).
     void RECRIA_TABELA_TRABALHO();
+    // Starts its refill beside the first files; RECRIA_TABELA_TRABALHO commits it.
+    void IniciarTabelaTrabalho();
+    std::unique_ptr<PreenchimentoTabelaTrabalho> preenchimento;
 
     // Throws the cancel exception when the operator asked to stop.
     void VerificarCancelamento();
@@ -127,9 +132,9 @@ std::string SqlCentroCusto();
 // The movements of the period rolled up to the five levels of the account code.
 std::string SqlTabelaTrabalho(const std::string& filtro, const std::string& dataIni, const std::string& dataFim);
 // Their daily sums per entity, day and code, with the sign rule, inserted into
-// GEDRA_CONDIA on the server.
-std::string SqlPreencheTabelaTrabalho(const std::string& filtro, const std::string& dataIni,
-                                      const std::string& dataFim);
+// GEDRA_CONDIA on the server by these statements, in this order.
+std::vector<std::string> SqlPreencheTabelaTrabalho(const std::string& filtro, const std::string& dataIni,
+                                                   const std::string& dataFim);
 // The chart of accounts (cdsPLANO), the synthetic accounts, and one account.
 std::string SqlPlanoContas();
 // The chart's columns of one account, without its FROM: shared by the two chart statements.

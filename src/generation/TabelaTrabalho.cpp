@@ -1,10 +1,14 @@
 #include <algorithm>
 #include <array>
+#include <utility>
 #include <limits>
 #include <map>
 #include <stdexcept>
 #include <string>
 #include <tuple>
+#include <vector>
+
+#include "generation/TabelaTrabalho.h"
 
 #include "balances/uDataModulo.h"
 #include "db/ConexaoBanco.h"
@@ -109,36 +113,41 @@ std::string SqlTabelaTrabalho(const std::string& filtro, const std::string& data
 }
 
 // The daily sums of those rows, with the sign rule of MoverSinais applied to each
-// movement in the exact NUMERIC(18,4) of the journal (a null amount counts as zero), and
-// inserted into GEDRA_CONDIA on the server: one row per entity, day and code instead of
-// one per movement and level. The journal is summed per entity, day and code first,
-// and only those sums are joined to their five levels and summed again. A code keeps
-// its own bytes: codes that differ only in trailing blanks, which the database
-// compares as equal, are summed apart, as the rows per movement kept them apart.
-std::string SqlPreencheTabelaTrabalho(const std::string& filtro, const std::string& dataIni,
-                                      const std::string& dataFim)
+// movement in the exact NUMERIC(18,4) of the journal (a null amount counts as zero),
+// inserted into GEDRA_CONDIA on the server by these statements in one transaction. First
+// the whole codes per entity and day, from one grouping of the journal; entity 0 (or
+// none) is held as a null entity meanwhile, since its rows may share a key with the
+// level rows. Then the four levels, each day's whole-code rows rolled up in one
+// grouping (the doubles just stored turned back into the exact amounts they stand for),
+// together with those entity-0 rows whose code is a level code, which they replace. A
+// code keeps its own bytes: codes that differ only in trailing blanks, which the
+// database compares as equal, are summed apart, as the rows per movement kept them.
+std::vector<std::string> SqlPreencheTabelaTrabalho(const std::string& filtro, const std::string& dataIni,
+                                                   const std::string& dataFim)
 {
-    return "INSERT INTO GEDRA_CONDIA (UG, DATAE, BALCO, CREDI, DEBIT) "
-           "SELECT X.UG, X.DATAE, X.BALCO, SUM(X.CREDI), SUM(X.DEBIT) FROM ("
-           "SELECT CASE L.N WHEN 5 THEN M.UG ELSE CAST(0 AS INTEGER) END UG, M.DATAE, "
-           "CASE L.N "
-           "WHEN 1 THEN CAST(SUBSTRING(M.BALCO FROM 1 FOR 1)||'00000' AS VARCHAR(6)) "
-           "WHEN 2 THEN CAST(SUBSTRING(M.BALCO FROM 1 FOR 2)||'0000' AS VARCHAR(6)) "
-           "WHEN 3 THEN CAST(SUBSTRING(M.BALCO FROM 1 FOR 3)||'000' AS VARCHAR(6)) "
-           "WHEN 4 THEN CAST(SUBSTRING(M.BALCO FROM 1 FOR 4)||'00' AS VARCHAR(6)) "
-           "ELSE CAST(M.BALCO AS VARCHAR(6)) END BALCO, "
-           "M.CREDI, M.DEBIT "
-           "FROM (SELECT COALESCE(CAST(B.EMPRESA AS INTEGER),0) UG, B.DATAE, B.BALCO, OCTET_LENGTH(B.BALCO) T, "
-           "SUM(CASE WHEN B.CREDI > 0 THEN B.CREDI ELSE 0 END + CASE WHEN B.DEBIT < 0 THEN -B.DEBIT ELSE 0 END) CREDI, "
-           "SUM(CASE WHEN B.DEBIT > 0 THEN B.DEBIT ELSE 0 END + CASE WHEN B.CREDI < 0 THEN -B.CREDI ELSE 0 END) DEBIT "
-           "FROM CONDIA B WHERE " +
-           filtro + "B.DATAE>=" + dataIni + " AND B.DATAE<=" + dataFim +
-           " AND B.BALCO IS NOT NULL GROUP BY 1, 2, 3, 4) M "
-           // An outer join keeps the sums as the outer stream; every one meets all five.
-           "LEFT JOIN (SELECT 1 N FROM RDB$DATABASE UNION ALL SELECT 2 FROM RDB$DATABASE "
-           "UNION ALL SELECT 3 FROM RDB$DATABASE UNION ALL SELECT 4 FROM RDB$DATABASE "
-           "UNION ALL SELECT 5 FROM RDB$DATABASE) L ON 1 = 1"
-           ") X GROUP BY X.UG, X.DATAE, X.BALCO, OCTET_LENGTH(X.BALCO)";
+    std::string niveis;
+    for (int n = 1; n <= 4; ++n)
+        niveis += "SELECT B.DATAE, CAST(SUBSTRING(B.BALCO FROM 1 FOR " + std::to_string(n) + ")||'" +
+                  std::string(6 - n, '0') +
+                  "' AS VARCHAR(6)) BALCO, B.CREDI, B.DEBIT FROM GEDRA_CONDIA B UNION ALL ";
+    const std::string semEntidadeNoNivel = "B.UG IS NULL AND B.BALCO LIKE '%00'";
+    return {
+        "INSERT INTO GEDRA_CONDIA (UG, DATAE, BALCO, CREDI, DEBIT) "
+        "SELECT NULLIF(COALESCE(CAST(B.EMPRESA AS INTEGER),0),0), B.DATAE, CAST(B.BALCO AS VARCHAR(6)), "
+        "SUM(CASE WHEN B.CREDI > 0 THEN B.CREDI ELSE 0 END + CASE WHEN B.DEBIT < 0 THEN -B.DEBIT ELSE 0 END), "
+        "SUM(CASE WHEN B.DEBIT > 0 THEN B.DEBIT ELSE 0 END + CASE WHEN B.CREDI < 0 THEN -B.CREDI ELSE 0 END) "
+        "FROM CONDIA B WHERE " +
+            filtro + "B.DATAE>=" + dataIni + " AND B.DATAE<=" + dataFim +
+            " AND B.BALCO IS NOT NULL "
+            "GROUP BY NULLIF(COALESCE(CAST(B.EMPRESA AS INTEGER),0),0), B.DATAE, B.BALCO, OCTET_LENGTH(B.BALCO)",
+        "INSERT INTO GEDRA_CONDIA (UG, DATAE, BALCO, CREDI, DEBIT) "
+        "SELECT CAST(0 AS INTEGER), X.DATAE, X.BALCO, SUM(CAST(X.CREDI AS NUMERIC(18,4))), "
+        "SUM(CAST(X.DEBIT AS NUMERIC(18,4))) FROM (" +
+            niveis + "SELECT B.DATAE, B.BALCO, B.CREDI, B.DEBIT FROM GEDRA_CONDIA B WHERE " + semEntidadeNoNivel +
+            ") X GROUP BY X.DATAE, X.BALCO, OCTET_LENGTH(X.BALCO)",
+        "DELETE FROM GEDRA_CONDIA B WHERE " + semEntidadeNoNivel,
+        "UPDATE GEDRA_CONDIA SET UG = 0 WHERE UG IS NULL",
+    };
 }
 
 // The daily balance work table GEDRA_CONDIA: emptied and refilled with the movements of
@@ -147,8 +156,13 @@ std::string SqlPreencheTabelaTrabalho(const std::string& filtro, const std::stri
 void TGeracao::RECRIA_TABELA_TRABALHO()
 {
     GuardaEtapa guarda(Conexao, relator);
-    Conexao.iniciarTransacao();
-    Conexao.executar("DELETE FROM GEDRA_CONDIA");
+    // Started with the run (IniciarTabelaTrabalho), the refill has been going on beside the
+    // first files; otherwise it happens here.
+    std::unique_ptr<PreenchimentoTabelaTrabalho> paralelo = std::move(preenchimento);
+    if (!paralelo) {
+        Conexao.iniciarTransacao();
+        Conexao.executar("DELETE FROM GEDRA_CONDIA");
+    }
 
     relator.etapa("4.1.2. Calculando - Saldos Mensais Diario Geral");
     relator.atualizar();
@@ -157,17 +171,116 @@ void TGeracao::RECRIA_TABELA_TRABALHO()
     guarda.inicioEtapaLonga("Aguarde,\rpode Demorar!");
     relator.atualizar();
 
-    const std::string DataIniSQL = LiteralSQL(entrada.periodo.inicio);
-    const std::string DataFimSQL = LiteralSQL(entrada.periodo.fim);
-    if (entrada.metodo == MetodoGeracao::PorInstrucoes)
-        CopiarTabelaTrabalhoLinhaALinha(Conexao, FiltroEmpresaTrabalho, DataIniSQL, DataFimSQL);
-    else
-        SomarTabelaTrabalho(Conexao, FiltroEmpresaTrabalho, DataIniSQL, DataFimSQL);
+    if (paralelo) {
+        paralelo->concluir();
+    } else {
+        const std::string DataIniSQL = LiteralSQL(entrada.periodo.inicio);
+        const std::string DataFimSQL = LiteralSQL(entrada.periodo.fim);
+        if (entrada.metodo == MetodoGeracao::PorInstrucoes)
+            CopiarTabelaTrabalhoLinhaALinha(Conexao, FiltroEmpresaTrabalho, DataIniSQL, DataFimSQL);
+        else
+            SomarTabelaTrabalho(Conexao, FiltroEmpresaTrabalho, DataIniSQL, DataFimSQL);
+        Conexao.confirmar();
+    }
     relator.medidor(Relator::Medidor::Parte, 1, 1);
 
-    Conexao.confirmar();
     guarda.fimEtapaLonga();
     AvancarTodos();
+}
+
+void TGeracao::IniciarTabelaTrabalho()
+{
+    if (entrada.metodo == MetodoGeracao::Rapido)
+        preenchimento = std::make_unique<PreenchimentoTabelaTrabalho>(Conexao.parametros(), FiltroEmpresaTrabalho,
+                                                                      LiteralSQL(entrada.periodo.inicio),
+                                                                      LiteralSQL(entrada.periodo.fim));
+}
+
+PreenchimentoTabelaTrabalho::PreenchimentoTabelaTrabalho(const ParametrosConexao& parametros, std::string filtro,
+                                                         std::string dataIni, std::string dataFim)
+    : parametros_(parametros)
+    , filtro_(std::move(filtro))
+    , dataIni_(std::move(dataIni))
+    , dataFim_(std::move(dataFim))
+{
+    thread_ = std::thread([this] { executar(); });
+}
+
+PreenchimentoTabelaTrabalho::~PreenchimentoTabelaTrabalho()
+{
+    if (!thread_.joinable())
+        return;
+    {
+        std::lock_guard<std::mutex> trava(mutex_);
+        if (!decidido_) {
+            decidido_ = true;
+            confirmar_ = false;
+            // The statement in progress would run to its end before it is undone.
+            if (aberta_ && !preenchida_)
+                conexao_.cancelarOperacao();
+            mudou_.notify_all();
+        }
+    }
+    thread_.join();
+}
+
+void PreenchimentoTabelaTrabalho::concluir()
+{
+    {
+        std::unique_lock<std::mutex> trava(mutex_);
+        mudou_.wait(trava, [this] { return preenchida_; });
+        decidido_ = true;
+        confirmar_ = true;
+        mudou_.notify_all();
+        mudou_.wait(trava, [this] { return terminado_; });
+    }
+    thread_.join();
+    if (erro_)
+        std::rethrow_exception(erro_);
+}
+
+void PreenchimentoTabelaTrabalho::executar()
+{
+    auto desistiu = [this] {
+        std::lock_guard<std::mutex> trava(mutex_);
+        return decidido_ && !confirmar_;
+    };
+    try {
+        conexao_.abrir(parametros_);
+        {
+            std::lock_guard<std::mutex> trava(mutex_);
+            aberta_ = true;
+        }
+        if (!desistiu()) {
+            conexao_.iniciarTransacao();
+            conexao_.executar("DELETE FROM GEDRA_CONDIA");
+        }
+        if (!desistiu())
+            SomarTabelaTrabalho(conexao_, filtro_, dataIni_, dataFim_);
+    } catch (...) {
+        erro_ = std::current_exception();
+    }
+
+    std::unique_lock<std::mutex> trava(mutex_);
+    preenchida_ = true;
+    mudou_.notify_all();
+    mudou_.wait(trava, [this] { return decidido_; });
+    const bool confirmar = confirmar_ && !erro_;
+    trava.unlock();
+
+    if (confirmar) {
+        try {
+            conexao_.confirmar();
+        } catch (...) {
+            erro_ = std::current_exception();
+        }
+    }
+    // Rolls back what was not committed.
+    conexao_.fechar();
+
+    trava.lock();
+    terminado_ = true;
+    mudou_.notify_all();
 }
 
 namespace {
@@ -211,13 +324,17 @@ void SomarTabelaTrabalho(ConexaoBanco& Conexao, const std::string& filtro, const
                          const std::string& dataFim)
 {
     // A large city's year is millions of level rows but a hundred thousand daily sums:
-    // they go from the journal into the table on the server, in one statement.
+    // they go from the journal into the table on the server.
     try {
-        Conexao.executar(SqlPreencheTabelaTrabalho(filtro, dataIni, dataFim));
+        for (const std::string& sql : SqlPreencheTabelaTrabalho(filtro, dataIni, dataFim))
+            Conexao.executar(sql);
         return;
-    } catch (const ErroBanco&) {
-        // The statement undid itself: the table refused a sum, or a sum left the range
-        // of the amounts. The same sums, made here and inserted one by one, tell which.
+    } catch (const ErroBanco& e) {
+        if (e.cancelada() || e.conexaoPerdida())
+            throw;
+        // The table refused a sum, or a sum left the range of the amounts. The same sums,
+        // made here and inserted one by one, tell which.
+        Conexao.executar("DELETE FROM GEDRA_CONDIA");
     }
 
     Cursor cursor = Conexao.abrirCursor(SqlTabelaTrabalho(filtro, dataIni, dataFim));

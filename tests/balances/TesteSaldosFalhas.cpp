@@ -9,6 +9,7 @@
 
 #include "apoio/BancoTeste.h"
 #include "balances/ApoioSaldos.h"
+#include "generation/TabelaTrabalho.h"
 
 namespace fs = std::filesystem;
 
@@ -129,6 +130,62 @@ TEST_F(Saldos, CancelamentoDepoisDeUmMes)
               std::vector<std::string>{"3 5 211203 1.1100 1.1100 1.1100 1.1100 UG"});
     EXPECT_FALSE(fs::exists(arquivo("ARQ_4.1.2_5_SALDO_MESAL_DIARIO_GERAL.txt")));
     EXPECT_FALSE(fs::exists(arquivo("ARQ_4.9.2_5_PLANO_DIARIO_GERAL.txt")));
+}
+
+TEST_F(Saldos, TabelaDeTrabalhoIntactaQuandoAExecucaoParaAntes)
+{
+    // The work table is refilled beside the first two files and committed only at its
+    // own step: a run cancelled during the journal, or one that fails there, leaves the
+    // table of the run before, and the next run fills it whole.
+    abrir();
+    const std::string anterior = "SELECT COUNT(*) FROM GEDRA_CONDIA WHERE BALCO = '999999'";
+    relator.cancelarAposEtapa = "4.1.1. Lan\xE7" "amentos Diario Geral";
+    EXPECT_EQ(gerar(""), ResultadoGeracao::Cancelada);
+    EXPECT_EQ(consultarTexto(anterior), "1");
+    EXPECT_EQ(consultarTexto("SELECT COUNT(*) FROM GEDRA_CONDIA"), "1");
+    ASSERT_EQ(relator.linhas.size(), 2u);
+    EXPECT_EQ(relator.etapasLongasAbertas, 0);
+
+    // The journal's sum of one group leaves the range of the amounts: the run fails in
+    // file 2 while the refill goes on (it meets the same sum); nothing of it is kept.
+    for (int id : {40, 41})
+        banco.executar("INSERT INTO CONDIA (ID, DATAE, BALCO, DEBIT, CREDI, SEQUENCIA, IE, EMPRESA) VALUES (" +
+                       std::to_string(id) + ", '2008-07-01', '211203', 900000000000000, 0, 40, 7, 5)");
+    relator = GravadorSaldos();
+    EXPECT_EQ(gerar("5"), ResultadoGeracao::Falhou);
+    EXPECT_EQ(relator.linhas.size(), 2u);
+    EXPECT_EQ(consultarTexto("SELECT COUNT(*) FROM GEDRA_CONDIA"), "1");
+    EXPECT_EQ(consultarTexto(anterior), "1");
+    EXPECT_FALSE(Conexao.emTransacao());
+
+    banco.executar("DELETE FROM CONDIA WHERE ID IN (40, 41)");
+    relator = GravadorSaldos();
+    EXPECT_EQ(gerar("5"), ResultadoGeracao::ComErros);
+    EXPECT_EQ(consultarTexto("SELECT COUNT(*) FROM GEDRA_CONDIA"), "40");
+    EXPECT_EQ(consultarTexto(anterior), "0");
+}
+
+TEST_F(Saldos, PreenchimentoAbandonadoNoMeio)
+{
+    // A year large enough for the refill to be stopped in the middle of its statements,
+    // on its own attachment beside the open shared connection of the same process.
+    banco.executar("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 50000) DO BEGIN "
+                   "INSERT INTO CONDIA (ID, DATAE, BALCO, DEBIT, CREDI, SEQUENCIA, IE, EMPRESA) VALUES "
+                   "(1000 + :I, DATEADD(MOD(:I, 360) DAY TO DATE '2008-01-01'), '4111' || (10 + MOD(:I, 89)), 1, 0, :I, 7, "
+                   "MOD(:I, 7)); I = I + 1; END END");
+    abrir();
+    for (int vez = 0; vez < 3; ++vez) {
+        PreenchimentoTabelaTrabalho p(Conexao.parametros(), "", "'01.01.2008'", "'31.12.2008'");
+        EXPECT_EQ(consultarTexto("SELECT COUNT(*) FROM GEDRA_CONDIA"), "1");
+    }
+    EXPECT_EQ(consultarTexto("SELECT COUNT(*) FROM GEDRA_CONDIA WHERE BALCO = '999999'"), "1");
+
+    // Concluded, it is committed whole: a daily sum for each entity, day and code.
+    PreenchimentoTabelaTrabalho p(Conexao.parametros(), "", "'01.01.2008'", "'31.12.2008'");
+    p.concluir();
+    EXPECT_EQ(consultarTexto("SELECT COUNT(*) FROM GEDRA_CONDIA WHERE BALCO = '999999'"), "0");
+    EXPECT_EQ(consultarTexto("SELECT SUM(CAST(DEBIT AS NUMERIC(18,4))) FROM GEDRA_CONDIA WHERE BALCO = '400000'"),
+              "50000");
 }
 
 TEST_F(Saldos, CalculoMensalComQuatroCasas)
