@@ -2,24 +2,32 @@
 # The benchmark: builds in Release, keeps demo installations of 10 000, 100 000 and
 # 1 000 000 journal lines in bench/dados/ (made once with gedra-demo), and for each size
 # times gedra-lote for TODOS, consolidated and for one entity, against the reference (the
-# statements of the same run executed one by one, bench/referencia.cpp), and times
-# gedra-validar on the consolidated run's files against that run's own wall time (target:
-# at most a tenth of it). Prints a Markdown table and the scaling exponent of the wall time
-# from 100 000 to 1 000 000 lines.
+# statements of the same run executed one by one, bench/referencia.cpp): with the
+# embedded engine, then through a private Firebird server on loopback (as the tests start
+# one), and the window program for the consolidated run (gedra-bench-janela, on the
+# offscreen platform unless QT_QPA_PLATFORM says otherwise); and times gedra-validar on the
+# consolidated run's files against that run's own wall time (target: at most a tenth of
+# it). Prints a Markdown table, the
+# server and window times over the embedded gedra-lote's, and the scaling exponent of
+# the wall time from 100 000 to 1 000 000 lines.
 #
-#   bench/executar.sh                     all three sizes (about 25 minutes, most of it the
+#   bench/executar.sh                     all three sizes (about 30 minutes, most of it the
 #                                         reference at 1 000 000 lines)
 #   GEDRA_BENCH_LINHAS="10000 100000" bench/executar.sh
+#   GEDRA_BENCH_SERVIDOR=0                without the server rows
 #
-# Each size starts from the database as gedra-demo made it; before each kind of run one
-# run of that kind that is not timed leaves the work table as a previous run would, so
-# every timed run empties a full work table, as it does at a real installation.
+# Each size starts from the database as gedra-demo made it; before each kind of run,
+# untimed runs of that kind leave the work table as a previous run would, so every timed
+# run empties a full work table, as it does at a real installation. The CPU
+# column is the process's user and system time, which a machine busy with other work
+# changes less than the wall time.
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 dados="$raiz/bench/dados"
 bin="${GEDRA_BENCH_BIN:-$raiz/build/bin}"
 tamanhos=(${GEDRA_BENCH_LINHAS:-10000 100000 1000000})
 empresa="${GEDRA_BENCH_EMPRESA:-1}"
+com_servidor="${GEDRA_BENCH_SERVIDOR:-1}"
 
 # GEDRA_BENCH_BIN: executables already built elsewhere (then nothing is built).
 if [ -z "${GEDRA_BENCH_BIN:-}" ]; then
@@ -31,25 +39,25 @@ mkdir -p "$dados"
 # Seconds since the epoch, with decimals.
 agora() { date +%s.%N; }
 
-# Runs gedra-lote; sets SEGUNDOS and RSS_MB.
-lote() {
-  local config="$1" saida="$2"; shift 2
+# Runs a program that writes the four files into a folder; sets SEGUNDOS, CPU and RSS_MB.
+cronometrar() {
+  local saida="$1"; shift
   rm -rf "$saida"; mkdir -p "$saida"
   local inicio fim codigo=0
   inicio=$(agora)
-  /usr/bin/time -v -o "$saida.tempo" "$bin/gedra-lote" --config "$config" --saida "$saida" "$@" \
-    >"$saida.log" 2>&1 || codigo=$?
+  /usr/bin/time -v -o "$saida.tempo" "$@" >"$saida.log" 2>&1 || codigo=$?
   fim=$(agora)
   # 0: written; 1: written with data problems (the demo has some on purpose).
   if [ "$codigo" -gt 1 ]; then
-    echo "gedra-lote falhou ($codigo); veja $saida.log" >&2
+    echo "$1 falhou ($codigo); veja $saida.log" >&2
     exit 1
   fi
   SEGUNDOS=$(awk -v a="$inicio" -v b="$fim" 'BEGIN {printf "%.3f", b - a}')
+  CPU=$(awk -F': ' '/User time|System time/ {s += $2} END {printf "%.1f", s}' "$saida.tempo")
   RSS_MB=$(awk -F': ' '/Maximum resident set size/ {printf "%.0f", $2 / 1024}' "$saida.tempo")
 }
 
-# Runs gedra-validar on a folder; sets SEGUNDOS and RSS_MB.
+# Runs gedra-validar on a folder; sets SEGUNDOS, CPU and RSS_MB.
 validar() {
   local pasta="$1" inicio fim codigo=0
   inicio=$(agora)
@@ -62,7 +70,49 @@ validar() {
     exit 1
   fi
   SEGUNDOS=$(awk -v a="$inicio" -v b="$fim" 'BEGIN {printf "%.3f", b - a}')
+  CPU=$(awk -F': ' '/User time|System time/ {s += $2} END {printf "%.1f", s}' "$pasta.validar.tempo")
   RSS_MB=$(awk -F': ' '/Maximum resident set size/ {printf "%.0f", $2 / 1024}' "$pasta.validar.tempo")
+}
+
+lote() {
+  local config="$1" saida="$2"; shift 2
+  cronometrar "$saida" "$bin/gedra-lote" --config "$config" --saida "$saida" "$@"
+}
+
+# The window program: its own timing, from the button to the end of the run.
+janela() {
+  local config="$1" saida="$2"; shift 2
+  QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" \
+    cronometrar "$saida" "$bin/gedra-bench-janela" --config "$config" --saida "$saida" "$@"
+  SEGUNDOS=$(grep -E '^[0-9.]+$' "$saida.log" | tail -1)
+}
+
+# A private server on loopback for the database of one size: SERVIDOR_CONFIG is the
+# installation folder that reaches it; parar_servidor stops it.
+iniciar_servidor() {
+  local pasta="$1"
+  SERVIDOR_CONFIG="$pasta/servidor"
+  rm -rf "$SERVIDOR_CONFIG"
+  coproc SERVIDOR { "$bin/gedra-bench-servidor" "$SERVIDOR_CONFIG" "$pasta" 2>&1; }
+  local linha
+  read -r linha <&"${SERVIDOR[0]}"
+  case "$linha" in
+    pronto*) ;;
+    *) echo "servidor: $linha" >&2; exit 1 ;;
+  esac
+}
+parar_servidor() {
+  exec {SERVIDOR[1]}>&-
+  wait "$SERVIDOR_PID" 2>/dev/null || true
+}
+
+linha_md() {
+  local n="$1" rotulo="$2" modo="$3" ref="$4"
+  local por_segundo razao
+  por_segundo=$(awk -v n="$n" -v s="$SEGUNDOS" 'BEGIN {printf "%.0f", n / s}')
+  razao=$(awk -v s="$SEGUNDOS" -v r="$ref" 'BEGIN {printf "%.3f", s / r}')
+  linhas_md+=("$(printf '| %9d | %-20s | %-9s | %8.1f | %6.1f | %9.0f | %5d | %9.1f | %5.3f |' \
+    "$n" "$rotulo" "$modo" "$SEGUNDOS" "$CPU" "$por_segundo" "$RSS_MB" "$ref" "$razao")")
 }
 
 referencia() {
@@ -71,7 +121,8 @@ referencia() {
 }
 
 linhas_md=()
-declare -A tempo
+comparacoes=()
+declare -A tempo referencia_de
 for n in "${tamanhos[@]}"; do
   pasta="$dados/$n"
   banco="$pasta/ARQ2008/MURT2008.FDB"
@@ -89,33 +140,55 @@ for n in "${tamanhos[@]}"; do
       args+=(--empresa "$empresa")
       rotulo="TODOS, entidade $empresa"
     fi
-    # Untimed: leaves the work table (and its old rows) as a run of the same kind would.
-    lote "$pasta" "$pasta/saida-aquecimento" "${args[@]}"
+    # The reference leaves the work table with a row per movement and level. Untimed,
+    # twice: the table (and its old rows, gone by the second time) as a previous run of
+    # the same kind leaves it.
     ref=$(referencia "$pasta" "${args[@]}")
+    lote "$pasta" "$pasta/saida-aquecimento" "${args[@]}"
+    lote "$pasta" "$pasta/saida-aquecimento" "${args[@]}"
+    referencia_de[$execucao]=$ref
     lote "$pasta" "$pasta/saida-$execucao" "${args[@]}"
     tempo[$n,$execucao]=$SEGUNDOS
-    por_segundo=$(awk -v n="$n" -v s="$SEGUNDOS" 'BEGIN {printf "%.0f", n / s}')
-    razao=$(awk -v s="$SEGUNDOS" -v r="$ref" 'BEGIN {printf "%.3f", s / r}')
-    linhas_md+=("$(printf '| %9d | %-20s | %8.1f | %9.0f | %5d | %9.1f | %5.3f |' \
-      "$n" "$rotulo" "$SEGUNDOS" "$por_segundo" "$RSS_MB" "$ref" "$razao")")
+    linha_md "$n" "$rotulo" embutido "$ref"
     if [ "$execucao" = consolidado ]; then
       # The check of what that run wrote; its reference is the run's own wall time.
       execucao_s=$SEGUNDOS
       validar "$pasta/saida-consolidado"
-      por_segundo=$(awk -v n="$n" -v s="$SEGUNDOS" 'BEGIN {printf "%.0f", n / s}')
-      razao=$(awk -v s="$SEGUNDOS" -v r="$execucao_s" 'BEGIN {printf "%.3f", s / r}')
-      linhas_md+=("$(printf '| %9d | %-20s | %8.1f | %9.0f | %5d | %9.1f | %5.3f |' \
-        "$n" "gedra-validar, consol." "$SEGUNDOS" "$por_segundo" "$RSS_MB" "$execucao_s" "$razao")")
+      linha_md "$n" "gedra-validar, consol." validação "$execucao_s"
+      janela "$pasta" "$pasta/saida-janela" "${args[@]:2}"
+      linha_md "$n" "$rotulo" janela "$ref"
+      comparacoes+=("$(printf 'janela / gedra-lote, %d linhas, %s: %.2f' "$n" "$rotulo" \
+        "$(awk -v a="$SEGUNDOS" -v b="${tempo[$n,$execucao]}" 'BEGIN {print a / b}')")")
     fi
   done
+
+  if [ "$com_servidor" = 1 ]; then
+    iniciar_servidor "$pasta"
+    for execucao in consolidado entidade; do
+      args=(--referencia TODOS)
+      rotulo="TODOS, consolidado"
+      if [ "$execucao" = entidade ]; then
+        args+=(--empresa "$empresa")
+        rotulo="TODOS, entidade $empresa"
+      fi
+      lote "$SERVIDOR_CONFIG" "$pasta/saida-aquecimento" "${args[@]}"
+      lote "$SERVIDOR_CONFIG" "$pasta/saida-servidor-$execucao" "${args[@]}"
+      linha_md "$n" "$rotulo" servidor "${referencia_de[$execucao]}"
+      comparacoes+=("$(printf 'servidor / embutido, %d linhas, %s: %.2f' "$n" "$rotulo" \
+        "$(awk -v a="$SEGUNDOS" -v b="${tempo[$n,$execucao]}" 'BEGIN {print a / b}')")")
+    done
+    parar_servidor
+  fi
 done
 
 echo
 echo "$(nproc) núcleos, $(free -g | awk '/^Mem:/ {print $2}') GB de memória"
 echo
-echo "| linhas do diário | execução | segundos | linhas/s | pico RSS (MB) | referência (s) | razão |"
-echo "|---:|---|---:|---:|---:|---:|---:|"
+echo "| linhas do diário | execução | modo | segundos | CPU (s) | linhas/s | pico RSS (MB) | referência (s) | razão |"
+echo "|---:|---|---|---:|---:|---:|---:|---:|---:|"
 printf '%s\n' "${linhas_md[@]}"
+echo
+printf '%s\n' "${comparacoes[@]}"
 if [ -n "${tempo[100000,consolidado]:-}" ] && [ -n "${tempo[1000000,consolidado]:-}" ]; then
   echo
   for execucao in consolidado entidade; do
