@@ -157,8 +157,13 @@ using LeitorPasso = std::function<void(PassoSaldos, const std::function<void(con
 // The month's rows of the type rewritten from the rows of the two passes: the delete, the
 // balances before the month into the buffer and written, the month's movements over
 // them and written again; the row read last for a key gives its values.
+//
+// umaEscrita: the buffer is written once, after both passes, which leaves the same rows
+// with half the statements. A refused row would be refused (and told) once instead of at
+// each write, so when the table refuses one the month is undone and done again with the
+// two writes, and only then is the operator told.
 void CalcularMes(Tdm& dm, const Periodo& doMes, const std::string& tipo, const std::string& entidade,
-                 const LeitorPasso& ler)
+                 const LeitorPasso& ler, bool umaEscrita)
 {
     ConexaoBanco& Conexao = dm.Conexao;
     ConjuntoDados& cdsBalancete = dm.cdsBalancete;
@@ -172,73 +177,89 @@ void CalcularMes(Tdm& dm, const Periodo& doMes, const std::string& tipo, const s
     // The month's old rows go only together with the new ones: a failure anywhere
     // leaves CONPLA_MES as it was.
     const bool transacaoPropria = !Conexao.emTransacao();
-    if (transacaoPropria)
-        Conexao.iniciarTransacao();
-    try {
-        Conexao.executar(SqlExclusaoSaldos(M, tipo, entidade));
-        cdsBalancete.abrir(Conexao, SqlBufferSaldos(M, tipo, entidade));
-
-        auto aplicar = [&] {
-            cdsBalancete.aplicarAlteracoes(Conexao, "CONPLA_MES", CHAVE_CONPLA_MES,
-                                           [&dm](const std::string& m) { dm.cdsBalanceteReconcileError(m); });
-        };
-        auto posicionar = [&](const Valor& balco, const Valor& ug) {
-            if (cdsBalancete.localizar({"BALCO", "UG"}, {balco, ug}))
-                cdsBalancete.editar();
-            else
-                cdsBalancete.anexar();
-        };
-
-        // Balances before the month.
-        ler(PassoSaldos::Anterior, [&](const LinhaSaldo& r) {
-            const Valor balco = Valor::texto(r.balco);
-            const Valor ug = porEntidade ? ugEntidade : Valor::inteiro(r.ug.value_or(0));
-            const Moeda saldo = r.saldo.value_or(Moeda());
-            posicionar(balco, ug);
-            cdsBalancete.definir("MES", Valor::inteiro(mes));
-            cdsBalancete.definir("UG", ug);
-            cdsBalancete.definir("BALCO", balco);
-            cdsBalancete.definir("SALDO_INICIAL", Valor::moeda(saldo));
-            cdsBalancete.definir("SALDO_FINAL", Valor::moeda(saldo));
-            cdsBalancete.definir("CREDI", Valor::moeda(Moeda()));
-            cdsBalancete.definir("DEBIT", Valor::moeda(Moeda()));
-            cdsBalancete.definir("TIPO_FINAL", Valor::texto(tipo));
-            cdsBalancete.gravar();
-        });
-        aplicar();
-
-        // The month's movements.
-        ler(PassoSaldos::Mes, [&](const LinhaSaldo& r) {
-            const Valor balco = Valor::texto(r.balco);
-            const Valor ug = porEntidade ? ugEntidade : Valor::inteiro(r.ug.value_or(0));
-            const Moeda debito = r.debito.value_or(Moeda());
-            const Moeda credito = r.credito.value_or(Moeda());
-            posicionar(balco, ug);
-            if (cdsBalancete.campo("SALDO_INICIAL").nulo())
-                cdsBalancete.definir("SALDO_INICIAL", Valor::moeda(Moeda()));
-            const Moeda inicial = cdsBalancete.campo("SALDO_INICIAL").comoMoeda();
-            cdsBalancete.definir("MES", Valor::inteiro(mes));
-            cdsBalancete.definir("UG", ug);
-            cdsBalancete.definir("BALCO", balco);
-            cdsBalancete.definir("CREDI", Valor::moeda(credito));
-            cdsBalancete.definir("DEBIT", Valor::moeda(debito));
-            cdsBalancete.definir("SALDO_FINAL", Valor::moeda(inicial + debito - credito));
-            cdsBalancete.definir("TIPO_FINAL", Valor::texto(tipo));
-            cdsBalancete.gravar();
-        });
-        aplicar();
-
+    umaEscrita = umaEscrita && transacaoPropria;
+    for (bool refazer = true; refazer;) {
+        refazer = false;
         if (transacaoPropria)
-            Conexao.confirmar();
-    } catch (...) {
-        if (transacaoPropria && Conexao.emTransacao()) {
-            try {
+            Conexao.iniciarTransacao();
+        try {
+            Conexao.executar(SqlExclusaoSaldos(M, tipo, entidade));
+            cdsBalancete.abrir(Conexao, SqlBufferSaldos(M, tipo, entidade));
+
+            bool recusou = false;
+            auto aplicar = [&] {
+                cdsBalancete.aplicarAlteracoes(Conexao, "CONPLA_MES", CHAVE_CONPLA_MES, [&](const std::string& m) {
+                    if (umaEscrita)
+                        recusou = true;
+                    else
+                        dm.cdsBalanceteReconcileError(m);
+                });
+            };
+            auto posicionar = [&](const Valor& balco, const Valor& ug) {
+                if (cdsBalancete.localizar({"BALCO", "UG"}, {balco, ug}))
+                    cdsBalancete.editar();
+                else
+                    cdsBalancete.anexar();
+            };
+
+            // Balances before the month.
+            ler(PassoSaldos::Anterior, [&](const LinhaSaldo& r) {
+                const Valor balco = Valor::texto(r.balco);
+                const Valor ug = porEntidade ? ugEntidade : Valor::inteiro(r.ug.value_or(0));
+                const Moeda saldo = r.saldo.value_or(Moeda());
+                posicionar(balco, ug);
+                cdsBalancete.definir("MES", Valor::inteiro(mes));
+                cdsBalancete.definir("UG", ug);
+                cdsBalancete.definir("BALCO", balco);
+                cdsBalancete.definir("SALDO_INICIAL", Valor::moeda(saldo));
+                cdsBalancete.definir("SALDO_FINAL", Valor::moeda(saldo));
+                cdsBalancete.definir("CREDI", Valor::moeda(Moeda()));
+                cdsBalancete.definir("DEBIT", Valor::moeda(Moeda()));
+                cdsBalancete.definir("TIPO_FINAL", Valor::texto(tipo));
+                cdsBalancete.gravar();
+            });
+            if (!umaEscrita)
+                aplicar();
+
+            // The month's movements.
+            ler(PassoSaldos::Mes, [&](const LinhaSaldo& r) {
+                const Valor balco = Valor::texto(r.balco);
+                const Valor ug = porEntidade ? ugEntidade : Valor::inteiro(r.ug.value_or(0));
+                const Moeda debito = r.debito.value_or(Moeda());
+                const Moeda credito = r.credito.value_or(Moeda());
+                posicionar(balco, ug);
+                if (cdsBalancete.campo("SALDO_INICIAL").nulo())
+                    cdsBalancete.definir("SALDO_INICIAL", Valor::moeda(Moeda()));
+                const Moeda inicial = cdsBalancete.campo("SALDO_INICIAL").comoMoeda();
+                cdsBalancete.definir("MES", Valor::inteiro(mes));
+                cdsBalancete.definir("UG", ug);
+                cdsBalancete.definir("BALCO", balco);
+                cdsBalancete.definir("CREDI", Valor::moeda(credito));
+                cdsBalancete.definir("DEBIT", Valor::moeda(debito));
+                cdsBalancete.definir("SALDO_FINAL", Valor::moeda(inicial + debito - credito));
+                cdsBalancete.definir("TIPO_FINAL", Valor::texto(tipo));
+                cdsBalancete.gravar();
+            });
+            aplicar();
+
+            if (recusou) {
                 Conexao.desfazer();
-            } catch (...) {
+                cdsBalancete.fechar();
+                umaEscrita = false;
+                refazer = true;
+            } else if (transacaoPropria) {
+                Conexao.confirmar();
             }
+        } catch (...) {
+            if (transacaoPropria && Conexao.emTransacao()) {
+                try {
+                    Conexao.desfazer();
+                } catch (...) {
+                }
+            }
+            cdsBalancete.fechar();
+            throw;
         }
-        cdsBalancete.fechar();
-        throw;
     }
     cdsBalancete.ordenar({"BALCO", "UG"});
 }
@@ -264,10 +285,11 @@ void Tdm::CALCULA_CONPLA_MES(const Periodo& doMes, const std::string& tipo, cons
         CALCULA_CONPLA_MES_INSTRUCOES(doMes, tipo, entidade);
         return;
     }
-    CalcularMes(*this, doMes, tipo, entidade, [&](PassoSaldos passo, const std::function<void(const LinhaSaldo&)>& f) {
+    const auto lerDaMemoria = [&](PassoSaldos passo, const std::function<void(const LinhaSaldo&)>& f) {
         for (const LinhaSaldo& l : passo == PassoSaldos::Anterior ? *anteriores : *noMes)
             f(l);
-    });
+    };
+    CalcularMes(*this, doMes, tipo, entidade, lerDaMemoria, true);
 }
 
 void Tdm::CALCULA_CONPLA_MES_INSTRUCOES(const Periodo& doMes, const std::string& tipo, const std::string& entidade)
@@ -289,12 +311,17 @@ void Tdm::CALCULA_CONPLA_MES_INSTRUCOES(const Periodo& doMes, const std::string&
             f(LinhaSaldo{r[cUg].nulo() ? std::nullopt : std::optional<int64_t>(r[cUg].comoInteiro()),
                          r[cBalco].comoTexto(), moeda(r[cCredito]), moeda(r[cDebito]), moeda(r[cSaldo])});
         }
-    });
+    }, false);
 }
 
 void Tdm::LE_TABELA_TRABALHO()
 {
     movimentos_ = MovimentosTrabalho::ler(Conexao);
+}
+
+void Tdm::USA_TABELA_TRABALHO(std::shared_ptr<const MovimentosTrabalho> lidos)
+{
+    movimentos_ = std::move(lidos);
 }
 
 void Tdm::LIBERA_TABELA_TRABALHO()

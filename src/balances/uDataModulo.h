@@ -39,6 +39,8 @@ public:
     // sums in memory; without it each call reads the table for itself. Release it when
     // the table may change.
     void LE_TABELA_TRABALHO();
+    // The same sums, already read (on the attachment that filled the table).
+    void USA_TABELA_TRABALHO(std::shared_ptr<const MovimentosTrabalho> lidos);
     void LIBERA_TABELA_TRABALHO();
 
     ConexaoBanco& Conexao;

@@ -61,15 +61,13 @@ void TGeracao::GERA_SALDO_MENSAL()
     cdsPLANO.fechar();
     cdsPLANO.abrir(Conexao, SQL_PLANO);
 
-    RECRIA_TABELA_TRABALHO();
-    // The table is read once for all the months; it stays as filled until the next run.
-    const bool porInstrucoes = entrada.metodo == MetodoGeracao::PorInstrucoes;
-    if (!porInstrucoes)
-        dm.LE_TABELA_TRABALHO();
+    // The work table's sums are held for the months (the fast method) until they end.
     struct Liberacao {
         Tdm& dm;
         ~Liberacao() { dm.LIBERA_TABELA_TRABALHO(); }
     } liberacao{dm};
+    RECRIA_TABELA_TRABALHO();
+    const bool porInstrucoes = entrada.metodo == MetodoGeracao::PorInstrucoes;
 
     // The indicators carry over from record to record (and from the journal into the
     // first record): a zero balance of an account without nature keeps the letter before.

@@ -171,8 +171,9 @@ void TGeracao::RECRIA_TABELA_TRABALHO()
     guarda.inicioEtapaLonga("Aguarde,\rpode Demorar!");
     relator.atualizar();
 
+    const bool rapido = entrada.metodo == MetodoGeracao::Rapido;
     if (paralelo) {
-        paralelo->concluir();
+        dm.USA_TABELA_TRABALHO(paralelo->concluir());
     } else {
         const std::string DataIniSQL = LiteralSQL(entrada.periodo.inicio);
         const std::string DataFimSQL = LiteralSQL(entrada.periodo.fim);
@@ -181,6 +182,9 @@ void TGeracao::RECRIA_TABELA_TRABALHO()
         else
             SomarTabelaTrabalho(Conexao, FiltroEmpresaTrabalho, DataIniSQL, DataFimSQL);
         Conexao.confirmar();
+        // Read once for all the months; it stays as filled until the next run.
+        if (rapido)
+            dm.LE_TABELA_TRABALHO();
     }
     relator.medidor(Relator::Medidor::Parte, 1, 1);
 
@@ -224,7 +228,7 @@ PreenchimentoTabelaTrabalho::~PreenchimentoTabelaTrabalho()
     thread_.join();
 }
 
-void PreenchimentoTabelaTrabalho::concluir()
+std::shared_ptr<const MovimentosTrabalho> PreenchimentoTabelaTrabalho::concluir()
 {
     {
         std::unique_lock<std::mutex> trava(mutex_);
@@ -237,6 +241,7 @@ void PreenchimentoTabelaTrabalho::concluir()
     thread_.join();
     if (erro_)
         std::rethrow_exception(erro_);
+    return movimentos_;
 }
 
 void PreenchimentoTabelaTrabalho::executar()
@@ -257,6 +262,8 @@ void PreenchimentoTabelaTrabalho::executar()
         }
         if (!desistiu())
             SomarTabelaTrabalho(conexao_, filtro_, dataIni_, dataFim_);
+        if (!desistiu())
+            movimentos_ = MovimentosTrabalho::ler(conexao_);
     } catch (...) {
         erro_ = std::current_exception();
     }

@@ -2,10 +2,12 @@
 
 #include <condition_variable>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 
+#include "balances/MovimentosTrabalho.h"
 #include "db/ConexaoBanco.h"
 
 // The work table GEDRA_CONDIA emptied and refilled with the daily sums of the period on
@@ -14,6 +16,7 @@
 // program's. Nothing is committed until the run reaches the work-table step and calls
 // concluir(); a run that fails or is cancelled before lets the object go, which stops
 // the statement and rolls the refill back. Each attachment is used by one thread only.
+// The same thread then reads the table once for the monthly balances.
 class PreenchimentoTabelaTrabalho {
 public:
     PreenchimentoTabelaTrabalho(const ParametrosConexao& parametros, std::string filtro, std::string dataIni,
@@ -24,7 +27,8 @@ public:
     PreenchimentoTabelaTrabalho& operator=(const PreenchimentoTabelaTrabalho&) = delete;
 
     // Waits for the refill and commits it; throws what made it fail (nothing committed).
-    void concluir();
+    // Gives the table's sums, read by the same attachment before the commit.
+    std::shared_ptr<const MovimentosTrabalho> concluir();
 
 private:
     void executar();
@@ -42,5 +46,6 @@ private:
     bool confirmar_ = false;
     bool terminado_ = false;
     std::exception_ptr erro_;
+    std::shared_ptr<const MovimentosTrabalho> movimentos_;
     std::thread thread_;
 };

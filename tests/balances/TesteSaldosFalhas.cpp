@@ -71,6 +71,21 @@ TEST_F(Saldos, SaldoRecusadoEAvisadoEOsDemaisGravados)
     // The refused row stays in the month's buffer, so the file still has it.
     const std::string arquivo3 = LerArquivo(arquivo("ARQ_4.1.2_5_SALDO_MESAL_DIARIO_GERAL.txt"));
     EXPECT_NE(arquivo3.find(saldo("01032008", "41110105", "123456", 'C', "0", "0", "123456", 'C')), std::string::npos);
+
+    // Told as often as the statement-by-statement method tells it (at each of the
+    // month's two writes), and the same rows stored.
+    auto textos = [this] {
+        std::vector<std::string> t;
+        for (const auto& m : relator.mensagens)
+            t.push_back(m.titulo + ": " + m.texto);
+        return t;
+    };
+    const std::vector<std::string> rapido = textos();
+    const std::vector<std::string> linhas = conplaMes("MES IN (3, 4)");
+    relator = GravadorSaldos();
+    gerar("5", 0, MetodoGeracao::PorInstrucoes);
+    EXPECT_EQ(rapido, textos());
+    EXPECT_EQ(linhas, conplaMes("MES IN (3, 4)"));
 }
 
 TEST_F(Saldos, SinaisTrocadosNaTabelaDeTrabalho)
