@@ -448,6 +448,8 @@ ResultadoGeracao TGeracao::executar()
             if (!cancelamentoEnviado && relator.cancelamentoPedido()) {
                 cancelamentoEnviado = true;
                 Conexao.cancelarOperacao();
+                if (preenchimento)
+                    preenchimento->cancelarOperacao();
             }
         },
         [&] { relator.fimAguardandoBanco(); });

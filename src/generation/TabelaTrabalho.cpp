@@ -13,6 +13,7 @@
 #include "balances/uDataModulo.h"
 #include "db/ConexaoBanco.h"
 #include "db/ErroBanco.h"
+#include "db/EsperaBanco.h"
 #include "generation/TGeracao.h"
 
 namespace {
@@ -158,8 +159,7 @@ void TGeracao::RECRIA_TABELA_TRABALHO()
     GuardaEtapa guarda(Conexao, relator);
     // Started with the run (IniciarTabelaTrabalho), the refill has been going on beside the
     // first files; otherwise it happens here.
-    std::unique_ptr<PreenchimentoTabelaTrabalho> paralelo = std::move(preenchimento);
-    if (!paralelo) {
+    if (!preenchimento) {
         Conexao.iniciarTransacao();
         Conexao.executar("DELETE FROM GEDRA_CONDIA");
     }
@@ -172,8 +172,11 @@ void TGeracao::RECRIA_TABELA_TRABALHO()
     relator.atualizar();
 
     const bool rapido = entrada.metodo == MetodoGeracao::Rapido;
-    if (paralelo) {
-        dm.USA_TABELA_TRABALHO(paralelo->concluir());
+    if (preenchimento) {
+        // Waited for as a statement of the run is: the window stays alive and a cancel
+        // reaches the refill (TGeracao::executar).
+        dm.USA_TABELA_TRABALHO(EsperaBanco::executar([this] { return preenchimento->concluir(); }));
+        preenchimento.reset();
     } else {
         const std::string DataIniSQL = LiteralSQL(entrada.periodo.inicio);
         const std::string DataFimSQL = LiteralSQL(entrada.periodo.fim);
@@ -242,6 +245,13 @@ std::shared_ptr<const MovimentosTrabalho> PreenchimentoTabelaTrabalho::concluir(
     if (erro_)
         std::rethrow_exception(erro_);
     return movimentos_;
+}
+
+void PreenchimentoTabelaTrabalho::cancelarOperacao()
+{
+    std::lock_guard<std::mutex> trava(mutex_);
+    if (aberta_ && !preenchida_)
+        conexao_.cancelarOperacao();
 }
 
 void PreenchimentoTabelaTrabalho::executar()

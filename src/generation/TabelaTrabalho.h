@@ -29,6 +29,9 @@ public:
     // Waits for the refill and commits it; throws what made it fail (nothing committed).
     // Gives the table's sums, read by the same attachment before the commit.
     std::shared_ptr<const MovimentosTrabalho> concluir();
+    // The operator's cancel: stops the statement in progress, if any, so that the refill
+    // fails with ErroBanco::cancelada(). Any thread may call it.
+    void cancelarOperacao();
 
 private:
     void executar();
