@@ -49,7 +49,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("GedraMURT8"));
     DefinirPastaConfiguracao(op["--config"]);
     Respostas iu;
-    TfrmPrincipalGedra janela(QStringList{QStringLiteral("GedraMURT8"), QStringLiteral("MURT"), QStringLiteral("bench")},
+    TfrmPrincipalGedra janela(QStringList{QStringLiteral("GedraMURT8"), QStringLiteral("MURT"),
+                                          QStringLiteral("bench")},
                               iu);
     if (!IniciarGedra(janela))
         return 3;
@@ -60,7 +61,7 @@ int main(int argc, char** argv)
     if (saida.back() != '/')
         saida += '/';
     janela.edCaminho->setText(QString::fromStdString(saida));
-    janela.cbMesRef->setCurrentIndex(0);   // TODOS
+    janela.cbMesRef->setCurrentIndex(0); // TODOS
     QApplication::processEvents();
 
     const auto inicio = std::chrono::steady_clock::now();

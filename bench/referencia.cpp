@@ -20,9 +20,9 @@
 
 #include "balances/uDataModulo.h"
 #include "db/ConexaoBanco.h"
+#include "format/funcoes_tce.h"
 #include "generation/Geracao.h"
 #include "generation/TGeracao.h"
-#include "format/funcoes_tce.h"
 #include "settings/Configuracao.h"
 
 namespace {
@@ -123,7 +123,8 @@ int main(int argc, char** argv)
             const std::string DataFimSQL = LiteralSQL(periodo.fim);
             const bool porEntidade = entidade.numero.has_value();
             const std::string codigo = porEntidade ? std::to_string(*entidade.numero) : std::string();
-            const std::string filtroDiario = porEntidade ? "   AND (A.EMPRESA = " + codigo + " OR A.EMPRESA IS NULL) " : "";
+            const std::string filtroDiario =
+                porEntidade ? "   AND (A.EMPRESA = " + codigo + " OR A.EMPRESA IS NULL) " : "";
             const std::string filtroTrabalho = porEntidade ? "B.EMPRESA= " + codigo + " AND " : "";
             const std::string tipo = porEntidade ? "UG" : "CO";
 

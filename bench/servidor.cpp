@@ -29,8 +29,8 @@ int main(int argc, char** argv)
     ServidorFirebird servidor;
     std::filesystem::create_directories(instalacao);
     std::ofstream(instalacao + "/Murt.ini", std::ios::binary | std::ios::trunc)
-        << "[MURT]\r\nAno=2008\r\nServidor=" << servidor.endereco() << "\r\nSO_Servidor=LINUX\r\nCaminho_Base_Dados="
-        << dados << "\r\nDiretorio_Servidor=" << dados << "\r\n";
+        << "[MURT]\r\nAno=2008\r\nServidor=" << servidor.endereco()
+        << "\r\nSO_Servidor=LINUX\r\nCaminho_Base_Dados=" << dados << "\r\nDiretorio_Servidor=" << dados << "\r\n";
     std::cout << "pronto " << servidor.endereco() << std::endl;
     for (std::string linha; std::getline(std::cin, linha);) {
     }

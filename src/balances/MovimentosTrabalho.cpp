@@ -133,7 +133,7 @@ std::shared_ptr<const MovimentosTrabalho> MovimentosTrabalho::ler(ConexaoBanco& 
 }
 
 std::optional<std::vector<LinhaSaldo>> MovimentosTrabalho::passo(PassoSaldos passo, const Periodo& mes,
-                                                                   std::optional<int64_t> entidade) const
+                                                                 std::optional<int64_t> entidade) const
 {
     const Data& de = mes.inicio;
     const Data& ate = mes.fim;
@@ -193,7 +193,8 @@ std::optional<std::vector<LinhaSaldo>> MovimentosTrabalho::passo(PassoSaldos pas
     if (!cabe)
         return std::nullopt;
 
-    std::sort(linhas.begin(), linhas.end(), [](const LinhaSaldo& a, const LinhaSaldo& b) { return Comparar(a, b) < 0; });
+    std::sort(linhas.begin(), linhas.end(),
+              [](const LinhaSaldo& a, const LinhaSaldo& b) { return Comparar(a, b) < 0; });
     linhas.erase(std::unique(linhas.begin(), linhas.end(),
                              [](const LinhaSaldo& a, const LinhaSaldo& b) { return Comparar(a, b) == 0; }),
                  linhas.end());

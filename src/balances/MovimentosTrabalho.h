@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "format/Data.h"
-#include "format/Periodo.h"
 #include "format/Moeda.h"
+#include "format/Periodo.h"
 
 class ConexaoBanco;
 
@@ -59,7 +59,7 @@ public:
     struct Somas {
         __int128 credito = 0;
         __int128 debito = 0;
-        int64_t creditos = 0;   // rows with a credit that is not null
+        int64_t creditos = 0; // rows with a credit that is not null
         int64_t debitos = 0;
         void somar(const Somas& o);
     };

@@ -34,31 +34,20 @@ const std::array<const char*, 5> CABECA_ANTERIOR = {
     "SUM(B.CREDI), SUM(B.DEBIT), SUM(B.DEBIT) - SUM(B.CREDI) FROM GEDRA_CONDIA B "
     "WHERE  ",
 };
-const char* const CABECA_MES_5 =
-    "SELECT DISTINCT COALESCE(CAST(UG AS INTEGER),0), CAST(B.BALCO AS VARCHAR(6))BALCO, "
-    "SUM(B.CREDI), SUM(B.DEBIT), SUM(B.DEBIT) - SUM(B.CREDI) FROM GEDRA_CONDIA B "
-    "WHERE  ";
+const char* const CABECA_MES_5 = "SELECT DISTINCT COALESCE(CAST(UG AS INTEGER),0), CAST(B.BALCO AS VARCHAR(6))BALCO, "
+                                 "SUM(B.CREDI), SUM(B.DEBIT), SUM(B.DEBIT) - SUM(B.CREDI) FROM GEDRA_CONDIA B "
+                                 "WHERE  ";
 
 const std::array<const char*, 5> CAUDA_ANTERIOR = {
-    "' AND B.BALCO IS NOT NULL ",
-    "' AND B.BALCO IS NOT NULL  ",
-    "' AND B.BALCO IS NOT NULL ",
-    "'  AND B.BALCO IS NOT NULL ",
-    "'  AND B.BALCO IS NOT NULL ",
+    "' AND B.BALCO IS NOT NULL ",  "' AND B.BALCO IS NOT NULL  ", "' AND B.BALCO IS NOT NULL ",
+    "'  AND B.BALCO IS NOT NULL ", "'  AND B.BALCO IS NOT NULL ",
 };
 const std::array<const char*, 5> CAUDA_MES = {
-    "'  AND B.BALCO IS NOT NULL ",
-    "' AND B.BALCO IS NOT NULL  ",
-    "' AND B.BALCO IS NOT NULL ",
-    "'  AND B.BALCO IS NOT NULL ",
-    "' AND B.BALCO IS NOT NULL ",
+    "'  AND B.BALCO IS NOT NULL ", "' AND B.BALCO IS NOT NULL  ", "' AND B.BALCO IS NOT NULL ",
+    "'  AND B.BALCO IS NOT NULL ", "' AND B.BALCO IS NOT NULL ",
 };
 const std::array<const char*, 5> AGRUPAMENTO = {
-    "GROUP BY 1,2",
-    "GROUP BY 1,2 ",
-    "GROUP BY 1,2 ",
-    "GROUP BY 1,2 ",
-    "GROUP BY 1,2 ",
+    "GROUP BY 1,2", "GROUP BY 1,2 ", "GROUP BY 1,2 ", "GROUP BY 1,2 ", "GROUP BY 1,2 ",
 };
 
 } // namespace
@@ -67,8 +56,8 @@ std::string SqlSaldos(PassoSaldos passo, const std::string& restricao, const std
                       const std::string& fim)
 {
     using Passo = PassoSaldos;
-    const std::string data = passo == Passo::Anterior ? "B.DATAE<'" + inicio
-                                                      : "B.DATAE>='" + inicio + "' AND B.DATAE<='" + fim;
+    const std::string data =
+        passo == Passo::Anterior ? "B.DATAE<'" + inicio : "B.DATAE>='" + inicio + "' AND B.DATAE<='" + fim;
     std::string sql;
     for (std::size_t i = 0; i < 5; ++i) {
         if (i > 0)
@@ -147,7 +136,6 @@ void Tdm::cdsBalanceteReconcileError(const std::string& mensagem)
 {
     TRATA_ERRO_BANCO(mensagem, mensageiro);
 }
-
 
 namespace {
 
@@ -264,7 +252,6 @@ void CalcularMes(Tdm& dm, const Periodo& doMes, const std::string& tipo, const s
     cdsBalancete.ordenar({"BALCO", "UG"});
 }
 
-
 } // namespace
 
 void Tdm::CALCULA_CONPLA_MES(const Periodo& doMes, const std::string& tipo, const std::string& entidade)
@@ -297,21 +284,24 @@ void Tdm::CALCULA_CONPLA_MES_INSTRUCOES(const Periodo& doMes, const std::string&
     const std::string S = TextoSQL(doMes.inicio);
     const std::string E = TextoSQL(doMes.fim);
     const std::string restricao = RestricaoSaldos(tipo, entidade);
-    CalcularMes(*this, doMes, tipo, entidade, [&](PassoSaldos passo, const std::function<void(const LinhaSaldo&)>& f) {
-        Cursor c = Conexao.abrirCursor(SqlSaldos(passo, restricao, S, E));
-        const Colunas& col = c.colunas();
-        const int cUg = col.indiceObrigatorio("UG");
-        const int cBalco = col.indiceObrigatorio("BALCO");
-        const int cCredito = col.indiceObrigatorio("CREDI");
-        const int cDebito = col.indiceObrigatorio("DEBIT");
-        const int cSaldo = col.indiceObrigatorio("SALDO");
-        auto moeda = [](const Valor& v) { return v.nulo() ? std::nullopt : std::optional<Moeda>(v.comoMoeda()); };
-        while (c.proximo()) {
-            const Registro& r = c.atual();
-            f(LinhaSaldo{r[cUg].nulo() ? std::nullopt : std::optional<int64_t>(r[cUg].comoInteiro()),
-                         r[cBalco].comoTexto(), moeda(r[cCredito]), moeda(r[cDebito]), moeda(r[cSaldo])});
-        }
-    }, false);
+    CalcularMes(
+        *this, doMes, tipo, entidade,
+        [&](PassoSaldos passo, const std::function<void(const LinhaSaldo&)>& f) {
+            Cursor c = Conexao.abrirCursor(SqlSaldos(passo, restricao, S, E));
+            const Colunas& col = c.colunas();
+            const int cUg = col.indiceObrigatorio("UG");
+            const int cBalco = col.indiceObrigatorio("BALCO");
+            const int cCredito = col.indiceObrigatorio("CREDI");
+            const int cDebito = col.indiceObrigatorio("DEBIT");
+            const int cSaldo = col.indiceObrigatorio("SALDO");
+            auto moeda = [](const Valor& v) { return v.nulo() ? std::nullopt : std::optional<Moeda>(v.comoMoeda()); };
+            while (c.proximo()) {
+                const Registro& r = c.atual();
+                f(LinhaSaldo{r[cUg].nulo() ? std::nullopt : std::optional<int64_t>(r[cUg].comoInteiro()),
+                             r[cBalco].comoTexto(), moeda(r[cCredito]), moeda(r[cDebito]), moeda(r[cSaldo])});
+            }
+        },
+        false);
 }
 
 void Tdm::LE_TABELA_TRABALHO()

@@ -46,10 +46,10 @@ public:
     ConexaoBanco& Conexao;
     Mensageiro& mensageiro;
 
-    ConjuntoDados qrCliente;        // SELECT * FROM CADCLI
-    ConjuntoDados cdsBalancete;     // buffer of the monthly balances
-    ConjuntoDados qrGedra;          // the five-level union of the work table
-    ConjuntoDados cdsGEDRA_CONDIA;  // buffer of the new rows of GEDRA_CONDIA
+    ConjuntoDados qrCliente;       // SELECT * FROM CADCLI
+    ConjuntoDados cdsBalancete;    // buffer of the monthly balances
+    ConjuntoDados qrGedra;         // the five-level union of the work table
+    ConjuntoDados cdsGEDRA_CONDIA; // buffer of the new rows of GEDRA_CONDIA
 
     // The transaction descriptor: identifier 1, read committed.
     struct DescritorTransacao {

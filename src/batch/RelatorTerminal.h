@@ -18,9 +18,9 @@ public:
 
     void novaLinhaStatus(const std::string& arquivo) override;
     void completarLinhaStatus(const LinhaStatus& linha) override;
-    void limparStatus() override {}
-    void linhaLog(const std::string&) override {}
-    void limparLog() override {}
+    void limparStatus() override { }
+    void linhaLog(const std::string&) override { }
+    void limparLog() override { }
     void medidor(Medidor qual, int maximo, int progresso) override;
     void etapa(const std::string& rotulo) override;
     void aguardandoBanco(int milissegundos) override;

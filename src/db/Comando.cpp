@@ -1,12 +1,12 @@
 #include "db/ConexaoBanco.h"
 
 #include "db/ConexaoBancoImpl.h"
-#include "db/EsperaBanco.h"
 #include "db/ErroBanco.h"
+#include "db/EsperaBanco.h"
 
 Comando::Impl::Impl(ConexaoBanco::Impl& c, const std::string& sql, Firebird::ITransaction* transacao)
-    : conexao(c),
-      estado(*c.biblioteca)
+    : conexao(c)
+    , estado(*c.biblioteca)
 {
     conexao.exigirAberta();
     try {

@@ -1,8 +1,8 @@
 #include "db/ConexaoBanco.h"
 
 #include "db/ConexaoBancoImpl.h"
-#include "db/EsperaBanco.h"
 #include "db/ErroBanco.h"
+#include "db/EsperaBanco.h"
 
 namespace {
 
@@ -11,7 +11,8 @@ using Firebird::IXpbBuilder;
 // Owns a parameter block builder (DPB, TPB).
 struct Bloco {
     Bloco(EstadoFirebird& e, unsigned tipo)
-        : estado(e), construtor(e([&](auto* st) { return e.biblioteca().util->getXpbBuilder(st, tipo, nullptr, 0); }))
+        : estado(e)
+        , construtor(e([&](auto* st) { return e.biblioteca().util->getXpbBuilder(st, tipo, nullptr, 0); }))
     {
     }
     ~Bloco() { construtor->dispose(); }
@@ -27,8 +28,14 @@ struct Bloco {
     {
         estado([&](auto* st) { construtor->insertTag(st, m); });
     }
-    unsigned tamanho() { return estado([&](auto* st) { return construtor->getBufferLength(st); }); }
-    const unsigned char* dados() { return estado([&](auto* st) { return construtor->getBuffer(st); }); }
+    unsigned tamanho()
+    {
+        return estado([&](auto* st) { return construtor->getBufferLength(st); });
+    }
+    const unsigned char* dados()
+    {
+        return estado([&](auto* st) { return construtor->getBuffer(st); });
+    }
 
     EstadoFirebird& estado;
     IXpbBuilder* construtor;

@@ -10,13 +10,13 @@
 
 // What a connection needs, already mapped onto what Firebird understands.
 struct ParametrosConexao {
-    std::string DataBase;                  // local path (embedded engine) or host[/port]:path (server), UTF-8
+    std::string DataBase; // local path (embedded engine) or host[/port]:path (server), UTF-8
     std::string User_Name = "IYRVEJQ2";
-    std::string Password;                  // see SENHA_BANCO in settings/Conexao.h
+    std::string Password; // see SENHA_BANCO in settings/Conexao.h
     int SQLDialect = 3;
     std::string ServerCharSet = "WIN1252";
-    std::string RoleName;                  // empty: no role is sent
-    std::string bibliotecaCliente;         // file of the client library; empty: the system's fbclient
+    std::string RoleName;          // empty: no role is sent
+    std::string bibliotecaCliente; // file of the client library; empty: the system's fbclient
     // Seconds a server may take to accept the connection before it counts as not
     // answering (server mode; the client's own default is minutes).
     int tempoLimiteConexao = 15;
@@ -36,8 +36,8 @@ public:
     ConexaoBanco(const ConexaoBanco&) = delete;
     ConexaoBanco& operator=(const ConexaoBanco&) = delete;
 
-    void abrir(const ParametrosConexao& p);    // throws ErroBanco
-    void fechar();                             // rolls back an open transaction
+    void abrir(const ParametrosConexao& p); // throws ErroBanco
+    void fechar();                          // rolls back an open transaction
     bool aberta() const;
     // Stops the statement in progress on this connection, which then fails with
     // ErroBanco::cancelada(). Safe to call from another thread than the one running
@@ -51,8 +51,8 @@ public:
     // esperarBloqueios false: a NO WAIT transaction, in which a row that another
     // transaction holds fails at once (isc_lock_conflict) instead of waiting for it.
     void iniciarTransacao(bool esperarBloqueios = true);
-    void confirmar();                          // commit
-    void desfazer();                           // rollback
+    void confirmar(); // commit
+    void desfazer();  // rollback
     bool emTransacao() const;
 
     void executar(const std::string& sql);

@@ -22,7 +22,7 @@ struct ConexaoBanco::Impl {
     std::unique_ptr<EstadoFirebird> estado;
     Firebird::IProvider* provedor = nullptr;
     Firebird::IAttachment* anexo = nullptr;
-    Firebird::ITransaction* transacao = nullptr;   // the explicit one, when in progress
+    Firebird::ITransaction* transacao = nullptr; // the explicit one, when in progress
 
     void exigirAberta() const;
     // Read committed, record version, wait (or no wait), read-write.

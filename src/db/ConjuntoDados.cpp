@@ -103,8 +103,7 @@ void ConjuntoDados::Impl::colocarEmOrdem(int linha, int deOnde)
         ordem.erase(ordem.begin() + deOnde);
     auto onde = camposOrdem.empty()
                     ? (deOnde >= 0 ? ordem.begin() + deOnde : ordem.end())
-                    : std::upper_bound(ordem.begin(), ordem.end(), linha,
-                                       [this](int a, int b) { return antes(a, b); });
+                    : std::upper_bound(ordem.begin(), ordem.end(), linha, [this](int a, int b) { return antes(a, b); });
     posicao = static_cast<int>(onde - ordem.begin());
     ordem.insert(onde, linha);
     if (posicao == static_cast<int>(ordem.size()) - 1 && deOnde < 0 && posicoesValidas) {

@@ -27,11 +27,11 @@ public:
     void fechar();
     bool aberto() const;
 
-    int contar() const;                 // RecordCount
+    int contar() const; // RecordCount
     void primeiro();
     void proximo();
-    bool fim() const;                   // Eof
-    int numeroRegistro() const;         // RecNo, from 1; 0 when empty
+    bool fim() const;           // Eof
+    int numeroRegistro() const; // RecNo, from 1; 0 when empty
     const Colunas& colunas() const;
 
     // The current row's field (the edit buffer while editing/appending).
@@ -47,12 +47,12 @@ public:
     // Keeps the rows ordered by the named fields (stable; nulls first); moves to the first row.
     void ordenar(const std::vector<std::string>& campos);
 
-    void anexar();                      // Append: a new row at the end, in the edit buffer
-    void editar();                      // Edit: the current row into the edit buffer
-    void gravar();                      // Post
-    void cancelar();                    // Cancel the edit buffer
+    void anexar();   // Append: a new row at the end, in the edit buffer
+    void editar();   // Edit: the current row into the edit buffer
+    void gravar();   // Post
+    void cancelar(); // Cancel the edit buffer
 
-    int alteracoesPendentes() const;    // ChangeCount: rows inserted or changed and not yet applied
+    int alteracoesPendentes() const; // ChangeCount: rows inserted or changed and not yet applied
 
     // Writes the pending changes to a table: an INSERT for each new row, an UPDATE by
     // the key fields (their values as loaded) for each changed row. No limit on refused
@@ -60,9 +60,7 @@ public:
     // and the apply goes on with the next row. Returns the number of refused rows.
     // Runs in the connection's explicit transaction when one is in progress; otherwise
     // in one transaction of its own that is committed at the end.
-    int aplicarAlteracoes(ConexaoBanco& conexao,
-                          const std::string& tabela,
-                          const std::vector<std::string>& chave,
+    int aplicarAlteracoes(ConexaoBanco& conexao, const std::string& tabela, const std::vector<std::string>& chave,
                           const std::function<void(const std::string&)>& aoRecusar);
 
     struct Impl;

@@ -11,14 +11,12 @@
 
 namespace {
 
-
 // A column name as SQL: plain when it is a plain identifier, quoted otherwise.
 std::string nomeSql(const std::string& nome)
 {
-    const bool simples = !nome.empty() && std::isalpha(static_cast<unsigned char>(nome[0])) &&
-                         std::all_of(nome.begin(), nome.end(), [](unsigned char c) {
-                             return std::isalnum(c) || c == '_' || c == '$';
-                         });
+    const bool simples =
+        !nome.empty() && std::isalpha(static_cast<unsigned char>(nome[0])) &&
+        std::all_of(nome.begin(), nome.end(), [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '$'; });
     if (simples)
         return nome;
     std::string q = "\"";
@@ -71,8 +69,7 @@ std::string sqlUpdate(const std::string& tabela, const std::vector<Coluna>& colu
 
 } // namespace
 
-int ConjuntoDados::aplicarAlteracoes(ConexaoBanco& conexao,
-                                     const std::string& tabela,
+int ConjuntoDados::aplicarAlteracoes(ConexaoBanco& conexao, const std::string& tabela,
                                      const std::vector<std::string>& chave,
                                      const std::function<void(const std::string&)>& aoRecusar)
 {
@@ -127,8 +124,7 @@ int ConjuntoDados::aplicarAlteracoes(ConexaoBanco& conexao,
                 // A statement that cannot even be prepared refuses every row alike:
                 // that is a failure of the apply, not of this row. So does a lost
                 // connection, which would otherwise "refuse" every row left.
-                if (e.conexaoPerdida() || e.cancelada() ||
-                    (l.estado == Impl::Estado::Inserido && !inserir) ||
+                if (e.conexaoPerdida() || e.cancelada() || (l.estado == Impl::Estado::Inserido && !inserir) ||
                     (l.estado == Impl::Estado::Modificado && !atualizar && !colunasChave.empty()))
                     throw;
                 ++recusadas;

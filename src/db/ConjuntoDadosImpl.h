@@ -15,7 +15,7 @@ struct ConjuntoDados::Impl {
 
     struct Linha {
         std::vector<Valor> valores;
-        std::vector<Valor> originais;   // as loaded, kept from the first change on
+        std::vector<Valor> originais; // as loaded, kept from the first change on
         Estado estado = Estado::Inalterado;
     };
 
@@ -27,12 +27,12 @@ struct ConjuntoDados::Impl {
 
     bool aberto = false;
     std::shared_ptr<const Colunas> colunas;
-    std::vector<OrigemColuna> origens;          // empty for an in-memory table
-    std::vector<Linha> linhas;                  // in load order; a row keeps its number
-    std::vector<int> ordem;                     // the rows in the order the dataset shows them
-    std::vector<int> posicaoDe;                 // row number -> place in `ordem`
+    std::vector<OrigemColuna> origens; // empty for an in-memory table
+    std::vector<Linha> linhas;         // in load order; a row keeps its number
+    std::vector<int> ordem;            // the rows in the order the dataset shows them
+    std::vector<int> posicaoDe;        // row number -> place in `ordem`
     bool posicoesValidas = true;
-    std::vector<int> camposOrdem;               // the ordering kept, when one was asked for
+    std::vector<int> camposOrdem; // the ordering kept, when one was asked for
     std::map<std::vector<int>, Indice> indices;
     int pendentes = 0;
 

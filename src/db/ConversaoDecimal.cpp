@@ -64,8 +64,7 @@ Valor::Decimal DecimalExato(const Valor& v)
 {
     Valor::Decimal d;
     switch (v.tipo()) {
-    case Valor::Tipo::Inteiro:
-        return {v.comoInteiro(), 0};
+    case Valor::Tipo::Inteiro: return {v.comoInteiro(), 0};
     case Valor::Tipo::Decimal:
         // comoTexto keeps every decimal; read back it is the same number.
         if (LerDecimal(v.comoTexto(), d))
@@ -78,8 +77,7 @@ Valor::Decimal DecimalExato(const Valor& v)
         if (v.tipo() == Valor::Tipo::Duplo && std::isfinite(v.comoDuplo()) && std::fabs(v.comoDuplo()) < 9e18)
             return {std::llround(v.comoDuplo()), 0};
         break;
-    default:
-        break;
+    default: break;
     }
     throw std::invalid_argument("'" + v.comoTexto() + "' is not a valid floating point value");
 }

@@ -1,13 +1,13 @@
 #include "db/ConexaoBanco.h"
 
 #include "db/ConexaoBancoImpl.h"
-#include "db/EsperaBanco.h"
 #include "db/ErroBanco.h"
+#include "db/EsperaBanco.h"
 
 Cursor::Impl::Impl(ConexaoBanco::Impl& c, const std::string& sql)
-    : estado(*c.biblioteca),
-      anexo(c.anexo),
-      transacao(c, estado)
+    : estado(*c.biblioteca)
+    , anexo(c.anexo)
+    , transacao(c, estado)
 {
     try {
         comando = EsperaBanco::executar([&] {
@@ -20,9 +20,8 @@ Cursor::Impl::Impl(ConexaoBanco::Impl& c, const std::string& sql)
         leitor.preparar(estado, metadados);
         buffer.assign(leitor.tamanhoMensagem(), 0);
         resultado = EsperaBanco::executar([&] {
-            return estado([&](auto* st) {
-                return comando->openCursor(st, transacao.get(), nullptr, nullptr, metadados, 0);
-            });
+            return estado(
+                [&](auto* st) { return comando->openCursor(st, transacao.get(), nullptr, nullptr, metadados, 0); });
         });
     } catch (...) {
         encerrar();

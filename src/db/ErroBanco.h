@@ -9,10 +9,17 @@
 class ErroBanco : public std::runtime_error {
 public:
     explicit ErroBanco(const std::string& mensagem, int codigoSql = 0)
-        : std::runtime_error(mensagem), codigoSql_(codigoSql) {}
+        : std::runtime_error(mensagem)
+        , codigoSql_(codigoSql)
+    {
+    }
     ErroBanco(const std::string& mensagem, int codigoSql, std::vector<long> codigosIsc, int erroSistema = 0)
-        : std::runtime_error(mensagem), codigoSql_(codigoSql), codigosIsc_(std::move(codigosIsc)),
-          erroSistema_(erroSistema) {}
+        : std::runtime_error(mensagem)
+        , codigoSql_(codigoSql)
+        , codigosIsc_(std::move(codigosIsc))
+        , erroSistema_(erroSistema)
+    {
+    }
     int codigoSql() const { return codigoSql_; }
     // The engine's error codes (isc_lock_conflict, isc_network_error, ...) of every line
     // of the status vector; empty for the failures that this layer raises itself.

@@ -24,11 +24,11 @@ std::vector<long> codigosDoVetor(const intptr_t* vetor, int& erroSistema)
 } // namespace
 
 EstadoFirebird::EstadoFirebird(const BibliotecaCliente& biblioteca)
-    : biblioteca_(biblioteca),
-      status_(biblioteca.mestre->getStatus()),
-      statusSilencioso_(biblioteca.mestre->getStatus()),
-      envoltorio_(status_),
-      silencioso_(statusSilencioso_)
+    : biblioteca_(biblioteca)
+    , status_(biblioteca.mestre->getStatus())
+    , statusSilencioso_(biblioteca.mestre->getStatus())
+    , envoltorio_(status_)
+    , silencioso_(statusSilencioso_)
 {
 }
 

@@ -25,9 +25,8 @@ Valor numero(int64_t v, int escala)
 std::string lerBlob(EstadoFirebird& estado, Firebird::IAttachment* anexo, Firebird::ITransaction* transacao,
                     const ISC_QUAD* id)
 {
-    Firebird::IBlob* blob = estado([&](auto* st) {
-        return anexo->openBlob(st, transacao, const_cast<ISC_QUAD*>(id), 0, nullptr);
-    });
+    Firebird::IBlob* blob =
+        estado([&](auto* st) { return anexo->openBlob(st, transacao, const_cast<ISC_QUAD*>(id), 0, nullptr); });
     std::string texto;
     try {
         char pedaco[32768];
@@ -100,48 +99,28 @@ void LeitorRegistro::ler(const unsigned char* msg, std::vector<Valor>& valores, 
         }
         const unsigned char* p = msg + c.deslocamento;
         switch (c.tipo) {
-        case SQL_SHORT:
-            valores[i] = numero(lerBruto<ISC_SHORT>(p), c.escala);
-            break;
-        case SQL_LONG:
-            valores[i] = numero(lerBruto<ISC_LONG>(p), c.escala);
-            break;
-        case SQL_INT64:
-            valores[i] = numero(lerBruto<ISC_INT64>(p), c.escala);
-            break;
-        case SQL_FLOAT:
-            valores[i] = Valor::duplo(lerBruto<float>(p));
-            break;
+        case SQL_SHORT: valores[i] = numero(lerBruto<ISC_SHORT>(p), c.escala); break;
+        case SQL_LONG: valores[i] = numero(lerBruto<ISC_LONG>(p), c.escala); break;
+        case SQL_INT64: valores[i] = numero(lerBruto<ISC_INT64>(p), c.escala); break;
+        case SQL_FLOAT: valores[i] = Valor::duplo(lerBruto<float>(p)); break;
         case SQL_DOUBLE:
-        case SQL_D_FLOAT:
-            valores[i] = Valor::duplo(lerBruto<double>(p));
-            break;
-        case SQL_TYPE_DATE:
-            valores[i] = Valor::data(DataDeIsc(lerBruto<ISC_DATE>(p)));
-            break;
-        case SQL_TIMESTAMP:
-            valores[i] = Valor::data(DataDeIsc(lerBruto<ISC_TIMESTAMP>(p).timestamp_date));
-            break;
-        case SQL_TYPE_TIME:
-            valores[i] = Valor::texto(textoHora(lerBruto<ISC_TIME>(p)));
-            break;
-        case SQL_TEXT:
-            valores[i] = Valor::texto(std::string(reinterpret_cast<const char*>(p), c.tamanho));
-            break;
+        case SQL_D_FLOAT: valores[i] = Valor::duplo(lerBruto<double>(p)); break;
+        case SQL_TYPE_DATE: valores[i] = Valor::data(DataDeIsc(lerBruto<ISC_DATE>(p))); break;
+        case SQL_TIMESTAMP: valores[i] = Valor::data(DataDeIsc(lerBruto<ISC_TIMESTAMP>(p).timestamp_date)); break;
+        case SQL_TYPE_TIME: valores[i] = Valor::texto(textoHora(lerBruto<ISC_TIME>(p))); break;
+        case SQL_TEXT: valores[i] = Valor::texto(std::string(reinterpret_cast<const char*>(p), c.tamanho)); break;
         case SQL_VARYING: {
             const auto tamanho = lerBruto<uint16_t>(p);
             valores[i] = Valor::texto(std::string(reinterpret_cast<const char*>(p) + 2, tamanho));
             break;
         }
-        case SQL_BOOLEAN:
-            valores[i] = Valor::inteiro(*p ? 1 : 0);
-            break;
+        case SQL_BOOLEAN: valores[i] = Valor::inteiro(*p ? 1 : 0); break;
         case SQL_BLOB: {
             const ISC_QUAD id = lerBruto<ISC_QUAD>(p);
             valores[i] = Valor::texto(lerBlob(estado, anexo, transacao, &id));
             break;
         }
-        default:   // SQL_NULL and anything this layer does not know
+        default: // SQL_NULL and anything this layer does not know
             valores[i] = Valor();
             break;
         }

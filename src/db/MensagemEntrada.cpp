@@ -84,8 +84,8 @@ void MensagemEntrada::Formato::ler(EstadoFirebird& estado, Firebird::IMessageMet
         campos.clear();
         const unsigned n = m->getCount(st);
         for (unsigned i = 0; i < n; ++i)
-            campos.push_back({m->getType(st, i) & ~1u, m->getScale(st, i), m->getOffset(st, i),
-                              m->getNullOffset(st, i), m->getLength(st, i)});
+            campos.push_back({m->getType(st, i) & ~1u, m->getScale(st, i), m->getOffset(st, i), m->getNullOffset(st, i),
+                              m->getLength(st, i)});
         buffer.assign(m->getMessageLength(st), 0);
     });
 }
@@ -135,7 +135,8 @@ void MensagemEntrada::alargar(const std::vector<Valor>& valores, EstadoFirebird&
                 if (base_.campos[i].tipo == SQL_VARYING && valores[i].tipo() == Valor::Tipo::Texto) {
                     const size_t n = valores[i].comoTexto().size();
                     if (n > base_.campos[i].tamanho)
-                        construtor->setLength(st, static_cast<unsigned>(i), static_cast<unsigned>(std::min<size_t>(n, 32765)));
+                        construtor->setLength(st, static_cast<unsigned>(i),
+                                              static_cast<unsigned>(std::min<size_t>(n, 32765)));
                 }
         });
         Firebird::IMessageMetadata* m = estado([&](auto* st) { return construtor->getMetadata(st); });
@@ -148,8 +149,7 @@ void MensagemEntrada::alargar(const std::vector<Valor>& valores, EstadoFirebird&
 }
 
 Firebird::IMessageMetadata* MensagemEntrada::preencher(const std::vector<Valor>& valores, EstadoFirebird& estado,
-                                                       Firebird::IAttachment* anexo,
-                                                       Firebird::ITransaction* transacao)
+                                                       Firebird::IAttachment* anexo, Firebird::ITransaction* transacao)
 {
     if (valores.size() != base_.campos.size())
         throw ErroBanco("O comando espera " + std::to_string(base_.campos.size()) + " par\xE2metro(s); foram dados " +
@@ -183,43 +183,27 @@ void MensagemEntrada::escrever(Formato& f, const std::vector<Valor>& valores, Es
             case SQL_LONG:
                 escreverBruto(p, inteiroNoIntervalo<ISC_LONG>(escalado(v, c.escala, posicao), posicao));
                 break;
-            case SQL_INT64:
-                escreverBruto<ISC_INT64>(p, escalado(v, c.escala, posicao));
-                break;
-            case SQL_FLOAT:
-                escreverBruto(p, static_cast<float>(v.comoDuplo()));
-                break;
+            case SQL_INT64: escreverBruto<ISC_INT64>(p, escalado(v, c.escala, posicao)); break;
+            case SQL_FLOAT: escreverBruto(p, static_cast<float>(v.comoDuplo())); break;
             case SQL_DOUBLE:
-            case SQL_D_FLOAT:
-                escreverBruto(p, v.comoDuplo());
-                break;
-            case SQL_TYPE_DATE:
-                escreverBruto<ISC_DATE>(p, dataIsc(v));
-                break;
-            case SQL_TIMESTAMP:
-                escreverBruto(p, ISC_TIMESTAMP{dataIsc(v), 0});
-                break;
-            case SQL_TYPE_TIME:
-                escreverBruto<ISC_TIME>(p, horaIsc(v));
-                break;
+            case SQL_D_FLOAT: escreverBruto(p, v.comoDuplo()); break;
+            case SQL_TYPE_DATE: escreverBruto<ISC_DATE>(p, dataIsc(v)); break;
+            case SQL_TIMESTAMP: escreverBruto(p, ISC_TIMESTAMP{dataIsc(v), 0}); break;
+            case SQL_TYPE_TIME: escreverBruto<ISC_TIME>(p, horaIsc(v)); break;
             case SQL_VARYING: {
                 const std::string t = v.comoTexto();
                 if (t.size() > c.tamanho)
-                    throw ErroBanco("Texto de " + std::to_string(t.size()) + " bytes grande demais para o par\xE2metro " +
-                                    std::to_string(posicao));
+                    throw ErroBanco("Texto de " + std::to_string(t.size()) +
+                                    " bytes grande demais para o par\xE2metro " + std::to_string(posicao));
                 const size_t n = t.size();
                 escreverBruto<uint16_t>(p, static_cast<uint16_t>(n));
                 // A VARCHAR parameter is its length and its bytes, without a terminator.
-                std::memcpy(p + 2, t.data(), n);   // NOLINT(bugprone-not-null-terminated-result)
+                std::memcpy(p + 2, t.data(), n); // NOLINT(bugprone-not-null-terminated-result)
                 break;
             }
-            case SQL_BOOLEAN:
-                *p = v.comoInteiro() != 0 ? 1 : 0;
-                break;
-            case SQL_BLOB:
-                escreverBruto(p, criarBlob(estado, anexo, transacao, v.comoTexto()));
-                break;
-            default:   // SQL_NULL: only the indicator travels
+            case SQL_BOOLEAN: *p = v.comoInteiro() != 0 ? 1 : 0; break;
+            case SQL_BLOB: escreverBruto(p, criarBlob(estado, anexo, transacao, v.comoTexto())); break;
+            default: // SQL_NULL: only the indicator travels
                 break;
             }
         } catch (const std::invalid_argument& e) {

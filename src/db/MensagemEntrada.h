@@ -43,8 +43,8 @@ private:
 
     bool cabe(const std::vector<Valor>& valores) const;
     void alargar(const std::vector<Valor>& valores, EstadoFirebird& estado);
-    void escrever(Formato& f, const std::vector<Valor>& valores, EstadoFirebird& estado,
-                  Firebird::IAttachment* anexo, Firebird::ITransaction* transacao);
+    void escrever(Formato& f, const std::vector<Valor>& valores, EstadoFirebird& estado, Firebird::IAttachment* anexo,
+                  Firebird::ITransaction* transacao);
 
     Formato base_;
     // Used for one execution when a text is longer than its parameter, so that the

@@ -14,7 +14,7 @@ Colunas::Colunas(std::vector<std::string> nomes)
     : nomes_(std::move(nomes))
 {
     for (int i = 0; i < tamanho(); ++i)
-        porNome_.emplace(MaiusculasAscii(nomes_[i]), i);   // the first of a repeated name wins
+        porNome_.emplace(MaiusculasAscii(nomes_[i]), i); // the first of a repeated name wins
 }
 
 int Colunas::indice(const std::string& nome) const

@@ -25,14 +25,17 @@ public:
 
 private:
     std::vector<std::string> nomes_;
-    std::unordered_map<std::string, int> porNome_;   // upper-case name -> index
+    std::unordered_map<std::string, int> porNome_; // upper-case name -> index
 };
 
 class Registro {
 public:
     Registro() = default;
     Registro(std::shared_ptr<const Colunas> colunas, std::vector<Valor> valores)
-        : colunas_(std::move(colunas)), valores_(std::move(valores)) {}
+        : colunas_(std::move(colunas))
+        , valores_(std::move(valores))
+    {
+    }
 
     const Valor& operator[](int i) const { return valores_[i]; }
     const Valor& operator[](const std::string& nome) const;

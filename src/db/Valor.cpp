@@ -59,8 +59,8 @@ std::string textoDecimal(const Valor::Decimal& d)
 {
     if (d.casas <= 0)
         return std::to_string(d.semEscala);
-    const uint64_t abs = d.semEscala < 0 ? static_cast<uint64_t>(-(d.semEscala + 1)) + 1
-                                         : static_cast<uint64_t>(d.semEscala);
+    const uint64_t abs =
+        d.semEscala < 0 ? static_cast<uint64_t>(-(d.semEscala + 1)) + 1 : static_cast<uint64_t>(d.semEscala);
     const uint64_t escala = static_cast<uint64_t>(potencia10(d.casas));
     std::string fracao = std::to_string(abs % escala);
     fracao.insert(0, static_cast<size_t>(d.casas) - fracao.size(), '0');
@@ -155,18 +155,14 @@ Valor::Tipo Valor::tipo() const
 int64_t Valor::comoInteiro() const
 {
     switch (tipo()) {
-    case Tipo::Nulo:
-        return 0;
-    case Tipo::Inteiro:
-        return std::get<int64_t>(v_);
+    case Tipo::Nulo: return 0;
+    case Tipo::Inteiro: return std::get<int64_t>(v_);
     case Tipo::Decimal: {
         const Decimal& d = std::get<Decimal>(v_);
         return d.casas <= 0 ? d.semEscala : dividirArredondando(d.semEscala, potencia10(d.casas));
     }
-    case Tipo::Duplo:
-        return std::llround(std::get<double>(v_));
-    case Tipo::Data:
-        throw std::invalid_argument("'" + comoTexto() + "' is not a valid integer value");
+    case Tipo::Duplo: return std::llround(std::get<double>(v_));
+    case Tipo::Data: throw std::invalid_argument("'" + comoTexto() + "' is not a valid integer value");
     case Tipo::Texto: {
         const std::string t = aparado(std::get<std::string>(v_));
         int64_t v = 0;
@@ -185,18 +181,14 @@ int64_t Valor::comoInteiro() const
 Moeda Valor::comoMoeda() const
 {
     switch (tipo()) {
-    case Tipo::Nulo:
-        return Moeda();
-    case Tipo::Inteiro:
-        return Moeda::deInteiro(std::get<int64_t>(v_));
+    case Tipo::Nulo: return Moeda();
+    case Tipo::Inteiro: return Moeda::deInteiro(std::get<int64_t>(v_));
     case Tipo::Decimal: {
         const Decimal& d = std::get<Decimal>(v_);
         return Moeda::deDecimal(d.semEscala, d.casas);
     }
-    case Tipo::Duplo:
-        return Moeda::deDuplo(std::get<double>(v_));
-    case Tipo::Data:
-        break;
+    case Tipo::Duplo: return Moeda::deDuplo(std::get<double>(v_));
+    case Tipo::Data: break;
     case Tipo::Texto: {
         Decimal d;
         if (LerDecimal(std::get<std::string>(v_), d))
@@ -210,18 +202,14 @@ Moeda Valor::comoMoeda() const
 double Valor::comoDuplo() const
 {
     switch (tipo()) {
-    case Tipo::Nulo:
-        return 0.0;
-    case Tipo::Inteiro:
-        return static_cast<double>(std::get<int64_t>(v_));
+    case Tipo::Nulo: return 0.0;
+    case Tipo::Inteiro: return static_cast<double>(std::get<int64_t>(v_));
     case Tipo::Decimal: {
         // Through the text, so that 1.2345 gives the double nearest to 1.2345.
         return std::strtod(textoDecimal(std::get<Decimal>(v_)).c_str(), nullptr);
     }
-    case Tipo::Duplo:
-        return std::get<double>(v_);
-    case Tipo::Data:
-        break;
+    case Tipo::Duplo: return std::get<double>(v_);
+    case Tipo::Data: break;
     case Tipo::Texto: {
         std::string t = aparado(std::get<std::string>(v_));
         for (char& c : t)
@@ -240,32 +228,22 @@ double Valor::comoDuplo() const
 ::Data Valor::comoData() const
 {
     switch (tipo()) {
-    case Tipo::Nulo:
-        return ::Data{};
-    case Tipo::Data:
-        return std::get<::Data>(v_);
-    case Tipo::Texto:
-        return ::Data::deTextoCurto(aparado(std::get<std::string>(v_)));
-    default:
-        throw std::invalid_argument("'" + comoTexto() + "' is not a valid date");
+    case Tipo::Nulo: return ::Data{};
+    case Tipo::Data: return std::get<::Data>(v_);
+    case Tipo::Texto: return ::Data::deTextoCurto(aparado(std::get<std::string>(v_)));
+    default: throw std::invalid_argument("'" + comoTexto() + "' is not a valid date");
     }
 }
 
 std::string Valor::comoTexto() const
 {
     switch (tipo()) {
-    case Tipo::Nulo:
-        return {};
-    case Tipo::Inteiro:
-        return std::to_string(std::get<int64_t>(v_));
-    case Tipo::Decimal:
-        return textoDecimal(std::get<Decimal>(v_));
-    case Tipo::Duplo:
-        return textoDuplo(std::get<double>(v_));
-    case Tipo::Data:
-        return std::get<::Data>(v_).textoCurto();
-    case Tipo::Texto:
-        return std::get<std::string>(v_);
+    case Tipo::Nulo: return {};
+    case Tipo::Inteiro: return std::to_string(std::get<int64_t>(v_));
+    case Tipo::Decimal: return textoDecimal(std::get<Decimal>(v_));
+    case Tipo::Duplo: return textoDuplo(std::get<double>(v_));
+    case Tipo::Data: return std::get<::Data>(v_).textoCurto();
+    case Tipo::Texto: return std::get<std::string>(v_);
     }
     return {};
 }

@@ -14,7 +14,7 @@ public:
     enum class Tipo { Nulo, Inteiro, Decimal, Duplo, Data, Texto };
 
     struct Decimal {
-        int64_t semEscala = 0;   // 12345 with casas 4 is 1.2345
+        int64_t semEscala = 0; // 12345 with casas 4 is 1.2345
         int casas = 0;
         bool operator==(const Decimal&) const = default;
     };
@@ -32,11 +32,11 @@ public:
 
     // Conversions in the manner of a dataset field's As... properties. A null gives
     // 0, 0, 0.0, an invalid date and the empty text.
-    int64_t comoInteiro() const;     // decimals and doubles are rounded; texts are read as numbers
-    Moeda comoMoeda() const;         // exact for decimals with up to four decimals
+    int64_t comoInteiro() const; // decimals and doubles are rounded; texts are read as numbers
+    Moeda comoMoeda() const;     // exact for decimals with up to four decimals
     double comoDuplo() const;
-    ::Data comoData() const;         // texts are read as dd/mm/yyyy
-    std::string comoTexto() const;   // integers in decimal; decimals without trailing zeros
+    ::Data comoData() const;       // texts are read as dd/mm/yyyy
+    std::string comoTexto() const; // integers in decimal; decimals without trailing zeros
 
     // Exact comparison of the same kind of value (used by locate and the keyed index);
     // values of different kinds compare by their text.

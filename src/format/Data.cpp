@@ -5,7 +5,10 @@
 
 namespace {
 
-bool bissexto(int a) { return (a % 4 == 0 && a % 100 != 0) || a % 400 == 0; }
+bool bissexto(int a)
+{
+    return (a % 4 == 0 && a % 100 != 0) || a % 400 == 0;
+}
 
 int diasNoMes(int mes, int ano)
 {

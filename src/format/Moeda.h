@@ -10,7 +10,12 @@ public:
     static constexpr int64_t ESCALA = 10000;
 
     constexpr Moeda() = default;
-    static constexpr Moeda deEscalado(int64_t decimilesimos) { Moeda m; m.valor_ = decimilesimos; return m; }
+    static constexpr Moeda deEscalado(int64_t decimilesimos)
+    {
+        Moeda m;
+        m.valor_ = decimilesimos;
+        return m;
+    }
     static constexpr Moeda deInteiro(int64_t unidades) { return deEscalado(unidades * ESCALA); }
     // A double becomes an amount by rounding to four decimals, half away from zero.
     // Both throw std::out_of_range when the value does not fit the type.
@@ -26,8 +31,16 @@ public:
     constexpr Moeda operator+(Moeda o) const { return deEscalado(valor_ + o.valor_); }
     constexpr Moeda operator-(Moeda o) const { return deEscalado(valor_ - o.valor_); }
     constexpr Moeda operator-() const { return deEscalado(-valor_); }
-    constexpr Moeda& operator+=(Moeda o) { valor_ += o.valor_; return *this; }
-    constexpr Moeda& operator-=(Moeda o) { valor_ -= o.valor_; return *this; }
+    constexpr Moeda& operator+=(Moeda o)
+    {
+        valor_ += o.valor_;
+        return *this;
+    }
+    constexpr Moeda& operator-=(Moeda o)
+    {
+        valor_ -= o.valor_;
+        return *this;
+    }
     constexpr auto operator<=>(const Moeda&) const = default;
 
 private:

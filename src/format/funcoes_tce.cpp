@@ -9,7 +9,10 @@
 namespace {
 
 // Bytes are compared as unsigned: cp1252 letters above 127 would be negative as char.
-unsigned char byte(char c) { return static_cast<unsigned char>(c); }
+unsigned char byte(char c)
+{
+    return static_cast<unsigned char>(c);
+}
 
 std::string remover(const std::string& texto, char alvo)
 {
@@ -44,21 +47,58 @@ std::string aparar(const std::string& texto)
 char semAcento(unsigned char c)
 {
     switch (c) {
-    case 0xE1: case 0xE2: case 0xE3: case 0xE0: case 0xE4: case 0xE5: return 'a';
-    case 0xC1: case 0xC2: case 0xC3: case 0xC0: case 0xC4: case 0xC5: return 'A';
-    case 0xE9: case 0xEA: case 0xE8: case 0xEB: return 'e';
-    case 0xC9: case 0xCA: case 0xC8: case 0xCB: return 'E';
-    case 0xED: case 0xEE: case 0xEC: case 0xEF: return 'i';
-    case 0xCD: case 0xCE: case 0xCC: case 0xCF: return 'I';
-    case 0xF3: case 0xF4: case 0xF5: case 0xF2: case 0xF6: return 'o';
-    case 0xD3: case 0xD4: case 0xD5: case 0xD2: case 0xD6: return 'O';
-    case 0xFA: case 0xFB: case 0xF9: case 0xFC: return 'u';
-    case 0xDA: case 0xDB: case 0xD9: case 0xDC: return 'U';
+    case 0xE1:
+    case 0xE2:
+    case 0xE3:
+    case 0xE0:
+    case 0xE4:
+    case 0xE5: return 'a';
+    case 0xC1:
+    case 0xC2:
+    case 0xC3:
+    case 0xC0:
+    case 0xC4:
+    case 0xC5: return 'A';
+    case 0xE9:
+    case 0xEA:
+    case 0xE8:
+    case 0xEB: return 'e';
+    case 0xC9:
+    case 0xCA:
+    case 0xC8:
+    case 0xCB: return 'E';
+    case 0xED:
+    case 0xEE:
+    case 0xEC:
+    case 0xEF: return 'i';
+    case 0xCD:
+    case 0xCE:
+    case 0xCC:
+    case 0xCF: return 'I';
+    case 0xF3:
+    case 0xF4:
+    case 0xF5:
+    case 0xF2:
+    case 0xF6: return 'o';
+    case 0xD3:
+    case 0xD4:
+    case 0xD5:
+    case 0xD2:
+    case 0xD6: return 'O';
+    case 0xFA:
+    case 0xFB:
+    case 0xF9:
+    case 0xFC: return 'u';
+    case 0xDA:
+    case 0xDB:
+    case 0xD9:
+    case 0xDC: return 'U';
     case 0xE7: return 'c';
     case 0xC7: return 'C';
     case 0xF1: return 'n';
     case 0xD1: return 'N';
-    case 0xFD: case 0xFF: return 'y';
+    case 0xFD:
+    case 0xFF: return 'y';
     case 0xDD: return 'Y';
     default: return static_cast<char>(c);
     }
@@ -67,8 +107,7 @@ char semAcento(unsigned char c)
 // Writes a non-negative decimal digit string with `pontoDecimal` integer digits
 // (may be <= 0 or beyond the string) rounded half away from zero at `casas`
 // decimals. Digits hold the magnitude only; the caller adds the sign.
-std::string arredondarDigitos(std::string digitos, int pontoDecimal, int casas, char separador,
-                              bool& ficouZero)
+std::string arredondarDigitos(std::string digitos, int pontoDecimal, int casas, char separador, bool& ficouZero)
 {
     // Pad so that the integer part and the kept decimals (plus one) are present.
     if (pontoDecimal <= 0) {
@@ -246,8 +285,12 @@ void INDICADOR_DC(const std::string& natureza, const std::string& conta, Moeda v
         indicador = natureza;
     } else if (!conta.empty()) {
         switch (conta[0]) {
-        case '1': case '3': case '5': indicador = "D"; break;
-        case '2': case '4': case '6': indicador = "C"; break;
+        case '1':
+        case '3':
+        case '5': indicador = "D"; break;
+        case '2':
+        case '4':
+        case '6': indicador = "C"; break;
         default: break;
         }
     }

@@ -1,6 +1,6 @@
 #include "db/ConjuntoDados.h"
-#include "generation/TGeracao.h"
 #include "format/funcoes_tce.h"
+#include "generation/TGeracao.h"
 
 namespace {
 

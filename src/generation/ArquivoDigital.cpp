@@ -51,14 +51,14 @@ std::string nomeTemporario(const std::string& final)
 } // namespace
 
 ArquivoDigital::ArquivoDigital(std::string caminhoFinal)
-    : final_(std::move(caminhoFinal)),
-      temporario_(nomeTemporario(final_))
+    : final_(std::move(caminhoFinal))
+    , temporario_(nomeTemporario(final_))
 {
 }
 
 void ArquivoDigital::remover(const std::string& caminhoFinal)
 {
-    struct stat st {};
+    struct stat st { };
     for (const std::string& caminho : {caminhoFinal, nomeTemporario(caminhoFinal)})
         if (::lstat(caminho.c_str(), &st) == 0 && std::remove(caminho.c_str()) != 0)
             falhar("apagar", caminho, errno);
@@ -72,7 +72,7 @@ ArquivoDigital::~ArquivoDigital()
 void ArquivoDigital::abrir()
 {
     // A file of an earlier run is replaced, not extended: it goes when this one starts.
-    struct stat st {};
+    struct stat st { };
     if (::lstat(final_.c_str(), &st) == 0 && std::remove(final_.c_str()) != 0)
         falhar("apagar", final_, errno);
     // A temporary file left by a program that died is stale. The new one is created

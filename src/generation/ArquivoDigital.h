@@ -10,16 +10,16 @@
 // a message that names the file.
 class ArquivoDigital {
 public:
-    explicit ArquivoDigital(std::string caminhoFinal);   // POSIX path
+    explicit ArquivoDigital(std::string caminhoFinal); // POSIX path
     ~ArquivoDigital();
     ArquivoDigital(const ArquivoDigital&) = delete;
     ArquivoDigital& operator=(const ArquivoDigital&) = delete;
 
-    void abrir();                                  // deletes an earlier file of the same name first
-    void escreverRegistro(const std::string& registro);   // the record, then CR LF
+    void abrir();                                       // deletes an earlier file of the same name first
+    void escreverRegistro(const std::string& registro); // the record, then CR LF
     long long registros() const { return registros_; }
-    void concluir();                               // flush, close, rename to the final name
-    void descartar();                              // close and remove the temporary file (and no final file)
+    void concluir();  // flush, close, rename to the final name
+    void descartar(); // close and remove the temporary file (and no final file)
     const std::string& caminhoFinal() const { return final_; }
 
     // Removes the file under this name and its temporary file, when there are any;

@@ -6,8 +6,8 @@
 
 #include "balances/uDataModulo.h"
 #include "db/ConexaoBanco.h"
-#include "generation/TGeracao.h"
 #include "format/funcoes_tce.h"
+#include "generation/TGeracao.h"
 
 namespace {
 
@@ -28,20 +28,25 @@ const std::map<std::string, std::string>& historicoPadrao()
         {"1", "SALDO DE BALAN\xC7O"},
         {"2", "SALDO DE BALAN\xC7O"},
         {"3", "SALDO DE BALAN\xC7O"},
-        {"6", "CR\xC9" "DITOS SUPLEMENTARES"},
+        {"6", "CR\xC9"
+              "DITOS SUPLEMENTARES"},
         {"7", "DESPESA EMPENHADA"},
         {"8", "DESPESA ANULADA"},
         {"9", "RECEITA REALIZADA"},
-        {"11", "EXTRA-OR\xC7" "AMENT\xC1RIO"},
+        {"11", "EXTRA-OR\xC7"
+               "AMENT\xC1RIO"},
         {"12", "CONTA CORRENTE E CAIXA"},
-        {"13", "PAGAMENTO OR\xC7" "AMENT\xC1RIO"},
+        {"13", "PAGAMENTO OR\xC7"
+               "AMENT\xC1RIO"},
         {"16", "D\xCDVIDA ATIVA"},
-        {"18", "CAUS\xD5" "ES"},
+        {"18", "CAUS\xD5"
+               "ES"},
         {"19", "CONTRIBUI\xC7\xC3O PATRONAL"},
         {"22", "VALORES EM GUARDA"},
         {"24", "ADIANTAMENTO"},
         {"26", "RESTOS A PAGAR"},
-        {"27", "AMORTIZA\xC7\xD5" "ES"},
+        {"27", "AMORTIZA\xC7\xD5"
+               "ES"},
         {"30", "AUTOM\xC1TICO P/ USU\xC1RIO"},
         {"33", "MANUAL P/ USU\xC1RIO"},
         {"35", "FINAIS"},
@@ -98,7 +103,9 @@ void TGeracao::GERA_LANCAMENTOS()
 {
     const std::string nome = NomeArquivo(ARQUIVO_LANCAMENTOS);
     ArquivoDigital arquivo(CaminhoArquivo(nome));
-    IniciarArquivo(arquivo, nome, "4.1.1. Lan\xE7" "amentos Diario Geral");
+    IniciarArquivo(arquivo, nome,
+                   "4.1.1. Lan\xE7"
+                   "amentos Diario Geral");
 
     // The rows are streamed, not held: a large city's year has a million of them. The
     // partial gauge follows the days of the period, since the rows come in date order.
@@ -110,8 +117,9 @@ void TGeracao::GERA_LANCAMENTOS()
     const bool porInstrucoes = entrada.metodo == MetodoGeracao::PorInstrucoes;
     const std::string DataIniSQL = LiteralSQL(entrada.periodo.inicio);
     const std::string DataFimSQL = LiteralSQL(entrada.periodo.fim);
-    Cursor cursor = Conexao.abrirCursor(porInstrucoes ? SqlLancamentos(FiltroEmpresaDiario, DataIniSQL, DataFimSQL)
-                                                      : SqlLancamentosAgrupados(FiltroEmpresaDiario, DataIniSQL, DataFimSQL));
+    Cursor cursor =
+        Conexao.abrirCursor(porInstrucoes ? SqlLancamentos(FiltroEmpresaDiario, DataIniSQL, DataFimSQL)
+                                          : SqlLancamentosAgrupados(FiltroEmpresaDiario, DataIniSQL, DataFimSQL));
     const Colunas& col = cursor.colunas();
     const int cData = col.indiceObrigatorio("DATA_LANCAMENTO");
     const int cConta = col.indiceObrigatorio("CODIGO_CONTA");
@@ -131,7 +139,7 @@ void TGeracao::GERA_LANCAMENTOS()
     std::string registro, comum, contaLida, campoConta, numeroLido, lancamentoLido, campoNumeros, centroLido,
         campoCentro;
     long long empresaLida = 0;
-    std::unordered_set<std::string> registradas;   // the accounts this file put in cdsTemp
+    std::unordered_set<std::string> registradas; // the accounts this file put in cdsTemp
     Data data;
     std::string conta;
     long long empresa = 0;
@@ -160,7 +168,8 @@ void TGeracao::GERA_LANCAMENTOS()
         if (arquivamento != numeroLido || lancamento != lancamentoLido || campoNumeros.empty()) {
             numeroLido = arquivamento;
             lancamentoLido = lancamento;
-            campoNumeros = COMPLETA_BRANCOS(12, LIMPA_TEXTO(arquivamento)) + COMPLETA_BRANCOS(12, LIMPA_TEXTO(lancamento));
+            campoNumeros =
+                COMPLETA_BRANCOS(12, LIMPA_TEXTO(arquivamento)) + COMPLETA_BRANCOS(12, LIMPA_TEXTO(lancamento));
         }
         comum = COMPLETA_BRANCOS(150, h.substr(0, 49));
     };

@@ -5,8 +5,8 @@
 
 #include "balances/uDataModulo.h"
 #include "db/ConexaoBanco.h"
-#include "generation/TGeracao.h"
 #include "format/funcoes_tce.h"
+#include "generation/TGeracao.h"
 
 namespace {
 
@@ -14,8 +14,7 @@ const char* const SQL_SINTETICAS =
     "SELECT  ('01/01/'||(SELECT CADCLI.MEXER FROM CADCLI)) AS DATA_ATUALIZACAO, BALCO  FROM CONPLA A "
     "WHERE SUBSTRING(A.BALCO FROM 5 FOR 2) = '00'";
 
-const char* const SOLUCAO_PLANO =
-    "INFORME NO MODULO \"DI\xC1RIO RAZ\xC3O MURT\" MENU \"PLANO DE CONTAS\"";
+const char* const SOLUCAO_PLANO = "INFORME NO MODULO \"DI\xC1RIO RAZ\xC3O MURT\" MENU \"PLANO DE CONTAS\"";
 
 // A code from the database inside a quoted literal: a quote in it stays a character.
 std::string Literal(const std::string& texto)

@@ -3,8 +3,8 @@
 
 #include "balances/uDataModulo.h"
 #include "db/ConexaoBanco.h"
-#include "generation/TGeracao.h"
 #include "format/funcoes_tce.h"
+#include "generation/TGeracao.h"
 
 namespace {
 

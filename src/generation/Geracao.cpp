@@ -5,9 +5,9 @@
 
 #include "db/ConexaoBanco.h"
 #include "db/ConjuntoDados.h"
-#include "generation/TGeracao.h"
 #include "format/Inteiro.h"
 #include "format/funcoes_tce.h"
+#include "generation/TGeracao.h"
 
 namespace {
 
@@ -15,7 +15,8 @@ namespace {
 int lerInteiro(const std::string& texto)
 {
     const std::size_t i = texto.find_first_not_of(' ');
-    const std::optional<int> valor = LerInteiro(i == std::string::npos ? std::string_view() : std::string_view(texto).substr(i));
+    const std::optional<int> valor =
+        LerInteiro(i == std::string::npos ? std::string_view() : std::string_view(texto).substr(i));
     if (!valor)
         throw std::invalid_argument("'" + texto + "' is not a valid integer value");
     return *valor;
@@ -32,9 +33,8 @@ ResultadoGeracao GerarArquivos(ConexaoBanco& Conexao, Tdm& dm, Relator& relator,
 const std::vector<std::string>& LISTA_REFERENCIAS()
 {
     static const std::vector<std::string> lista = {
-        "TODOS",        "01 - Janeiro", "02 - Fevereiro", "03 - Mar\xE7o",  "04 - Abril",
-        "05 - Maio",    "06 - Junho",   "07 - Julho",     "08 - Agosto",    "09 - Setembro",
-        "10 - Outubro", "11 - Novembro", "12 - Dezembro",
+        "TODOS",      "01 - Janeiro", "02 - Fevereiro", "03 - Mar\xE7o", "04 - Abril",    "05 - Maio",     "06 - Junho",
+        "07 - Julho", "08 - Agosto",  "09 - Setembro",  "10 - Outubro",  "11 - Novembro", "12 - Dezembro",
     };
     return lista;
 }
@@ -81,7 +81,7 @@ Periodo cbMesRefChange(const std::string& textoLista, const std::string& Exercic
     }
     const int mes = lerInteiro(p);
     const int ano = lerInteiro(Exercicio);
-    ULTIMO_DIA_MES(mes, ano);   // throws the conversion message of a month or year out of range
+    ULTIMO_DIA_MES(mes, ano); // throws the conversion message of a month or year out of range
     if (!Data{ano, mes, 1}.valida())
         throw std::invalid_argument("Invalid argument to date encode");
     return Periodo::DoMes(ano, mes);
@@ -94,11 +94,11 @@ EntidadeValidada ValidarEntidade(const std::string& texto)
         if (c == '/' || c == '\\' || c < 0x20 || c == 0x7F)
             return r;
     if (texto.find_first_not_of(' ') == std::string::npos) {
-        r.valida = true;   // blank: the consolidated files
+        r.valida = true; // blank: the consolidated files
         return r;
     }
     if (SO_NUMEROS(texto).empty())
-        return r;          // "abc" would name consolidated files after itself
+        return r; // "abc" would name consolidated files after itself
     size_t i = texto.find_first_not_of(' ');
     size_t f = texto.find_last_not_of(' ');
     std::string numero = texto.substr(i, f - i + 1);

@@ -21,17 +21,17 @@ enum class MetodoGeracao {
 
 // What the run reads from the main window at its start.
 struct EntradaGeracao {
-    int indiceReferencia = -1;      // cbMesRef's selected entry: -1 none, 0 "TODOS", 1..12 the months
-    std::string referencia;         // cbMesRef's text, stored as REFERENCIA
-    Periodo periodo;                // the days of the chosen entry (cbMesRefChange)
-    std::string empresa;            // edEmpresa as typed
-    std::string nome;               // lblNome
-    std::string caminho;            // edCaminho: the output folder text (Windows-1252)
+    int indiceReferencia = -1; // cbMesRef's selected entry: -1 none, 0 "TODOS", 1..12 the months
+    std::string referencia;    // cbMesRef's text, stored as REFERENCIA
+    Periodo periodo;           // the days of the chosen entry (cbMesRefChange)
+    std::string empresa;       // edEmpresa as typed
+    std::string nome;          // lblNome
+    std::string caminho;       // edCaminho: the output folder text (Windows-1252)
     // The same folder as the file system names it (QFile::encodeName of what the
     // operator typed or chose); empty: converted from `caminho`. When the two differ,
     // the name holds characters that Windows-1252 cannot hold and the run refuses it.
     std::string caminhoSistema;
-    std::string Exercicio;          // the exercise year as text
+    std::string Exercicio; // the exercise year as text
     MetodoGeracao metodo = MetodoGeracao::Rapido;
     // The choices are kept in RARIVIDEZE.ini for the window's next start; a run from
     // the command line leaves the window's remembered choices alone.
@@ -39,13 +39,13 @@ struct EntradaGeracao {
 };
 
 enum class ResultadoGeracao {
-    SemPeriodo,        // no month chosen: only the message
-    EntradaInvalida,   // entity or folder refused before anything was written
-    Sucesso,           // four files written, no data problem
-    ComErros,          // four files written, data problems logged
-    Cancelada,         // "Operação Cancelada!!"
-    Falhou,            // an error stopped the run; its message was shown
-    EmAndamento,       // another run holds the database: only the message, nothing written
+    SemPeriodo,      // no month chosen: only the message
+    EntradaInvalida, // entity or folder refused before anything was written
+    Sucesso,         // four files written, no data problem
+    ComErros,        // four files written, data problems logged
+    Cancelada,       // "Operação Cancelada!!"
+    Falhou,          // an error stopped the run; its message was shown
+    EmAndamento,     // another run holds the database: only the message, nothing written
 };
 
 // The run of "Gerar Arquivos" (btnGeraArqClick): the four digital files of the entity

@@ -10,13 +10,13 @@
 // All texts are Windows-1252 bytes.
 class Relator : public Mensageiro {
 public:
-    enum class Medidor { Parte, Todos };   // GParte, GTodos
+    enum class Medidor { Parte, Todos }; // GParte, GTodos
 
     struct LinhaStatus {
-        std::string linhas;      // "Linhas", empty for status "3"
-        std::string data;        // "Data", dd/mm/yyyy
-        std::string tamanho;     // "Tamanho", for example «12,5 Kb»
-        int icone = 2;           // 0 incorrect data, 1 success, 2 being filled, 3 no data
+        std::string linhas;  // "Linhas", empty for status "3"
+        std::string data;    // "Data", dd/mm/yyyy
+        std::string tamanho; // "Tamanho", for example «12,5 Kb»
+        int icone = 2;       // 0 incorrect data, 1 success, 2 being filled, 3 no data
     };
 
     // ESCREVE_ESTATUS with code "2": a new row at the end, which becomes the current row.
@@ -30,30 +30,30 @@ public:
     virtual void limparLog() = 0;
 
     virtual void medidor(Medidor qual, int maximo, int progresso) = 0;
-    virtual void etapa(const std::string& rotulo) = 0;   // lblStatus
+    virtual void etapa(const std::string& rotulo) = 0; // lblStatus
     // A point where the window repaints and lets pending messages through.
-    virtual void atualizar() {}
+    virtual void atualizar() { }
 
     // The run's button states: running (btnGeraArq disabled, btnVisualizar hidden and
     // disabled) and idle again (closing steps). mostrarVisualizar: show btnVisualizar.
-    virtual void inicioExecucao() {}
-    virtual void fimExecucao() {}
-    virtual void mostrarVisualizar() {}
+    virtual void inicioExecucao() { }
+    virtual void fimExecucao() { }
+    virtual void mostrarVisualizar() { }
 
     // The long step (saving the work table): the wait window with this caption is up
     // between the two calls; fimEtapaLonga is called in every case, also on failure.
-    virtual void inicioEtapaLonga(const std::string& legenda) {}
-    virtual void fimEtapaLonga() {}
+    virtual void inicioEtapaLonga(const std::string& legenda) { }
+    virtual void fimEtapaLonga() { }
 
     // A call to the database has been waiting this long (called every tenth of a
     // second while it waits); fimAguardandoBanco when it ended. The window keeps
     // repainting and taking "Cancelar", and after a while says that it is waiting.
-    virtual void aguardandoBanco(int milissegundos) {}
-    virtual void fimAguardandoBanco() {}
+    virtual void aguardandoBanco(int milissegundos) { }
+    virtual void fimAguardandoBanco() { }
 
     // The cancel request ("Cancelar", Ctrl-C), cleared at the start of each run and
     // read after each file and each month, and while a call to the database waits
     // (the statement in progress is then stopped).
-    virtual void limparCancelamento() {}
+    virtual void limparCancelamento() { }
     virtual bool cancelamentoPedido() { return false; }
 };

@@ -12,11 +12,11 @@
 #include "db/ConexaoBanco.h"
 #include "db/ErroBanco.h"
 #include "db/EsperaBanco.h"
-#include "generation/TravaGeracao.h"
+#include "format/Texto1252.h"
 #include "format/funcoes_tce.h"
+#include "generation/TravaGeracao.h"
 #include "settings/Caminhos.h"
 #include "settings/Configuracao.h"
-#include "format/Texto1252.h"
 #include "settings/TrataErros.h"
 
 namespace {
@@ -59,7 +59,7 @@ bool TemControle(const std::string& texto)
 // 0 when the path is a folder; otherwise why not (ENOTDIR for something else).
 int erroPasta(const std::string& caminho)
 {
-    struct stat st{};
+    struct stat st { };
     if (::stat(caminho.c_str(), &st) != 0)
         return errno;
     return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
@@ -68,7 +68,10 @@ int erroPasta(const std::string& caminho)
 } // namespace
 
 TGeracao::TGeracao(ConexaoBanco& conexao, Tdm& datamodule, Relator& r, const EntradaGeracao& e)
-    : Conexao(conexao), dm(datamodule), relator(r), entrada(e)
+    : Conexao(conexao)
+    , dm(datamodule)
+    , relator(r)
+    , entrada(e)
 {
 }
 
@@ -145,11 +148,11 @@ long long CONTA_LINHAS(const std::string& caminho)
 
 std::string TamanhoKb(const std::string& caminho)
 {
-    struct stat st{};
-    long long centesimos = 100;   // a file that is not found counts as 1 Kb
+    struct stat st { };
+    long long centesimos = 100; // a file that is not found counts as 1 Kb
     if (::stat(caminho.c_str(), &st) == 0) {
         long long bytes = static_cast<long long>(st.st_size);
-        centesimos = (bytes * 100 * 2 + 1024) / 2048;   // half away from zero
+        centesimos = (bytes * 100 * 2 + 1024) / 2048; // half away from zero
     }
     std::string texto = std::to_string(centesimos / 100);
     int frac = static_cast<int>(centesimos % 100);
@@ -269,7 +272,10 @@ bool TGeracao::ValidarEntrada()
 {
     EntidadeValidada ent = ValidarEntidade(entrada.empresa);
     if (!ent.valida) {
-        relator.mostrar("C\xF3" "digo de entidade inv\xE1lido: " + entrada.empresa, ATENCAO, Mensageiro::Icone::Aviso);
+        relator.mostrar("C\xF3"
+                        "digo de entidade inv\xE1lido: " +
+                            entrada.empresa,
+                        ATENCAO, Mensageiro::Icone::Aviso);
         return false;
     }
     consolidado = !ent.numero.has_value();
@@ -388,9 +394,9 @@ void TGeracao::Fechamento()
     relator.medidor(Relator::Medidor::Todos, maximoTodos, 0);
     relator.etapa("");
     relator.atualizar();
-    for (const std::string& l : {LINHA_IGUAIS,
-                                 "FORAM ENCONTRADOS " + std::to_string(TotalErros) + " ERROS NA GERACAO DOS ARQUIVOS",
-                                 LINHA_IGUAIS}) {
+    for (const std::string& l :
+         {LINHA_IGUAIS, "FORAM ENCONTRADOS " + std::to_string(TotalErros) + " ERROS NA GERACAO DOS ARQUIVOS",
+          LINHA_IGUAIS}) {
         log.push_back(l);
         relator.linhaLog(l);
     }

@@ -32,7 +32,7 @@ inline constexpr ArquivoDaGeracao ARQUIVOS_GERACAO[] = {
 };
 
 // Thrown by VerificarCancelamento when the operator asked the run to stop.
-struct CancelamentoGeracao {};
+struct CancelamentoGeracao { };
 
 // The state of one run, shared by the four file steps. Each file step is a member
 // function in a source file of its own.
@@ -48,21 +48,24 @@ public:
 
     // File names: item prefix + "_" + entity text + file word.
     std::string NomeArquivo(const std::string& prefixo, const std::string& palavra) const;
-    std::string NomeArquivo(const ArquivoDaGeracao& arquivo) const { return NomeArquivo(arquivo.prefixo, arquivo.palavra); }
+    std::string NomeArquivo(const ArquivoDaGeracao& arquivo) const
+    {
+        return NomeArquivo(arquivo.prefixo, arquivo.palavra);
+    }
     // Output folder (POSIX, with a trailing separator) + name.
     std::string CaminhoArquivo(const std::string& nome) const;
 
     // Records the account in cdsTemp unless an entry with the same CONTA exists.
-    void RegistrarConta(const std::string& conta, const std::string& balco, long long empresa,
-                        const std::string& data, Moeda valor, const std::string& indicador);
+    void RegistrarConta(const std::string& conta, const std::string& balco, long long empresa, const std::string& data,
+                        Moeda valor, const std::string& indicador);
     // The account code followed by the entity code with at least two digits.
     static std::string ContaComEmpresa(const std::string& balco, long long empresa);
 
     // The four files.
-    void GERA_CENTRO_CUSTO();       // ARQ_4.9.3
-    void GERA_LANCAMENTOS();        // ARQ_4.1.1
-    void GERA_SALDO_MENSAL();       // ARQ_4.1.2 (work table, monthly balances)
-    void GERA_PLANO_CONTAS();       // ARQ_4.9.2
+    void GERA_CENTRO_CUSTO(); // ARQ_4.9.3
+    void GERA_LANCAMENTOS();  // ARQ_4.1.1
+    void GERA_SALDO_MENSAL(); // ARQ_4.1.2 (work table, monthly balances)
+    void GERA_PLANO_CONTAS(); // ARQ_4.9.2
 
     // The daily balance work table GEDRA_CONDIA, rebuilt for the period (file 3).
     void RECRIA_TABELA_TRABALHO();
@@ -80,26 +83,26 @@ public:
 
     // Derived once per run.
     bool consolidado = true;
-    long long numeroEmpresa = 0;            // the validated entity number (not consolidado)
-    std::string FiltroEmpresaDiario;        // "   AND (A.EMPRESA = n OR A.EMPRESA IS NULL) " or empty
-    std::string FiltroEmpresaTrabalho;      // "B.EMPRESA= n AND " or empty
-    std::string CodigoEmpresa;              // run entity code: the number's digits, empty when consolidated
-    std::string pastaSaida;                 // POSIX output folder with a trailing "/"
+    long long numeroEmpresa = 0;       // the validated entity number (not consolidado)
+    std::string FiltroEmpresaDiario;   // "   AND (A.EMPRESA = n OR A.EMPRESA IS NULL) " or empty
+    std::string FiltroEmpresaTrabalho; // "B.EMPRESA= n AND " or empty
+    std::string CodigoEmpresa;         // run entity code: the number's digits, empty when consolidated
+    std::string pastaSaida;            // POSIX output folder with a trailing "/"
 
     // Run state.
     int TotalErros = 0;
     bool HouveErro = false;
     std::string EstadoArquivo = "1";
-    std::vector<std::string> log;           // the error log's lines, as Memo1 holds them
+    std::vector<std::string> log; // the error log's lines, as Memo1 holds them
     int progressoTodos = 0;
     int maximoTodos = 0;
-    std::string UltimoIndicadorDiario;      // D/C letter of the last journal record, empty when none
-    std::vector<std::string> arquivosGravados;   // names of the files this run completed
+    std::string UltimoIndicadorDiario;         // D/C letter of the last journal record, empty when none
+    std::vector<std::string> arquivosGravados; // names of the files this run completed
 
-    ConjuntoDados cdsTemp;                  // used accounts: DATA, CONTA, BALCO, EMPRESA, VALOR, INDICADOR
-    ConjuntoDados cdsPLANO;                 // chart of accounts, loaded by the monthly balances file
+    ConjuntoDados cdsTemp;  // used accounts: DATA, CONTA, BALCO, EMPRESA, VALOR, INDICADOR
+    ConjuntoDados cdsPLANO; // chart of accounts, loaded by the monthly balances file
 
-    void AvancarTodos();                    // GTodos + 1, repaint
+    void AvancarTodos(); // GTodos + 1, repaint
 
     // The frame of every file: its status row, state "1", the file opened under its
     // temporary name and the step label; at the end the final name (or no file when it

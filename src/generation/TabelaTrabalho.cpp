@@ -1,11 +1,11 @@
 #include <algorithm>
 #include <array>
-#include <utility>
 #include <limits>
 #include <map>
 #include <stdexcept>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "generation/TabelaTrabalho.h"
@@ -40,11 +40,8 @@ const std::array<const char*, 5> CABECA = {
     "WHERE ",
 };
 const std::array<const char*, 5> CAUDA = {
-    "  AND B.BALCO IS NOT NULL ",
-    " AND B.BALCO IS NOT NULL  ",
-    " AND B.BALCO IS NOT NULL ",
-    "  AND B.BALCO IS NOT NULL ",
-    " AND B.BALCO IS NOT NULL",
+    "  AND B.BALCO IS NOT NULL ", " AND B.BALCO IS NOT NULL  ", " AND B.BALCO IS NOT NULL ",
+    "  AND B.BALCO IS NOT NULL ", " AND B.BALCO IS NOT NULL",
 };
 
 // A negative amount belongs on the other side; both sides of a mixed movement are
@@ -129,8 +126,7 @@ std::vector<std::string> SqlPreencheTabelaTrabalho(const std::string& filtro, co
     std::string niveis;
     for (int n = 1; n <= 4; ++n)
         niveis += "SELECT B.DATAE, CAST(SUBSTRING(B.BALCO FROM 1 FOR " + std::to_string(n) + ")||'" +
-                  std::string(6 - n, '0') +
-                  "' AS VARCHAR(6)) BALCO, B.CREDI, B.DEBIT FROM GEDRA_CONDIA B UNION ALL ";
+                  std::string(6 - n, '0') + "' AS VARCHAR(6)) BALCO, B.CREDI, B.DEBIT FROM GEDRA_CONDIA B UNION ALL ";
     const std::string semEntidadeNoNivel = "B.UG IS NULL AND B.BALCO LIKE '%00'";
     return {
         "INSERT INTO GEDRA_CONDIA (UG, DATAE, BALCO, CREDI, DEBIT) "
@@ -313,10 +309,7 @@ struct ChaveDiaria {
     int64_t ug = 0;
     long dia = 0;
     std::string balco;
-    bool operator<(const ChaveDiaria& o) const
-    {
-        return std::tie(dia, balco, ug) < std::tie(o.dia, o.balco, o.ug);
-    }
+    bool operator<(const ChaveDiaria& o) const { return std::tie(dia, balco, ug) < std::tie(o.dia, o.balco, o.ug); }
 };
 
 double ComoDuplo(__int128 escalado)
@@ -366,21 +359,24 @@ void SomarTabelaTrabalho(ConexaoBanco& Conexao, const std::string& filtro, const
         const Registro& r = cursor.atual();
         const Moeda origemCredito = r[cCredito].comoMoeda(), origemDebito = r[cDebito].comoMoeda();
         const Moeda zero;
-        SomaDiaria& s = somas[ChaveDiaria{r[cUg].comoInteiro(), r[cData].comoData().diasDesdeEpoca(), r[cBalco].comoTexto()}];
-        s.credito += static_cast<__int128>(std::max(origemCredito, zero).escalado()) +
-                     std::max(-origemDebito, zero).escalado();
-        s.debito += static_cast<__int128>(std::max(origemDebito, zero).escalado()) +
-                    std::max(-origemCredito, zero).escalado();
+        SomaDiaria& s =
+            somas[ChaveDiaria{r[cUg].comoInteiro(), r[cData].comoData().diasDesdeEpoca(), r[cBalco].comoTexto()}];
+        s.credito +=
+            static_cast<__int128>(std::max(origemCredito, zero).escalado()) + std::max(-origemDebito, zero).escalado();
+        s.debito +=
+            static_cast<__int128>(std::max(origemDebito, zero).escalado()) + std::max(-origemCredito, zero).escalado();
         ++s.linhas;
     }
 
-    Comando inserir = Conexao.preparar("INSERT INTO GEDRA_CONDIA (UG, DATAE, BALCO, CREDI, DEBIT) VALUES (?, ?, ?, ?, ?)");
+    Comando inserir =
+        Conexao.preparar("INSERT INTO GEDRA_CONDIA (UG, DATAE, BALCO, CREDI, DEBIT) VALUES (?, ?, ?, ?, ?)");
     long long recusados = 0;
     std::string primeiraMensagem;
     for (const auto& [chave, s] : somas) {
         try {
-            inserir.executar({Valor::inteiro(chave.ug), Valor::data(Data::deDiasDesdeEpoca(chave.dia)), Valor::texto(chave.balco),
-                              Valor::duplo(ComoDuplo(s.credito)), Valor::duplo(ComoDuplo(s.debito))});
+            inserir.executar({Valor::inteiro(chave.ug), Valor::data(Data::deDiasDesdeEpoca(chave.dia)),
+                              Valor::texto(chave.balco), Valor::duplo(ComoDuplo(s.credito)),
+                              Valor::duplo(ComoDuplo(s.debito))});
         } catch (const ErroBanco& e) {
             if (recusados == 0)
                 primeiraMensagem = e.what();
@@ -394,7 +390,8 @@ void SomarTabelaTrabalho(ConexaoBanco& Conexao, const std::string& filtro, const
 void CopiarTabelaTrabalhoLinhaALinha(ConexaoBanco& Conexao, const std::string& filtro, const std::string& dataIni,
                                      const std::string& dataFim)
 {
-    Comando inserir = Conexao.preparar("INSERT INTO GEDRA_CONDIA (UG, DATAE, BALCO, CREDI, DEBIT) VALUES (?, ?, ?, ?, ?)");
+    Comando inserir =
+        Conexao.preparar("INSERT INTO GEDRA_CONDIA (UG, DATAE, BALCO, CREDI, DEBIT) VALUES (?, ?, ?, ?, ?)");
     Cursor cursor = Conexao.abrirCursor(SqlTabelaTrabalho(filtro, dataIni, dataFim));
     const Colunas& col = cursor.colunas();
     const int cUg = col.indiceObrigatorio("UG");
@@ -410,8 +407,8 @@ void CopiarTabelaTrabalhoLinhaALinha(ConexaoBanco& Conexao, const std::string& f
         Moeda credito, debito;
         MoverSinais(r[cCredito].comoMoeda(), r[cDebito].comoMoeda(), credito, debito);
         try {
-            inserir.executar({r[cUg], r[cData], r[cBalco], Valor::duplo(credito.comoDuplo()),
-                              Valor::duplo(debito.comoDuplo())});
+            inserir.executar(
+                {r[cUg], r[cData], r[cBalco], Valor::duplo(credito.comoDuplo()), Valor::duplo(debito.comoDuplo())});
         } catch (const ErroBanco& e) {
             if (recusados++ == 0)
                 primeiraMensagem = e.what();

@@ -43,8 +43,8 @@ private:
 
     std::mutex mutex_;
     std::condition_variable mudou_;
-    bool aberta_ = false;       // conexao_ is open and stays so until a decision is taken
-    bool preenchida_ = false;   // the refill ended, well or not
+    bool aberta_ = false;     // conexao_ is open and stays so until a decision is taken
+    bool preenchida_ = false; // the refill ended, well or not
     bool decidido_ = false;
     bool confirmar_ = false;
     bool terminado_ = false;

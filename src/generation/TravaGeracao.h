@@ -3,7 +3,7 @@
 #include "db/ConexaoBanco.h"
 
 // Thrown when another run holds the database.
-struct GeracaoEmAndamento {};
+struct GeracaoEmAndamento { };
 
 // The database's run lock, held for the length of one run. The work table GEDRA_CONDIA
 // and the month's rows of CONPLA_MES are rewritten by every run, so two runs on one

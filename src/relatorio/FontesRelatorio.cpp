@@ -12,7 +12,7 @@ QFont Fonte(const QString& familia, double pontos, QFont::StyleHint dica)
     return fonte;
 }
 
-}  // namespace
+} // namespace
 
 QFont FonteDraft(double pontos)
 {
@@ -29,8 +29,7 @@ QFont FonteRoman()
 
 QFont FonteDetalhe()
 {
-    QFont fonte = Fonte(QStringLiteral("Courier New"), GeometriaRelatorio::PONTOS_FONTE_DETALHE,
-                        QFont::TypeWriter);
+    QFont fonte = Fonte(QStringLiteral("Courier New"), GeometriaRelatorio::PONTOS_FONTE_DETALHE, QFont::TypeWriter);
     fonte.setFixedPitch(true);
     return fonte;
 }

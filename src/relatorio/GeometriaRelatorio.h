@@ -40,4 +40,4 @@ constexpr double LARGURA_CARACTERE = 0.6 * PONTOS_FONTE_DETALHE * MM_POR_PONTO;
 constexpr double ALTURA_LINHA = 1.1328 * PONTOS_FONTE_DETALHE * MM_POR_PONTO;
 constexpr double DETALHE_ALTURA = ALTURA_UTIL - ALTURA_CABECALHO - DETALHE_TOPO;
 
-}  // namespace GeometriaRelatorio
+} // namespace GeometriaRelatorio

@@ -42,8 +42,7 @@ void SepararQuebras(const std::string& linha, std::vector<std::string>& saida)
     saida.push_back(linha.substr(inicio));
 }
 
-void QuebrarPorCaractere(const std::string& linha, std::size_t largura,
-                         std::vector<std::string>& saida)
+void QuebrarPorCaractere(const std::string& linha, std::size_t largura, std::vector<std::string>& saida)
 {
     if (linha.empty()) {
         saida.emplace_back();
@@ -53,7 +52,7 @@ void QuebrarPorCaractere(const std::string& linha, std::size_t largura,
         saida.push_back(linha.substr(inicio, largura));
 }
 
-}  // namespace
+} // namespace
 
 MetricasDetalhe MetricasPadrao()
 {
@@ -62,8 +61,7 @@ MetricasDetalhe MetricasPadrao()
             static_cast<int>(std::floor(DETALHE_ALTURA / ALTURA_LINHA))};
 }
 
-std::vector<PaginaRelatorio> PaginarRelatorio(const std::vector<std::string>& linhas,
-                                              const MetricasDetalhe& metricas)
+std::vector<PaginaRelatorio> PaginarRelatorio(const std::vector<std::string>& linhas, const MetricasDetalhe& metricas)
 {
     if (metricas.caracteresPorLinha <= 0 || metricas.linhasPorPagina <= 0)
         throw std::invalid_argument("M\xE9tricas de p\xE1gina inv\xE1lidas para o relat\xF3rio.");

@@ -16,24 +16,22 @@ namespace G = GeometriaRelatorio;
 
 namespace {
 
-void PintarDetalhe(QPainter& pintor, const Escala& e, const QFont& fonte,
-                   const PaginaRelatorio& linhas)
+void PintarDetalhe(QPainter& pintor, const Escala& e, const QFont& fonte, const PaginaRelatorio& linhas)
 {
     pintor.setFont(fonte);
     const double ascendente = QFontMetricsF(fonte, pintor.device()).ascent();
     const double topo = G::ALTURA_CABECALHO + G::DETALHE_TOPO;
     for (std::size_t i = 0; i < linhas.size(); ++i) {
         const double linhaTopo = topo + static_cast<double>(i) * G::ALTURA_LINHA;
-        pintor.drawText(QPointF(e.x(G::DETALHE_ESQUERDA), e.y(linhaTopo) + ascendente),
-                        ParaQString(linhas[i]));
+        pintor.drawText(QPointF(e.x(G::DETALHE_ESQUERDA), e.y(linhaTopo) + ascendente), ParaQString(linhas[i]));
     }
 }
 
-}  // namespace
+} // namespace
 
 RelatorioErros::RelatorioErros(CabecalhoRelatorio cabecalho, const std::vector<std::string>& linhas)
-    : cabecalho_(std::move(cabecalho)),
-      paginas_(PaginarRelatorio(linhas))
+    : cabecalho_(std::move(cabecalho))
+    , paginas_(PaginarRelatorio(linhas))
 {
 }
 
@@ -59,6 +57,6 @@ void RelatorioErros::pintar(QPagedPaintDevice& dispositivo) const
 void ConfigurarPagina(QPagedPaintDevice& dispositivo)
 {
     const QMarginsF margens(G::MARGEM, G::MARGEM, G::MARGEM, G::MARGEM);
-    dispositivo.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                          margens, QPageLayout::Millimeter));
+    dispositivo.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, margens, QPageLayout::Millimeter));
 }

@@ -19,8 +19,7 @@ namespace {
 [[noreturn]] void Falhar(const std::string& caminho, const QString& motivo)
 {
     throw std::runtime_error("N\xE3o foi poss\xEDvel gravar o relat\xF3rio " +
-                             DeQString(QFile::decodeName(caminho.c_str())) + ": " +
-                             DeQString(motivo));
+                             DeQString(QFile::decodeName(caminho.c_str())) + ": " + DeQString(motivo));
 }
 
 // A PDF text string: UTF-16 big-endian with its byte-order mark, in hexadecimal.
@@ -63,13 +62,14 @@ QByteArray ComAutor(QByteArray pdf, const QString& titulo, const QString& autor)
     return pdf;
 }
 
-}  // namespace
+} // namespace
 
 void GravarRelatorioPdf(const std::string& caminhoPdf, const CabecalhoRelatorio& cabecalho,
                         const std::vector<std::string>& linhas)
 {
     const RelatorioErros relatorio(cabecalho, linhas);
-    GravarPdf(caminhoPdf, TITULO_RELATORIO_PDF, [&relatorio](QPagedPaintDevice& dispositivo) { relatorio.pintar(dispositivo); });
+    GravarPdf(caminhoPdf, TITULO_RELATORIO_PDF,
+              [&relatorio](QPagedPaintDevice& dispositivo) { relatorio.pintar(dispositivo); });
 }
 
 void GravarPdf(const std::string& caminhoPdf, const QString& titulo,

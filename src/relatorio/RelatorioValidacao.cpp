@@ -342,5 +342,6 @@ void GravarRelatorioValidacaoPdf(const std::string& caminhoPdf, const CabecalhoR
                                  const std::vector<ResultadoValidacao>& resultados)
 {
     const RelatorioValidacao relatorio(cabecalho, resultados);
-    GravarPdf(caminhoPdf, TITULO_VALIDACAO_PDF, [&relatorio](QPagedPaintDevice& dispositivo) { relatorio.pintar(dispositivo); });
+    GravarPdf(caminhoPdf, TITULO_VALIDACAO_PDF,
+              [&relatorio](QPagedPaintDevice& dispositivo) { relatorio.pintar(dispositivo); });
 }

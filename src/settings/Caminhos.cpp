@@ -20,11 +20,11 @@ const std::string BARRA = "\\";
 
 // The installation's settings as one call of the resolver sees them.
 struct Instalacao {
-    std::string Base;         // Caminho_Base_Dados
-    std::string Dir;          // Diretorio_Servidor
+    std::string Base; // Caminho_Base_Dados
+    std::string Dir;  // Diretorio_Servidor
     std::string Servidor;
     std::string Ano;
-    std::string Sep;          // separator of server-side paths
+    std::string Sep; // separator of server-side paths
     std::string raizBase;
     std::string raizServidor;
     std::string baseTabdef;
@@ -94,13 +94,16 @@ std::string anoMenos(const Instalacao& i, const std::string& codigo)
     return std::to_string(inteiro(i.Ano) - n);
 }
 
-bool terminaComBarra(const std::string& s) { return !s.empty() && s.back() == '\\'; }
+bool terminaComBarra(const std::string& s)
+{
+    return !s.empty() && s.back() == '\\';
+}
 
 // Creates one folder (not its parents) when it does not exist yet.
 void garantirPasta(const std::string& pasta)
 {
     const std::string local = CaminhoLocal(pasta);
-    struct stat st {};
+    struct stat st { };
     if (::stat(local.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
         return;
     if (::mkdir(local.c_str(), 0777) != 0)
@@ -130,9 +133,8 @@ std::string modoServidor(const Instalacao& i, const std::string& c)
     if (c == "TD")
         return terminaComBarra(i.raizServidor) ? i.raizServidor + "TABDEF\\" : i.raizServidor + "\\TABDEF\\";
     if (c == "TB")
-        return terminaComBarra(i.baseTabdef)
-                   ? i.servidorTabdef + ":" + i.baseTabdef + "TABDEF" + i.Sep
-                   : i.servidorTabdef + ":" + i.baseTabdef + i.Sep + "TABDEF" + i.Sep;
+        return terminaComBarra(i.baseTabdef) ? i.servidorTabdef + ":" + i.baseTabdef + "TABDEF" + i.Sep
+                                             : i.servidorTabdef + ":" + i.baseTabdef + i.Sep + "TABDEF" + i.Sep;
     if (c == "BK")
         return i.Base + "ARQ" + i.Ano + i.Sep;
     if (c == "BKAD")

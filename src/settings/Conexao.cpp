@@ -10,50 +10,25 @@
 
 #include "db/BibliotecaCliente.h"
 #include "db/ErroBanco.h"
+#include "format/Texto1252.h"
 #include "settings/Caminhos.h"
 #include "settings/Configuracao.h"
-#include "format/Texto1252.h"
 
 const char* const SENHA_BANCO = "murt";
 
 const ConjuntoParametros PARAMETROS_CONEXAO_PRINCIPAL = {
-    "Devart InterBase",
-    "DevartInterBase",
-    "getSQLDriverInterBase",
-    "-1",
-    "False",
-    "0000",
-    "RoleName",
-    "WIN1252",
-    "ReadCommited",
-    "True",
+    "Devart InterBase", "DevartInterBase", "getSQLDriverInterBase", "-1",   "False", "0000",
+    "RoleName",         "WIN1252",         "ReadCommited",          "True",
 };
 
 // The connection test has no CommitRetain and no RoleName.
 const ConjuntoParametros PARAMETROS_TESTE_CONEXAO = {
-    "IBConnection",
-    "DevartInterBase",
-    "getSQLDriverInterBase",
-    "-1",
-    "",
-    "0000",
-    "",
-    "WIN1252",
-    "ReadCommited",
-    "True",
+    "IBConnection", "DevartInterBase", "getSQLDriverInterBase", "-1", "", "0000", "", "WIN1252", "ReadCommited", "True",
 };
 
 const ConjuntoParametros PARAMETROS_BLOQUEIO = {
-    "IBConnection",
-    "DevartInterBase",
-    "getSQLDriverInterBase",
-    "-1",
-    "False",
-    "0000",
-    "RoleName",
-    "WIN1252",
-    "ReadCommited",
-    "True",
+    "IBConnection", "DevartInterBase", "getSQLDriverInterBase", "-1",   "False", "0000",
+    "RoleName",     "WIN1252",         "ReadCommited",          "True",
 };
 
 namespace {
@@ -136,22 +111,25 @@ std::string MotivoFalhaAbertura(const ErroBanco& falha, const std::string& nomeB
     naoEncontrada = false;
     const std::string servidor = lerMurt("Servidor");
     if (lerMurt("Ano").empty()) {
-        struct stat st {};
+        struct stat st { };
         const bool existe = ::stat(ArquivoMurtIni().c_str(), &st) == 0;
         return "o arquivo de configura\xE7\xE3o " + Cp1252DeUtf8(ArquivoMurtIni()) +
-               (existe ? " n\xE3o informa o exerc\xED" "cio (Ano na se\xE7\xE3o [MURT])" : " n\xE3o existe");
+               (existe ? " n\xE3o informa o exerc\xED"
+                         "cio (Ano na se\xE7\xE3o [MURT])"
+                       : " n\xE3o existe");
     }
     if (falha.codigosIsc().empty())
-        return falha.what();   // ours (the client library missing, ...), already in Portuguese
+        return falha.what(); // ours (the client library missing, ...), already in Portuguese
 
     // The operating system's reason for the file: in local mode as the file itself
     // shows it; otherwise as the engine passed it on (through a server as text only,
     // the server's words for it on Linux and on Windows).
     // The file as the engine names it: the local path, or the server's path after "host:".
     const std::string nomeUtf8 = Utf8De1252(nomeBanco);
-    const std::string arquivoBanco = servidor.empty() ? CaminhoLocal(nomeBanco) : nomeUtf8.substr(nomeUtf8.find(':') + 1);
+    const std::string arquivoBanco =
+        servidor.empty() ? CaminhoLocal(nomeBanco) : nomeUtf8.substr(nomeUtf8.find(':') + 1);
     int erro = 0;
-    struct stat st {};
+    struct stat st { };
     if (servidor.empty() &&
         (::stat(arquivoBanco.c_str(), &st) != 0 || ::access(arquivoBanco.c_str(), R_OK | W_OK) != 0))
         erro = errno;
@@ -185,9 +163,7 @@ std::string MotivoFalhaAbertura(const ErroBanco& falha, const std::string& nomeB
         return "o arquivo do banco de dados est\xE1 danificado";
     switch (erro) {
     case ENOENT:
-    case ENOTDIR:
-        naoEncontrada = true;
-        return "o arquivo n\xE3o existe";
+    case ENOTDIR: naoEncontrada = true; return "o arquivo n\xE3o existe";
     case EACCES:
     case EPERM: return "sem permiss\xE3o de leitura e grava\xE7\xE3o";
     case EROFS: return "o arquivo est\xE1 num disco somente para leitura";

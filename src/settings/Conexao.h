@@ -17,14 +17,14 @@ extern const char* const SENHA_BANCO;
 struct ConjuntoParametros {
     const char* ConnectionName;
     const char* DriverName;
-    const char* GetDriverFunc;        // driver entry function: no driver DLL here, the OO API is used directly
-    const char* BlobSize;             // "-1": fetch whole blobs; our layer always reads them whole
-    const char* CommitRetain;         // "False": plain commits, as ours are
-    const char* LocaleCode;           // "0000": driver-side sorting locale; the database collates
-    const char* RoleName;             // "RoleName" (none really): no role is sent
-    const char* ServerCharSet;        // WIN1252 in every set here (see ParametrosConexao)
-    const char* TransIsolation;       // "ReadCommited": mapped onto read committed
-    const char* WaitOnLocks;          // "True": mapped onto wait
+    const char* GetDriverFunc;  // driver entry function: no driver DLL here, the OO API is used directly
+    const char* BlobSize;       // "-1": fetch whole blobs; our layer always reads them whole
+    const char* CommitRetain;   // "False": plain commits, as ours are
+    const char* LocaleCode;     // "0000": driver-side sorting locale; the database collates
+    const char* RoleName;       // "RoleName" (none really): no role is sent
+    const char* ServerCharSet;  // WIN1252 in every set here (see ParametrosConexao)
+    const char* TransIsolation; // "ReadCommited": mapped onto read committed
+    const char* WaitOnLocks;    // "True": mapped onto wait
 };
 extern const ConjuntoParametros PARAMETROS_CONEXAO_PRINCIPAL;
 extern const ConjuntoParametros PARAMETROS_TESTE_CONEXAO;

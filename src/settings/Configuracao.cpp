@@ -92,13 +92,12 @@ std::string LerIni(const std::string& arquivo, const std::string& secao, const s
     return valor ? std::string(valor) : padrao;
 }
 
-void GravarIni(const std::string& arquivo, const std::string& secao, const std::string& chave,
-               const std::string& valor)
+void GravarIni(const std::string& arquivo, const std::string& secao, const std::string& chave, const std::string& valor)
 {
     const std::string erroGravacao = "N\xE3o foi poss\xEDvel gravar o arquivo " + Cp1252DeUtf8(arquivo);
 
     CSimpleIniA ini;
-    ini.SetSpaces(false);   // key=value, as the other programs of the suite write them
+    ini.SetSpaces(false); // key=value, as the other programs of the suite write them
     std::error_code erro;
     if (std::filesystem::exists(arquivo, erro) && ini.LoadFile(arquivo.c_str()) < 0)
         throw std::runtime_error(erroGravacao);

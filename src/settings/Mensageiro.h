@@ -12,5 +12,5 @@ public:
     virtual ~Mensageiro() = default;
     virtual void mostrar(const std::string& texto, const std::string& titulo, Icone icone) = 0;
     // Asks the program to end (Application.Terminate); the default does nothing.
-    virtual void encerrarAplicacao() {}
+    virtual void encerrarAplicacao() { }
 };

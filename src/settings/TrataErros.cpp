@@ -31,7 +31,8 @@ const char* const MSG_GERAL = "Ocorreram Problemas...\r";
 
 // The lock wording as the a-to-z upper-casing leaves the suite's mixed-case messages.
 const char* const BLOQUEADO = "OPERA\xE7\xE3O N\xE3O PERMITIDA, BANCO DE DADOS BLOQUEADO!";
-const char* const CATASTROFICA = "FALHA CATASTR\xF3" "FICA";
+const char* const CATASTROFICA = "FALHA CATASTR\xF3"
+                                 "FICA";
 
 // From position p of the error text: a double quote, then the text up to and
 // including the next double quote (or to its end). When a keyword begins a quoted
@@ -77,9 +78,7 @@ bool ERRO_DE_BLOQUEIO(const std::string& erro)
 void TRATA_ERRO_BANCO(const std::string& erro, Mensageiro& mensageiro)
 {
     const std::string maiusculo = MAIUSCULAS_AZ(erro);
-    const auto mostrar = [&](const std::string& texto) {
-        mensageiro.mostrar(texto, TITULO, Mensageiro::Icone::Erro);
-    };
+    const auto mostrar = [&](const std::string& texto) { mensageiro.mostrar(texto, TITULO, Mensageiro::Icone::Erro); };
     bool mostrado = false;
 
     if (const size_t p = maiusculo.find("VALOR_MENOR_ANULADO"); p != std::string::npos) {

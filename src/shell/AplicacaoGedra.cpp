@@ -6,7 +6,8 @@
 #include "windows/InterfaceUsuario.h"
 #include "windows/RecursosJanelas.h"
 
-TAplicacaoGedra::TAplicacaoGedra(int& argc, char** argv) : QApplication(argc, argv)
+TAplicacaoGedra::TAplicacaoGedra(int& argc, char** argv)
+    : QApplication(argc, argv)
 {
     IdentificarAplicacao();
 }

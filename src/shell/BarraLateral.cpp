@@ -8,10 +8,12 @@ namespace {
 
 const QColor TEAL(0, 128, 127);
 
-}  // namespace
+} // namespace
 
 TBarraLateral::TBarraLateral(const QString& tituloGrupo, QWidget* pai)
-    : QWidget(pai), titulo_(tituloGrupo), corpo_(new QWidget(this))
+    : QWidget(pai)
+    , titulo_(tituloGrupo)
+    , corpo_(new QWidget(this))
 {
     setObjectName(QStringLiteral("RzGroupBar1"));
     setFixedWidth(152);

@@ -39,7 +39,7 @@ LinhaComando::Descricao descricao()
     };
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -54,7 +54,7 @@ int main(int argc, char** argv)
     if (const auto ausente = LinhaComando::MurtIniNaoEncontrado())
         linha.diagnostico(*ausente);
 
-    BloquearSinaisDeEncerramento();   // before any thread exists, so every thread inherits it
+    BloquearSinaisDeEncerramento(); // before any thread exists, so every thread inherits it
     TAplicacaoGedra aplicacao(argc, argv);
     InterfaceUsuarioQt iu;
     aplicacao.definirInterface(&iu);

@@ -16,7 +16,7 @@ bool IniciarGedra(TfrmPrincipalGedra& janela)
     delete Form1;
     Form1 = new TForm1(nullptr);
     if (janela.Usuario() == QStringLiteral("design"))
-        Form1->exec();   // frees itself when closed
+        Form1->exec(); // frees itself when closed
     // Where no window manager honours the maximised state, the window still covers
     // the screen's working area.
     if (const QScreen* tela = janela.screen())

@@ -16,18 +16,18 @@
 #include <QShowEvent>
 #include <QTabWidget>
 
+#include "db/ErroBanco.h"
 #include "relatorio/TextoQt.h"
 #include "settings/Caminhos.h"
 #include "settings/Conexao.h"
 #include "settings/Configuracao.h"
-#include "db/ErroBanco.h"
 #include "shell/VersaoExe.h"
+#include "validation/SaidaValidacao.h"
 #include "windows/InterfaceUsuario.h"
 #include "windows/LocalizaEmpresa.h"
+#include "windows/PaginaValidacao.h"
 #include "windows/SobreGedra.h"
 #include "windows/UErros.h"
-#include "validation/SaidaValidacao.h"
-#include "windows/PaginaValidacao.h"
 
 TfrmPrincipalGedra* frmPrincipalGedra = nullptr;
 
@@ -47,10 +47,12 @@ void Protegido(InterfaceUsuario& iu, QWidget* janela, Acao&& acao)
     }
 }
 
-}  // namespace
+} // namespace
 
 TfrmPrincipalGedra::TfrmPrincipalGedra(const QStringList& argumentos, InterfaceUsuario& iu, QWidget* pai)
-    : QMainWindow(pai), Argumentos(argumentos), iu_(iu)
+    : QMainWindow(pai)
+    , Argumentos(argumentos)
+    , iu_(iu)
 {
     montarTela();
     desdeUltimoProcessamento_.start();
@@ -214,9 +216,8 @@ void TfrmPrincipalGedra::BitPararClick()
 
 void TfrmPrincipalGedra::cbMesRefChange()
 {
-    Protegido(iu_, this, [this] {
-        PeriodoReferencia = ::cbMesRefChange(DeQString(cbMesRef->currentText()), Exercicio);
-    });
+    Protegido(iu_, this,
+              [this] { PeriodoReferencia = ::cbMesRefChange(DeQString(cbMesRef->currentText()), Exercicio); });
 }
 
 void TfrmPrincipalGedra::btnAbrirClick()
@@ -296,7 +297,10 @@ namespace {
 // shown, but the program goes on (the next run tries again).
 class MensageiroSemEncerrar : public Mensageiro {
 public:
-    explicit MensageiroSemEncerrar(Mensageiro& destino) : destino_(destino) {}
+    explicit MensageiroSemEncerrar(Mensageiro& destino)
+        : destino_(destino)
+    {
+    }
     void mostrar(const std::string& texto, const std::string& titulo, Icone icone) override
     {
         destino_.mostrar(texto, titulo, icone);
@@ -315,7 +319,7 @@ bool TfrmPrincipalGedra::ReabrirConexaoSePerdida()
         return true;
     } catch (const ErroBanco& erro) {
         if (!erro.conexaoPerdida())
-            return true;   // not the connection: the run will say what it is
+            return true; // not the connection: the run will say what it is
     }
     Conexao.fechar();
     try {
@@ -387,7 +391,7 @@ void TfrmPrincipalGedra::btnVisualizarClick()
 void TfrmPrincipalGedra::mostrar(const std::string& texto, const std::string& titulo, Icone icone)
 {
     if (encerramentoPedido_ && !isVisible())
-        return;   // the program is ending before its window was up: nobody to tell
+        return; // the program is ending before its window was up: nobody to tell
     iu_.mensagem(this, ParaQString(texto), ParaQString(titulo), icone);
 }
 

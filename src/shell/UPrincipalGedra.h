@@ -114,8 +114,8 @@ public:
 
     // Window state read by the run.
     std::string Exercicio;
-    Periodo PeriodoReferencia;            // the period literals' days (cbMesRefChange)
-    std::vector<std::string> LinhasLog;   // Memo1's lines, as Windows-1252 bytes
+    Periodo PeriodoReferencia;          // the period literals' days (cbMesRefChange)
+    std::vector<std::string> LinhasLog; // Memo1's lines, as Windows-1252 bytes
 
     // Controls.
     QFrame* Panel1;
@@ -148,10 +148,10 @@ public:
     // After a run: the check of the files it wrote, and the way to its findings.
     QLabel* lblValidacao;
     QPushButton* btnValidacao;
-    std::array<QLabel*, 4> StatusBar1 {};
+    std::array<QLabel*, 4> StatusBar1{};
     std::array<QIcon, 4> imgStatus;
 
-    static const char* const TITULO_PROJETO;   // the design title
+    static const char* const TITULO_PROJETO; // the design title
 
 protected:
     void showEvent(QShowEvent* evento) override;

@@ -9,10 +9,10 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include "relatorio/TextoQt.h"
 #include "shell/UPrincipalGedra.h"
 #include "windows/MedidorSegmentado.h"
 #include "windows/UAguardeVista.h"
-#include "relatorio/TextoQt.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ constexpr qint64 INTERVALO_PROCESSAMENTO_MS = 100;
 // server may be stopped for a moment, and the operator can wait or cancel.
 constexpr int AVISO_ESPERA_MS = 10000;
 
-}  // namespace
+} // namespace
 
 void TfrmPrincipalGedra::pintar()
 {
@@ -156,8 +156,8 @@ void TfrmPrincipalGedra::aguardandoBanco(int milissegundos)
         } else if (!esperaPropria_ && legendaAnterior_.isEmpty()) {
             legendaAnterior_ = frmAguardeVista->lblCaption->text();
         }
-        frmAguardeVista->definirLegenda(QStringLiteral("Aguardando o banco de dados\r(%1 s sem resposta)")
-                                            .arg(milissegundos / 1000));
+        frmAguardeVista->definirLegenda(
+            QStringLiteral("Aguardando o banco de dados\r(%1 s sem resposta)").arg(milissegundos / 1000));
     }
     atualizar();
 }

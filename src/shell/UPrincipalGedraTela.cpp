@@ -71,7 +71,7 @@ QWidget* ParLegenda(const QIcon& icone, const QString& texto, QWidget* pai)
     return par;
 }
 
-}  // namespace
+} // namespace
 
 void TfrmPrincipalGedra::montarTela()
 {
@@ -196,9 +196,9 @@ QWidget* TfrmPrincipalGedra::montarPagina()
     auto* pagina = new QWidget;
     pagina->setObjectName(QStringLiteral("tabGera"));
     // Group captions sit on the frame line, as the operators know them.
-    pagina->setStyleSheet(QStringLiteral(
-        "QGroupBox { border: 1px solid rgb(160,160,160); border-radius: 3px; margin-top: 7px; }"
-        "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 2px; }"));
+    pagina->setStyleSheet(
+        QStringLiteral("QGroupBox { border: 1px solid rgb(160,160,160); border-radius: 3px; margin-top: 7px; }"
+                       "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 2px; }"));
     auto* coluna = new QVBoxLayout(pagina);
     coluna->setContentsMargins(0, 0, 0, 0);
     coluna->setSpacing(0);
@@ -233,7 +233,7 @@ QWidget* TfrmPrincipalGedra::montarEscolhas()
         cbMesRef->addItem(ParaQString(entrada));
     cbMesRef->setCurrentIndex(-1);
     cbMesRef->setEditText(QStringLiteral(" <Escolha o Mês>"));
-    cbMesRef->lineEdit()->setCursorPosition(0);   // the text from its start, not its end
+    cbMesRef->lineEdit()->setCursorPosition(0); // the text from its start, not its end
     // Wide enough for the prompt in this machine's fonts, never narrower than designed.
     const int largura = std::max(129, cbMesRef->fontMetrics().horizontalAdvance(cbMesRef->currentText()) + 36);
     cbMesRef->setFixedWidth(largura);
@@ -253,8 +253,9 @@ QWidget* TfrmPrincipalGedra::montarEscolhas()
     btnAbrir->setToolTip(QStringLiteral("Escolher a pasta"));
     connect(btnAbrir, &QToolButton::clicked, this, &TfrmPrincipalGedra::btnAbrirClick);
 
-    gbEntidade = new QGroupBox(
-        QStringLiteral(" Entidade Contábil: (Deixe em branco para gerar os Arquivos Consolidados)"), faixa2);
+    gbEntidade =
+        new QGroupBox(QStringLiteral(" Entidade Contábil: (Deixe em branco para gerar os Arquivos Consolidados)"),
+                      faixa2);
     gbEntidade->setGeometry(8, 48, 613, 45);
     edEmpresa = new QLineEdit(gbEntidade);
     edEmpresa->setObjectName(QStringLiteral("edEmpresa"));
@@ -289,8 +290,8 @@ QWidget* TfrmPrincipalGedra::montarLista()
     lstStatus = new QTreeWidget(meio);
     lstStatus->setObjectName(QStringLiteral("lstStatus"));
     lstStatus->setColumnCount(4);
-    lstStatus->setHeaderLabels(
-        {QStringLiteral("Arquivo Gerado"), QStringLiteral("Linhas"), QStringLiteral("Data"), QStringLiteral("Tamanho")});
+    lstStatus->setHeaderLabels({QStringLiteral("Arquivo Gerado"), QStringLiteral("Linhas"), QStringLiteral("Data"),
+                                QStringLiteral("Tamanho")});
     lstStatus->setColumnWidth(0, 330);
     lstStatus->setColumnWidth(1, 75);
     lstStatus->setColumnWidth(2, 90);

@@ -45,7 +45,7 @@ constexpr std::uint32_t Palavra(std::uint32_t alta, std::uint32_t baixa)
 };
 #endif
 
-}  // namespace
+} // namespace
 
 std::string VERSAO_EXE()
 {

@@ -19,7 +19,7 @@ QMessageBox::Icon IconeCaixa(Mensageiro::Icone icone)
     return QMessageBox::NoIcon;
 }
 
-}  // namespace
+} // namespace
 
 void InterfaceUsuarioQt::mensagem(QWidget* pai, const QString& texto, const QString& titulo, Mensageiro::Icone icone)
 {

@@ -10,8 +10,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "windows/RecursosJanelas.h"
 #include "relatorio/TextoQt.h"
+#include "windows/RecursosJanelas.h"
 
 TFrmPesquisaEmpresa* FrmPesquisaEmpresa = nullptr;
 
@@ -26,7 +26,7 @@ const QColor SELECIONADA(247, 222, 156);
 const QColor CELULAS_FIXAS(51, 98, 115);
 const QColor LINHA_COLUNA(192, 192, 180);
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------- dsLocEmpresa
 
@@ -123,7 +123,8 @@ void TPintorGridPesquisa::paint(QPainter* pintor, const QStyleOptionViewItem& op
 // ---------------------------------------------------------------- the window
 
 TFrmPesquisaEmpresa::TFrmPesquisaEmpresa(ConexaoBanco& conexao, QWidget* pai)
-    : QDialog(pai), Conexao(conexao)
+    : QDialog(pai)
+    , Conexao(conexao)
 {
     CarregarRecursosJanelas();
     setObjectName(QStringLiteral("FrmPesquisaEmpresa"));
@@ -150,13 +151,13 @@ TFrmPesquisaEmpresa::TFrmPesquisaEmpresa(ConexaoBanco& conexao, QWidget* pai)
     gridpesquisa->verticalHeader()->setDefaultSectionSize(18);
     gridpesquisa->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     gridpesquisa->verticalHeader()->setFixedWidth(12);
-    gridpesquisa->setStyleSheet(QStringLiteral(
-        "QTableView { background-color: rgb(239,239,230); border: 1px solid rgb(51,98,115); }"
-        "QHeaderView { background-color: rgb(51,98,115); }"
-        "QHeaderView::section { background-color: rgb(51,98,115); color: white; font-family: Arial;"
-        " font-size: 8pt; padding-left: 3px; border: none; border-right: 1px solid rgb(90,135,150);"
-        " border-bottom: 1px solid rgb(90,135,150); }"
-        "QTableCornerButton::section { background-color: rgb(51,98,115); border: none; }"));
+    gridpesquisa->setStyleSheet(
+        QStringLiteral("QTableView { background-color: rgb(239,239,230); border: 1px solid rgb(51,98,115); }"
+                       "QHeaderView { background-color: rgb(51,98,115); }"
+                       "QHeaderView::section { background-color: rgb(51,98,115); color: white; font-family: Arial;"
+                       " font-size: 8pt; padding-left: 3px; border: none; border-right: 1px solid rgb(90,135,150);"
+                       " border-bottom: 1px solid rgb(90,135,150); }"
+                       "QTableCornerButton::section { background-color: rgb(51,98,115); border: none; }"));
     gridpesquisa->setColumnWidth(0, 64);
     gridpesquisa->setColumnWidth(1, 334);
 

@@ -18,14 +18,17 @@ class TFonteLocEmpresa : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    explicit TFonteLocEmpresa(QObject* pai = nullptr) : QAbstractTableModel(pai) {}
+    explicit TFonteLocEmpresa(QObject* pai = nullptr)
+        : QAbstractTableModel(pai)
+    {
+    }
 
     // Takes the dataset's rows, from the first to the last.
     void carregar(ConjuntoDados& dados);
     void limpar();
 
-    std::string empresa(int linha) const;   // EMPRESA as text, Windows-1252
-    std::string nome(int linha) const;      // NOME as text
+    std::string empresa(int linha) const; // EMPRESA as text, Windows-1252
+    std::string nome(int linha) const;    // NOME as text
     // The row that the indicator column points at.
     void definirLinhaAtual(int linha);
 

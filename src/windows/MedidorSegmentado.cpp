@@ -5,11 +5,11 @@
 #include <QPainter>
 
 TMedidorSegmentado::TMedidorSegmentado(QWidget* pai)
-    : QWidget(pai),
-      corBarra_(0, 128, 128),
-      corFundo_(palette().color(QPalette::Button)),
-      corTexto_(Qt::black),
-      fonteTexto_(QStringLiteral("Tahoma"), 8, QFont::Bold)
+    : QWidget(pai)
+    , corBarra_(0, 128, 128)
+    , corFundo_(palette().color(QPalette::Button))
+    , corTexto_(Qt::black)
+    , fonteTexto_(QStringLiteral("Tahoma"), 8, QFont::Bold)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }

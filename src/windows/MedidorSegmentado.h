@@ -26,11 +26,23 @@ public:
     void definirProgresso(int progresso);
     void avancar(int passo = 1);
 
-    void definirCaixas(int quantidade) { caixas_ = quantidade; update(); }
+    void definirCaixas(int quantidade)
+    {
+        caixas_ = quantidade;
+        update();
+    }
     void definirCores(const QColor& barra, const QColor& fundo, const QColor& texto);
-    void definirFonteTexto(const QFont& fonte) { fonteTexto_ = fonte; update(); }
+    void definirFonteTexto(const QFont& fonte)
+    {
+        fonteTexto_ = fonte;
+        update();
+    }
     // A sunken one-pixel bevel around the boxes.
-    void definirBaixoRelevo(bool ligado) { baixoRelevo_ = ligado; update(); }
+    void definirBaixoRelevo(bool ligado)
+    {
+        baixoRelevo_ = ligado;
+        update();
+    }
 
     QSize sizeHint() const override;
 

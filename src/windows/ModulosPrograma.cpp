@@ -75,10 +75,10 @@ int AoListarModulo(dl_phdr_info* info, std::size_t, void* dados)
         m.descricao = r.descricao;
     }
     modulos.push_back(std::move(m));
-    return 0;   // always on to the next module
+    return 0; // always on to the next module
 }
 
-}  // namespace
+} // namespace
 
 void RegistrarUnidadesExecutavel(const UnidadeTabela* tabela, std::size_t quantidade, const char* descricao)
 {

@@ -7,16 +7,16 @@
 // What the package information window lists for one module of the running program.
 struct UnidadeContida {
     std::string nome;
-    bool principal = false;   // the program's main unit
-    bool pacote = false;      // the unit that defines a package
-    bool fraca = false;       // weakly packaged
+    bool principal = false; // the program's main unit
+    bool pacote = false;    // the unit that defines a package
+    bool fraca = false;     // weakly packaged
 };
 
 struct InformacaoModulo {
-    std::string arquivo;                      // full path of the module's file
-    std::vector<std::string> requeridos;      // the libraries it needs, in stored order
-    std::vector<UnidadeContida> unidades;     // the source units linked into it
-    std::string descricao;                    // empty when the module carries none
+    std::string arquivo;                  // full path of the module's file
+    std::vector<std::string> requeridos;  // the libraries it needs, in stored order
+    std::vector<UnidadeContida> unidades; // the source units linked into it
+    std::string descricao;                // empty when the module carries none
     bool somenteDesign = false;
     bool somenteExecucao = false;
 };

@@ -24,13 +24,15 @@ QTreeWidgetItem* Filho(QTreeWidgetItem* pai, const QString& texto)
     return item;
 }
 
-}  // namespace
+} // namespace
 
-TForm1::TForm1(QWidget* pai) : TForm1(ModulosCarregados(), pai)
+TForm1::TForm1(QWidget* pai)
+    : TForm1(ModulosCarregados(), pai)
 {
 }
 
-TForm1::TForm1(const std::vector<InformacaoModulo>& modulos, QWidget* pai) : QDialog(pai)
+TForm1::TForm1(const std::vector<InformacaoModulo>& modulos, QWidget* pai)
+    : QDialog(pai)
 {
     montar();
     FormCreate(modulos);
@@ -58,17 +60,17 @@ void TForm1::montar()
     TreeView1->setIndentation(19);
     TreeView1->setFont(QFont(QStringLiteral("Courier New"), 8));
     TreeView1->setFrameShape(QFrame::NoFrame);
-    TreeView1->setStyleSheet(QStringLiteral(
-        "QTreeWidget { background-color: black; color: lime; }"
-        "QTreeWidget::item:selected { background-color: rgb(0,96,0); color: lime; }"
-        "QScrollBar { background: black; border: none; }"
-        "QScrollBar:vertical { width: 12px; }"
-        "QScrollBar:horizontal { height: 12px; }"
-        "QScrollBar::handle { background: rgb(0,110,0); border-radius: 3px; margin: 2px; }"
-        "QScrollBar::handle:vertical { min-height: 24px; }"
-        "QScrollBar::handle:horizontal { min-width: 24px; }"
-        "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
-        "QScrollBar::add-page, QScrollBar::sub-page { background: none; }"));
+    TreeView1->setStyleSheet(
+        QStringLiteral("QTreeWidget { background-color: black; color: lime; }"
+                       "QTreeWidget::item:selected { background-color: rgb(0,96,0); color: lime; }"
+                       "QScrollBar { background: black; border: none; }"
+                       "QScrollBar:vertical { width: 12px; }"
+                       "QScrollBar:horizontal { height: 12px; }"
+                       "QScrollBar::handle { background: rgb(0,110,0); border-radius: 3px; margin: 2px; }"
+                       "QScrollBar::handle:vertical { min-height: 24px; }"
+                       "QScrollBar::handle:horizontal { min-width: 24px; }"
+                       "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
+                       "QScrollBar::add-page, QScrollBar::sub-page { background: none; }"));
     TreeView1->installEventFilter(this);
 
     auto* disposicao = new QVBoxLayout(this);

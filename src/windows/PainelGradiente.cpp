@@ -4,7 +4,10 @@
 #include <QPainter>
 
 TPainelGradiente::TPainelGradiente(const QColor& inicio, const QColor& fim, Qt::Orientation direcao, QWidget* pai)
-    : QWidget(pai), inicio_(inicio), fim_(fim), direcao_(direcao)
+    : QWidget(pai)
+    , inicio_(inicio)
+    , fim_(fim)
+    , direcao_(direcao)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }

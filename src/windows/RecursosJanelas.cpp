@@ -11,7 +11,7 @@ QString Recurso(const QString& nome)
     return QStringLiteral(":/imagens/") + nome;
 }
 
-}  // namespace
+} // namespace
 
 void CarregarRecursosJanelas()
 {

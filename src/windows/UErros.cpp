@@ -91,8 +91,7 @@ QIcon GlifoSair()
     return QIcon(figura);
 }
 
-QPushButton* Botao(QWidget* pai, const char* nome, const QString& texto, int esquerda,
-                   const QIcon& glifo)
+QPushButton* Botao(QWidget* pai, const char* nome, const QString& texto, int esquerda, const QIcon& glifo)
 {
     auto* botao = new QPushButton(glifo, texto, pai);
     botao->setObjectName(QLatin1String(nome));
@@ -101,7 +100,7 @@ QPushButton* Botao(QWidget* pai, const char* nome, const QString& texto, int esq
     return botao;
 }
 
-}  // namespace
+} // namespace
 
 void AbridorPrevia::mostrarErro(QWidget* pai, const QString& mensagem)
 {
@@ -122,13 +121,11 @@ void AbridorPreviaPadrao::abrir(QPrintPreviewDialog& previa)
     previa.exec();
 }
 
-TFrmErros::TFrmErros(const std::vector<std::string>& log,
-                     std::function<CabecalhoRelatorio()> cabecalho,
-                     AbridorPrevia* abridor,
-                     QWidget* pai)
-    : QDialog(pai, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      cabecalho_(std::move(cabecalho)),
-      abridor_(abridor != nullptr ? abridor : &abridorPadrao_)
+TFrmErros::TFrmErros(const std::vector<std::string>& log, std::function<CabecalhoRelatorio()> cabecalho,
+                     AbridorPrevia* abridor, QWidget* pai)
+    : QDialog(pai, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , cabecalho_(std::move(cabecalho))
+    , abridor_(abridor != nullptr ? abridor : &abridorPadrao_)
 {
     setObjectName(QStringLiteral("FrmErros"));
     setWindowTitle(QStringLiteral("Relatório de Inconsistência"));
@@ -229,14 +226,13 @@ void TFrmErros::BitBtn1Click()
     impressora.setDocName(QStringLiteral("Report"));
     ConfigurarPagina(impressora);
     QPrintPreviewDialog previa(&impressora, this);
-    connect(&previa, &QPrintPreviewDialog::paintRequested, this,
-            [this, &relatorio](QPrinter* destino) {
-                try {
-                    relatorio.pintar(*destino);
-                } catch (const std::exception& erro) {
-                    abridor_->mostrarErro(this, ParaQString(erro.what()));
-                }
-            });
+    connect(&previa, &QPrintPreviewDialog::paintRequested, this, [this, &relatorio](QPrinter* destino) {
+        try {
+            relatorio.pintar(*destino);
+        } catch (const std::exception& erro) {
+            abridor_->mostrarErro(this, ParaQString(erro.what()));
+        }
+    });
     abridor_->abrir(previa);
 }
 
@@ -256,8 +252,7 @@ void TFrmErros::showEvent(QShowEvent* evento)
 }
 
 void btnVisualizarClick(QWidget* pai, const std::vector<std::string>& log,
-                        std::function<CabecalhoRelatorio()> cabecalho,
-                        AbridorPrevia* abridor)
+                        std::function<CabecalhoRelatorio()> cabecalho, AbridorPrevia* abridor)
 {
     auto janela = std::make_unique<TFrmErros>(log, std::move(cabecalho), abridor, pai);
     FrmErros = janela.get();

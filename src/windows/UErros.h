@@ -38,10 +38,8 @@ class TFrmErros : public QDialog {
 public:
     // log: Windows-1252 lines. cabecalho reads CADCLI afresh at every "Imprimir";
     // abridor may be null for the real preview.
-    TFrmErros(const std::vector<std::string>& log,
-              std::function<CabecalhoRelatorio()> cabecalho,
-              AbridorPrevia* abridor = nullptr,
-              QWidget* pai = nullptr);
+    TFrmErros(const std::vector<std::string>& log, std::function<CabecalhoRelatorio()> cabecalho,
+              AbridorPrevia* abridor = nullptr, QWidget* pai = nullptr);
 
     // The memo's text now, as Windows-1252 lines: what "Imprimir" prints.
     std::vector<std::string> linhasMemo() const;
@@ -78,5 +76,4 @@ extern TFrmErros* FrmErros;
 // The main window's "Visualizar Erros": creates the window with a copy of the log,
 // shows it modally and frees it.
 void btnVisualizarClick(QWidget* pai, const std::vector<std::string>& log,
-                        std::function<CabecalhoRelatorio()> cabecalho,
-                        AbridorPrevia* abridor = nullptr);
+                        std::function<CabecalhoRelatorio()> cabecalho, AbridorPrevia* abridor = nullptr);

@@ -53,8 +53,8 @@ struct Modelo {
     std::string arquivo;
 
     Modelo()
-        : pasta(pastaTemporaria("gedra-modelo")),
-          arquivo(pasta + "/MODELO.FDB")
+        : pasta(pastaTemporaria("gedra-modelo"))
+        , arquivo(pasta + "/MODELO.FDB")
     {
         try {
             ParametrosConexao p;

@@ -27,5 +27,5 @@ std::string OrdenarSeguidas(const std::string& arquivo, std::size_t inicio, std:
 
 std::string EmpatesDoDiario(const std::string& arquivo)
 {
-    return OrdenarSeguidas(arquivo, 0, 14);   // date and account code
+    return OrdenarSeguidas(arquivo, 0, 14); // date and account code
 }

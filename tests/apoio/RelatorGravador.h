@@ -28,7 +28,7 @@ public:
     int etapasLongas = 0;
     bool emExecucao = false;
     bool visualizar = false;
-    int cancelarAposArquivos = -1;   // -1: never
+    int cancelarAposArquivos = -1; // -1: never
 
     void novaLinhaStatus(const std::string& arquivo) override { linhas.push_back({arquivo, {}, false}); }
     void completarLinhaStatus(const LinhaStatus& l) override
@@ -41,12 +41,20 @@ public:
     void limparStatus() override { linhas.clear(); }
     void linhaLog(const std::string& l) override { log.push_back(l); }
     void limparLog() override { log.clear(); }
-    void medidor(Medidor, int, int) override {}
+    void medidor(Medidor, int, int) override { }
     void etapa(const std::string& r) override { etapas.push_back(r); }
-    void inicioExecucao() override { emExecucao = true; visualizar = false; }
+    void inicioExecucao() override
+    {
+        emExecucao = true;
+        visualizar = false;
+    }
     void fimExecucao() override { emExecucao = false; }
     void mostrarVisualizar() override { visualizar = true; }
-    void inicioEtapaLonga(const std::string&) override { ++etapasLongasAbertas; ++etapasLongas; }
+    void inicioEtapaLonga(const std::string&) override
+    {
+        ++etapasLongasAbertas;
+        ++etapasLongas;
+    }
     void fimEtapaLonga() override { --etapasLongasAbertas; }
     bool cancelamentoPedido() override
     {

@@ -65,7 +65,7 @@ int portaLivre()
     const int s = ::socket(AF_INET, SOCK_STREAM, 0);
     if (s < 0)
         throw std::runtime_error("socket() failed");
-    sockaddr_in a {};
+    sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     a.sin_port = 0;
@@ -84,7 +84,7 @@ bool aceitaConexoes(int porta)
     const int s = ::socket(AF_INET, SOCK_STREAM, 0);
     if (s < 0)
         return false;
-    sockaddr_in a {};
+    sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     a.sin_port = htons(static_cast<uint16_t>(porta));
@@ -139,7 +139,7 @@ pid_t lancar(const std::vector<std::string>& argumentos, Ambiente& ambiente, con
         ::dup2(nulo, 0);
         ::dup2(fd, 1);
         ::dup2(fd, 2);
-        ::setpgid(0, 0);   // out of the test's process group: a ctrl-C reaches us, we stop it
+        ::setpgid(0, 0); // out of the test's process group: a ctrl-C reaches us, we stop it
         ::execve(argv[0], argv.data(), ambiente.get());
         ::_exit(127);
     }
@@ -248,17 +248,18 @@ void ServidorFirebird::prepararRaiz()
                                  erro.message());
 
     porta_ = portaLivre();
-    gravarArquivo(raiz_ + "/firebird.conf",
-                  "RemoteServicePort = " + std::to_string(porta_) + "\n"
-                  "RemoteBindAddress = 127.0.0.1\n"
-                  "ServerMode = Super\n"
-                  "UdfAccess = None\n"
-                  "SecurityDatabase = " + seguranca + "\n");
-    gravarArquivo(raiz_ + "/databases.conf",
-                  "security.db = " + seguranca + "\n"
-                  "{\n"
-                  "\tRemoteAccess = false\n"
-                  "}\n");
+    gravarArquivo(raiz_ + "/firebird.conf", "RemoteServicePort = " + std::to_string(porta_) +
+                                                "\n"
+                                                "RemoteBindAddress = 127.0.0.1\n"
+                                                "ServerMode = Super\n"
+                                                "UdfAccess = None\n"
+                                                "SecurityDatabase = " +
+                                                seguranca + "\n");
+    gravarArquivo(raiz_ + "/databases.conf", "security.db = " + seguranca +
+                                                 "\n"
+                                                 "{\n"
+                                                 "\tRemoteAccess = false\n"
+                                                 "}\n");
 }
 
 // The suite's account goes into the private security database through the embedded
@@ -270,8 +271,8 @@ void ServidorFirebird::criarUsuario()
                               "' USING PLUGIN Srp;\nCOMMIT;\n");
     Ambiente ambiente(raiz_, trava_, pasta_);
     const std::string saida = pasta_ + "/isql.log";
-    const pid_t pid = lancar({ISQL, "-q", "-bail", "-user", "SYSDBA", "-i", script, raiz_ + "/security3.fdb"},
-                             ambiente, saida);
+    const pid_t pid =
+        lancar({ISQL, "-q", "-bail", "-user", "SYSDBA", "-i", script, raiz_ + "/security3.fdb"}, ambiente, saida);
     int status = 0;
     if (!esperar(pid, std::chrono::seconds(60), status)) {
         encerrar(pid);

@@ -38,8 +38,7 @@ protected:
 
     void abrir();
     // A run for the entity text; indice 0 is "TODOS", 1 to 12 a month.
-    ResultadoGeracao gerar(const std::string& empresa, int indice = 0,
-                           MetodoGeracao metodo = MetodoGeracao::Rapido);
+    ResultadoGeracao gerar(const std::string& empresa, int indice = 0, MetodoGeracao metodo = MetodoGeracao::Rapido);
     std::string arquivo(const std::string& nome) const { return (saida / nome).string(); }
     // Rows of CONPLA_MES as «MES UG BALCO SALDO_INICIAL DEBIT CREDI SALDO_FINAL TIPO_FINAL»,
     // ordered by type, entity and account.

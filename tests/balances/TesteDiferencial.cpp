@@ -31,11 +31,17 @@ namespace {
 
 class Sorteio {
 public:
-    explicit Sorteio(uint64_t semente) : g_(semente) {}
+    explicit Sorteio(uint64_t semente)
+        : g_(semente)
+    {
+    }
     int entre(int a, int b) { return std::uniform_int_distribution<int>(a, b)(g_); }
     bool chance(int porCento) { return entre(1, 100) <= porCento; }
     template <class T>
-    const T& um(const std::vector<T>& v) { return v[entre(0, static_cast<int>(v.size()) - 1)]; }
+    const T& um(const std::vector<T>& v)
+    {
+        return v[entre(0, static_cast<int>(v.size()) - 1)];
+    }
 
 private:
     std::mt19937_64 g_;
@@ -97,8 +103,13 @@ std::string AnoAleatorio(uint64_t semente)
                     if (std::find(sinteticas.begin(), sinteticas.end(), sint) == sinteticas.end())
                         sinteticas.push_back(sint);
             }
-    const std::vector<std::string> titulos = {"NULL", "'Caixa - Geral'", "'Receita de IPTU'", "'.,. ,'",
-                                              "'Fornecedores a pagar'", "'T\xCDTULO \xC1" "CENTUADO'"};
+    const std::vector<std::string> titulos = {"NULL",
+                                              "'Caixa - Geral'",
+                                              "'Receita de IPTU'",
+                                              "'.,. ,'",
+                                              "'Fornecedores a pagar'",
+                                              "'T\xCDTULO \xC1"
+                                              "CENTUADO'"};
     const std::vector<std::string> naturezas = {"'D'", "'C'", "NULL", "''"};
     for (const auto* lista : {&sinteticas, &analiticas})
         for (const std::string& c : *lista)
@@ -128,8 +139,9 @@ std::string AnoAleatorio(uint64_t semente)
         const bool debito = s.chance(50);
         const std::string empresa = s.chance(5) ? "NULL" : std::to_string(s.entre(1, 4));
         sql += "INSERT INTO CONDIA (DATAE, BALCO, VINGRUPO, VINCODIGO, DEBIT, CREDI, SEQUENCIA, IE, DISCRI, EMPRESA) "
-               "VALUES (" + Data2008(s, primeiroMes) + ", " + balco + ", '001', " + (s.chance(10) ? "NULL" : "'002'") +
-               ", " + Quantia(s, debito) + ", " + Quantia(s, !debito) + ", " + std::to_string(i) + ", " +
+               "VALUES (" +
+               Data2008(s, primeiroMes) + ", " + balco + ", '001', " + (s.chance(10) ? "NULL" : "'002'") + ", " +
+               Quantia(s, debito) + ", " + Quantia(s, !debito) + ", " + std::to_string(i) + ", " +
                std::to_string(s.entre(1, 40)) + ", " + s.um(discris) + ", " + empresa + ");\n";
     }
     // Rows of an earlier run and of other types, which the run keeps or replaces.
@@ -165,7 +177,7 @@ struct Resultado {
     ResultadoGeracao resultado;
     std::vector<std::string> mensagens;
     std::vector<std::string> log;
-    std::vector<std::string> arquivos;   // ties in the database's order sorted
+    std::vector<std::string> arquivos; // ties in the database's order sorted
     std::vector<std::string> conplaMes;
     std::vector<std::string> trabalho;
 };
@@ -270,9 +282,8 @@ TEST_F(Diferencial, ExecucoesIguaisAsDoMetodoPorInstrucoes)
 // "00", movements of other years.
 std::string TrabalhoAleatorio(Sorteio& s)
 {
-    const std::vector<std::string> codigos = {"211203", "211201", "211200", "211000", "210000", "200000",
-                                              "411101", "411102", "21",     "",       "2",      "412301",
-                                              "100000", "111101"};
+    const std::vector<std::string> codigos = {"211203", "211201", "211200", "211000", "210000", "200000", "411101",
+                                              "411102", "21",     "",       "2",      "412301", "100000", "111101"};
     std::string sql;
     const int n = s.entre(60, 140);
     for (int i = 0; i < n; ++i) {
@@ -280,8 +291,7 @@ std::string TrabalhoAleatorio(Sorteio& s)
         std::string data = "NULL";
         if (!s.chance(3)) {
             char buf[16];
-            std::snprintf(buf, sizeof buf, "'%d-%02d-%02d'", s.chance(5) ? 2007 : 2008, s.entre(1, 12),
-                          s.entre(1, 28));
+            std::snprintf(buf, sizeof buf, "'%d-%02d-%02d'", s.chance(5) ? 2007 : 2008, s.entre(1, 12), s.entre(1, 28));
             data = buf;
         }
         auto quantia = [&] {
@@ -338,10 +348,11 @@ TEST_F(Diferencial, PassosEmMemoriaIguaisAosDaInstrucao)
                                  (entidade ? ", entidade " + std::to_string(*entidade) : ", consolidado") +
                                  (passo == PassoSaldos::Anterior ? ", antes do m\xEAs" : ", no m\xEAs"));
                     std::vector<std::string> lidas;
-                    for (const Registro& r : Conexao->consultar(SqlSaldos(passo, restricao, TextoSQL(doMes.inicio),
-                                                                          TextoSQL(doMes.fim)))) {
+                    for (const Registro& r :
+                         Conexao->consultar(SqlSaldos(passo, restricao, TextoSQL(doMes.inicio), TextoSQL(doMes.fim)))) {
                         auto m = [](const Valor& v) {
-                            return v.nulo() ? std::optional<Moeda>() : std::optional<Moeda>(Moeda::deDuplo(v.comoDuplo()));
+                            return v.nulo() ? std::optional<Moeda>()
+                                            : std::optional<Moeda>(Moeda::deDuplo(v.comoDuplo()));
                         };
                         lidas.push_back(Linha({r[0].nulo() ? std::nullopt : std::optional<int64_t>(r[0].comoInteiro()),
                                                r[1].comoTexto(), m(r[2]), m(r[3]), m(r[4])}));
@@ -384,8 +395,9 @@ TEST_F(Diferencial, MesesIguaisAosDoMetodoPorInstrucoes)
                 const Periodo doMes = Periodo::DoMes(2008, mes);
                 const std::string entidade = tipo == "UG" ? "2" : "";
                 const std::string condicao = "SELECT UG, BALCO, SALDO_INICIAL, DEBIT, CREDI, SALDO_FINAL FROM "
-                                             "CONPLA_MES WHERE MES = " + std::to_string(mes) + " AND TIPO_FINAL = '" +
-                                             tipo + "' ORDER BY UG, BALCO";
+                                             "CONPLA_MES WHERE MES = " +
+                                             std::to_string(mes) + " AND TIPO_FINAL = '" + tipo +
+                                             "' ORDER BY UG, BALCO";
                 auto linhas = [&] {
                     std::vector<std::string> r;
                     for (const Registro& l : Conexao.consultar(condicao)) {

@@ -65,8 +65,7 @@ TEST_F(Saldos, SaldoRecusadoEAvisadoEOsDemaisGravados)
             avisado = true;
     EXPECT_TRUE(avisado);
 
-    EXPECT_EQ(consultarTexto("SELECT COUNT(*) FROM CONPLA_MES WHERE MES = 3 AND UG = 5 AND TIPO_FINAL = 'UG'"),
-              "14");
+    EXPECT_EQ(consultarTexto("SELECT COUNT(*) FROM CONPLA_MES WHERE MES = 3 AND UG = 5 AND TIPO_FINAL = 'UG'"), "14");
     EXPECT_EQ(consultarTexto("SELECT COUNT(*) FROM CONPLA_MES WHERE MES = 4 AND BALCO = '411101'"), "1");
     // The refused row stays in the month's buffer, so the file still has it.
     const std::string arquivo3 = LerArquivo(arquivo("ARQ_4.1.2_5_SALDO_MESAL_DIARIO_GERAL.txt"));
@@ -112,8 +111,8 @@ TEST_F(Saldos, SinaisTrocadosNaTabelaDeTrabalho)
     std::vector<std::string> linhas;
     for (const Registro& r : Conexao.consultar("SELECT UG, DATAE, BALCO, CREDI, DEBIT FROM GEDRA_CONDIA "
                                                "ORDER BY DATAE, BALCO"))
-        linhas.push_back(r["UG"].comoTexto() + " " + r["DATAE"].comoData().textoCurto() + " " +
-                         r["BALCO"].comoTexto() + " " + Moeda::deDuplo(r["CREDI"].comoDuplo()).texto() + " " +
+        linhas.push_back(r["UG"].comoTexto() + " " + r["DATAE"].comoData().textoCurto() + " " + r["BALCO"].comoTexto() +
+                         " " + Moeda::deDuplo(r["CREDI"].comoDuplo()).texto() + " " +
                          Moeda::deDuplo(r["DEBIT"].comoDuplo()).texto());
     std::vector<std::string> esperado;
     auto movimento = [&](const std::string& data, const std::string& credito, const std::string& debito) {
@@ -154,7 +153,8 @@ TEST_F(Saldos, TabelaDeTrabalhoIntactaQuandoAExecucaoParaAntes)
     // table of the run before, and the next run fills it whole.
     abrir();
     const std::string anterior = "SELECT COUNT(*) FROM GEDRA_CONDIA WHERE BALCO = '999999'";
-    relator.cancelarAposEtapa = "4.1.1. Lan\xE7" "amentos Diario Geral";
+    relator.cancelarAposEtapa = "4.1.1. Lan\xE7"
+                                "amentos Diario Geral";
     EXPECT_EQ(gerar(""), ResultadoGeracao::Cancelada);
     EXPECT_EQ(consultarTexto(anterior), "1");
     EXPECT_EQ(consultarTexto("SELECT COUNT(*) FROM GEDRA_CONDIA"), "1");
@@ -184,10 +184,11 @@ TEST_F(Saldos, PreenchimentoAbandonadoNoMeio)
 {
     // A year large enough for the refill to be stopped in the middle of its statements,
     // on its own attachment beside the open shared connection of the same process.
-    banco.executar("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 50000) DO BEGIN "
-                   "INSERT INTO CONDIA (ID, DATAE, BALCO, DEBIT, CREDI, SEQUENCIA, IE, EMPRESA) VALUES "
-                   "(1000 + :I, DATEADD(MOD(:I, 360) DAY TO DATE '2008-01-01'), '4111' || (10 + MOD(:I, 89)), 1, 0, :I, 7, "
-                   "MOD(:I, 7)); I = I + 1; END END");
+    banco.executar(
+        "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 50000) DO BEGIN "
+        "INSERT INTO CONDIA (ID, DATAE, BALCO, DEBIT, CREDI, SEQUENCIA, IE, EMPRESA) VALUES "
+        "(1000 + :I, DATEADD(MOD(:I, 360) DAY TO DATE '2008-01-01'), '4111' || (10 + MOD(:I, 89)), 1, 0, :I, 7, "
+        "MOD(:I, 7)); I = I + 1; END END");
     abrir();
     for (int vez = 0; vez < 3; ++vez) {
         PreenchimentoTabelaTrabalho p(Conexao.parametros(), "", "'01.01.2008'", "'31.12.2008'");

@@ -52,12 +52,9 @@ std::string SaldosEntidade5()
 // accounts of the chart. 511101 is not in the chart and has no record.
 std::string PlanoEntidade5()
 {
-    return plano("71110105", 'A', "71110000", ".,. ,") +
-           plano("21120305", 'A', "21120000", "CAIXA  GERAL") +
-           plano("41110105", 'A', "41110000", "IPTU") +
-           plano("31110105", 'A', "31110000", "CONTA NAO INFORMADA") +
-           plano("20000000", 'S', "", "PASSIVO") +
-           plano("21120000", 'S', "21100000", "FORNECEDORES");
+    return plano("71110105", 'A', "71110000", ".,. ,") + plano("21120305", 'A', "21120000", "CAIXA  GERAL") +
+           plano("41110105", 'A', "41110000", "IPTU") + plano("31110105", 'A', "31110000", "CONTA NAO INFORMADA") +
+           plano("20000000", 'S', "", "PASSIVO") + plano("21120000", 'S', "21100000", "FORNECEDORES");
 }
 
 } // namespace
@@ -178,7 +175,9 @@ TEST_F(Saldos, ConsolidadoSinteticasContamCadaMovimentoUmaVez)
                    "VALUES (33, '2008-03-12', '130102', 0, 4.00, 33, 7, NULL)");
     abrir();
     for (MetodoGeracao metodo : {MetodoGeracao::Rapido, MetodoGeracao::PorInstrucoes}) {
-        SCOPED_TRACE(metodo == MetodoGeracao::Rapido ? "r\xE1pido" : "por instru\xE7\xF5" "es");
+        SCOPED_TRACE(metodo == MetodoGeracao::Rapido ? "r\xE1pido"
+                                                     : "por instru\xE7\xF5"
+                                                       "es");
         gerar("", 0, metodo);
         // Each movement once per level code of its account: 70.00 before March, not
         // 350.00 (five work-table rows rolled up again) nor 140.00 for 130000.

@@ -27,7 +27,7 @@ namespace {
 
 struct Execucao {
     int codigo;
-    std::string saida;   // stdout and stderr together
+    std::string saida; // stdout and stderr together
 };
 
 Execucao executarDemo(const std::string& argumentos)
@@ -144,8 +144,8 @@ TEST_F(TesteDemo, DiarioDoAnoComLancamentosQueFecham)
 {
     EXPECT_EQ(conexao_->consultar("SELECT MEXER FROM CADCLI")[0][0].comoTexto(), "2008");
 
-    const auto totais = conexao_->consultar(
-        "SELECT COUNT(*), SUM(DEBIT), SUM(CREDI), MIN(DATAE), MAX(DATAE) FROM CONDIA")[0];
+    const auto totais =
+        conexao_->consultar("SELECT COUNT(*), SUM(DEBIT), SUM(CREDI), MIN(DATAE), MAX(DATAE) FROM CONDIA")[0];
     EXPECT_EQ(totais[0].comoInteiro(), 2000);
     EXPECT_GT(totais[1].comoMoeda(), Moeda());
     EXPECT_EQ(totais[1].comoMoeda(), totais[2].comoMoeda());
@@ -159,8 +159,11 @@ TEST_F(TesteDemo, DiarioDoAnoComLancamentosQueFecham)
                                 "OR COUNT(DISTINCT DATAE) <> 1 OR COUNT(DISTINCT COALESCE(EMPRESA, -1)) <> 1")
                     .empty());
     // Amounts in cents; a few reversals are negative.
-    EXPECT_EQ(conexao_->consultar("SELECT COUNT(*) FROM CONDIA WHERE DEBIT * 100 <> CAST(DEBIT * 100 AS BIGINT) "
-                                  "OR CREDI * 100 <> CAST(CREDI * 100 AS BIGINT)")[0][0].comoInteiro(), 0);
+    EXPECT_EQ(conexao_
+                  ->consultar("SELECT COUNT(*) FROM CONDIA WHERE DEBIT * 100 <> CAST(DEBIT * 100 AS BIGINT) "
+                              "OR CREDI * 100 <> CAST(CREDI * 100 AS BIGINT)")[0][0]
+                  .comoInteiro(),
+              0);
 }
 
 TEST_F(TesteDemo, ContasDoDiarioTemTodosOsNiveisNoPlano)
@@ -179,13 +182,16 @@ TEST_F(TesteDemo, ContasDoDiarioTemTodosOsNiveisNoPlano)
             EXPECT_TRUE(plano.count(balco.substr(0, n) + std::string(6 - n, '0'))) << balco << " nível " << n;
     }
     // Natures follow the first digit, where there is one.
-    EXPECT_EQ(conexao_->consultar("SELECT COUNT(*) FROM CONPLA WHERE D_C <> '' AND "
-                                  "D_C <> IIF(MOD(CAST(SUBSTRING(BALCO FROM 1 FOR 1) AS INTEGER), 2) = 1, 'D', 'C')")
-                  [0][0].comoInteiro(),
+    EXPECT_EQ(conexao_
+                  ->consultar("SELECT COUNT(*) FROM CONPLA WHERE D_C <> '' AND "
+                              "D_C <> IIF(MOD(CAST(SUBSTRING(BALCO FROM 1 FOR 1) AS INTEGER), 2) = 1, 'D', 'C')")[0][0]
+                  .comoInteiro(),
               0);
     // Accounts per entity: exactly those each entity moved.
-    EXPECT_EQ(conexao_->consultar("SELECT COUNT(*) FROM (SELECT DISTINCT BALCO, EMPRESA FROM CONDIA "
-                                  "WHERE EMPRESA IS NOT NULL)")[0][0].comoInteiro(),
+    EXPECT_EQ(conexao_
+                  ->consultar("SELECT COUNT(*) FROM (SELECT DISTINCT BALCO, EMPRESA FROM CONDIA "
+                              "WHERE EMPRESA IS NOT NULL)")[0][0]
+                  .comoInteiro(),
               conexao_->consultar("SELECT COUNT(*) FROM CONPLA_MURT")[0][0].comoInteiro());
     EXPECT_TRUE(conexao_
                     ->consultar("SELECT * FROM CONPLA_MURT M WHERE NOT EXISTS "
@@ -201,9 +207,11 @@ TEST_F(TesteDemo, TextosEmWindows1252)
               "DISPON\xCDVEL");
     EXPECT_EQ(conexao_->consultar("SELECT NOME FROM TABEMPRESA WHERE EMPRESA = 5")[0][0].comoTexto(),
               "SERVI\xC7O AUT\xD4NOMO DE \xC1GUA E ESGOTO");
-    EXPECT_EQ(conexao_->consultar("SELECT VINCODIGONOME FROM VINCODIGO WHERE VINGRUPO = '002' AND VINCODIGO = '001'")
-                  [0][0].comoTexto(),
-              "Secretaria de Sa\xFA" "de");
+    EXPECT_EQ(conexao_
+                  ->consultar("SELECT VINCODIGONOME FROM VINCODIGO WHERE VINGRUPO = '002' AND VINCODIGO = '001'")[0][0]
+                  .comoTexto(),
+              "Secretaria de Sa\xFA"
+              "de");
 
     int comCedilha = 0, utf8 = 0;
     for (const auto& r : conexao_->consultar("SELECT DISCRI FROM CONDIA WHERE DISCRI IS NOT NULL")) {
@@ -241,9 +249,13 @@ TEST(TesteDemoSemente, MesmaSementeMesmaBaseOutraSementeOutraBase)
     auto ca = conectar(a.banco());
     auto cb = conectar(b.banco());
     auto cc = conectar(c.banco());
-    for (const auto& [tabela, ordem] : std::vector<std::pair<std::string, std::string>>{
-             {"CONDIA", "ID"}, {"CONPLA", "BALCO"}, {"CONPLA_MURT", "BALCO, EMPRESA"},
-             {"VINCODIGO", "VINGRUPO, VINCODIGO"}, {"TABEMPRESA", "EMPRESA"}, {"CADCLI", "MEXER"}})
+    for (const auto& [tabela, ordem] :
+         std::vector<std::pair<std::string, std::string>>{{"CONDIA", "ID"},
+                                                          {"CONPLA", "BALCO"},
+                                                          {"CONPLA_MURT", "BALCO, EMPRESA"},
+                                                          {"VINCODIGO", "VINGRUPO, VINCODIGO"},
+                                                          {"TABEMPRESA", "EMPRESA"},
+                                                          {"CADCLI", "MEXER"}})
         EXPECT_EQ(despejo(*ca, tabela, ordem), despejo(*cb, tabela, ordem)) << tabela;
     EXPECT_NE(despejo(*ca, "CONDIA", "ID"), despejo(*cc, "CONDIA", "ID"));
 }

@@ -54,15 +54,17 @@ TEST_F(GedraLote, ExecucaoComProblemasGravaLogERelatorio)
     // The report: the header on its page and every line of each PROBLEMA block.
     const ResultadoProcesso pt = ExecutarComando("pdftotext -layout '" + pdf.string() + "' -");
     ASSERT_EQ(pt.codigo, 0) << pt.saida;
-    for (const char* trecho : {"PREFEITURA MUNICIPAL DE TESTE", "RUA DAS FLORES, 100", "12.345.678/0001-90",
-                               "Exerc\xC3\xAD" "cio: 2008", "RELATORIO DE ERROS EXPORTA\xC3\x87\xC3\x83O GEDRA",
-                               "P\xC3\xA1gina 1",
-                               "====================== PROBLEMA ===================================",
-                               "CENTRO_CUSTO_DESPESA == DESCRI\xC3\x87\xC3\x83O INV\xC3\x81LIDA (CODIGO. 001003)",
-                               "CENTRO_CUSTO_DESPESA == DESCRI\xC3\x87\xC3\x83O INV\xC3\x81LIDA (CODIGO. 002002)",
-                               "SOLUCAO: ----------------------------------------------------------",
-                               "INFORME NO MODULO \"CONTAS\" MENU \"CADASTRO AUXILIAREES\" ITEM \"CADASTRO DE VINCULOS\"",
-                               "FORAM ENCONTRADOS 2 ERROS NA GERACAO DOS ARQUIVOS"})
+    for (const char* trecho :
+         {"PREFEITURA MUNICIPAL DE TESTE", "RUA DAS FLORES, 100", "12.345.678/0001-90",
+          "Exerc\xC3\xAD"
+          "cio: 2008",
+          "RELATORIO DE ERROS EXPORTA\xC3\x87\xC3\x83O GEDRA", "P\xC3\xA1gina 1",
+          "====================== PROBLEMA ===================================",
+          "CENTRO_CUSTO_DESPESA == DESCRI\xC3\x87\xC3\x83O INV\xC3\x81LIDA (CODIGO. 001003)",
+          "CENTRO_CUSTO_DESPESA == DESCRI\xC3\x87\xC3\x83O INV\xC3\x81LIDA (CODIGO. 002002)",
+          "SOLUCAO: ----------------------------------------------------------",
+          "INFORME NO MODULO \"CONTAS\" MENU \"CADASTRO AUXILIAREES\" ITEM \"CADASTRO DE VINCULOS\"",
+          "FORAM ENCONTRADOS 2 ERROS NA GERACAO DOS ARQUIVOS"})
         EXPECT_NE(pt.saida.find(trecho), std::string::npos) << trecho << "\n" << pt.saida;
 }
 

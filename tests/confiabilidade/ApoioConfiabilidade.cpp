@@ -270,8 +270,7 @@ std::vector<std::string> Linhas(ConexaoBanco& conexao, const std::string& sql)
 
 void MurtModoServidor(const std::string& pastaInstalacao, const std::string& endereco)
 {
-    EscreverArquivo(pastaInstalacao + "/Murt.ini", "[MURT]\r\nAno=2008\r\nServidor=" + endereco +
-                                                       "\r\nSO_Servidor=LINUX\r\nCaminho_Base_Dados=" +
-                                                       pastaInstalacao + "/\r\nDiretorio_Servidor=" +
-                                                       pastaInstalacao + "/\r\n");
+    EscreverArquivo(pastaInstalacao + "/Murt.ini",
+                    "[MURT]\r\nAno=2008\r\nServidor=" + endereco + "\r\nSO_Servidor=LINUX\r\nCaminho_Base_Dados=" +
+                        pastaInstalacao + "/\r\nDiretorio_Servidor=" + pastaInstalacao + "/\r\n");
 }

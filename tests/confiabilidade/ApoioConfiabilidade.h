@@ -19,7 +19,7 @@ class ConexaoBanco;
 class LoteEmSegundoPlano {
 public:
     explicit LoteEmSegundoPlano(const std::vector<std::string>& argumentos);
-    ~LoteEmSegundoPlano();   // kills it when still running
+    ~LoteEmSegundoPlano(); // kills it when still running
     LoteEmSegundoPlano(const LoteEmSegundoPlano&) = delete;
     LoteEmSegundoPlano& operator=(const LoteEmSegundoPlano&) = delete;
 
@@ -32,8 +32,8 @@ public:
     bool terminou();
     // Waits for the end; the exit status, or -1 when it did not exit normally.
     int esperar();
-    std::string saida() const;     // standard output (UTF-8)
-    std::string erros() const;     // standard error (UTF-8)
+    std::string saida() const; // standard output (UTF-8)
+    std::string erros() const; // standard error (UTF-8)
 
 private:
     std::string pasta_;
@@ -51,8 +51,8 @@ ExecucaoLote ExecutarLote(const std::vector<std::string>& argumentos);
 // The run's recorder with one action to take at a chosen step label or message.
 class RelatorComGatilho : public RelatorGravador {
 public:
-    std::string etapaGatilho;       // a step label, exactly
-    std::string mensagemGatilho;    // a piece of a message text
+    std::string etapaGatilho;    // a step label, exactly
+    std::string mensagemGatilho; // a piece of a message text
     std::function<void()> acao;
     bool disparado = false;
 

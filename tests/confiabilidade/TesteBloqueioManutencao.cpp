@@ -23,8 +23,10 @@ const char* const BLOQUEADO = "Opera\xE7\xE3o n\xE3o permitida, banco de dados b
 
 void bloquear(const BancoTeste& banco)
 {
-    banco.executar("UPDATE CADCLI SET BLOQBANCO = 'S', BLOQNOME = 'ANA', BLOQMSG = 'C\xF3pia de seguran\xE7" "a do "
-                   "exerc\xED" "cio'");
+    banco.executar("UPDATE CADCLI SET BLOQBANCO = 'S', BLOQNOME = 'ANA', BLOQMSG = 'C\xF3pia de seguran\xE7"
+                   "a do "
+                   "exerc\xED"
+                   "cio'");
     banco.executar(std::string("CREATE EXCEPTION E_BANCO_BLOQUEADO '") + BLOQUEADO + "'");
     for (const char* tabela : {"GEDRA_CONDIA", "CONPLA_MES"})
         banco.executar(std::string("CREATE TRIGGER TG_BLOQUEIO_") + tabela + " FOR " + tabela +
@@ -62,7 +64,9 @@ TEST(BloqueioManutencao, OperadorVeQuemBloqueouEPorque)
     const std::string inicio =
         "Aten\xE7\xE3o!!! \r\rOpera\xE7\xE3o n\xE3o permitida, banco de dados bloqueado para manuten\xE7\xE3o!\r\r"
         "A Opera\xE7\xE3o ser\xE1 cancelada.\r\rUsu\xE1rio respons\xE1vel pelo bloqueio: ANA\r"
-        "Mensagem do usu\xE1rio: C\xF3pia de seguran\xE7" "a do exerc\xED" "cio\r\rErro:";
+        "Mensagem do usu\xE1rio: C\xF3pia de seguran\xE7"
+        "a do exerc\xED"
+        "cio\r\rErro:";
     EXPECT_EQ(relator.mensagens[0].texto.substr(0, inicio.size()), inicio) << relator.mensagens[0].texto;
     EXPECT_NE(relator.mensagens[0].texto.find(BLOQUEADO), std::string::npos);
     EXPECT_EQ(relator.mensagens[0].titulo, "Erro");
@@ -82,7 +86,9 @@ TEST(BloqueioManutencao, OperadorVeQuemBloqueouEPorque)
         ExecutarLote({"--config", banco.pasta(), "--referencia", "3", "--empresa", "5", "--saida", saida});
     EXPECT_EQ(r.codigo, 3) << r.texto;
     EXPECT_NE(r.texto.find("Usu\xC3\xA1rio respons\xC3\xA1vel pelo bloqueio: ANA\nMensagem do usu\xC3\xA1rio: "
-                           "C\xC3\xB3pia de seguran\xC3\xA7" "a do exerc\xC3\xAD" "cio"),
+                           "C\xC3\xB3pia de seguran\xC3\xA7"
+                           "a do exerc\xC3\xAD"
+                           "cio"),
               std::string::npos)
         << r.texto;
 }

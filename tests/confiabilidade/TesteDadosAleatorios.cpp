@@ -24,11 +24,17 @@ namespace {
 
 class Sorteio {
 public:
-    explicit Sorteio(uint64_t semente) : g_(semente) {}
+    explicit Sorteio(uint64_t semente)
+        : g_(semente)
+    {
+    }
     int entre(int a, int b) { return std::uniform_int_distribution<int>(a, b)(g_); }
     bool chance(double p) { return std::bernoulli_distribution(p)(g_); }
     template <class T>
-    const T& um(const std::vector<T>& v) { return v[static_cast<size_t>(entre(0, static_cast<int>(v.size()) - 1))]; }
+    const T& um(const std::vector<T>& v)
+    {
+        return v[static_cast<size_t>(entre(0, static_cast<int>(v.size()) - 1))];
+    }
     int64_t grande(int64_t limite) { return std::uniform_int_distribution<int64_t>(-limite, limite)(g_); }
     // Bytes 0x20 to 0xFF.
     std::string texto(int maximo)
@@ -43,7 +49,7 @@ private:
     std::mt19937_64 g_;
 };
 
-const int64_t LIMITE = 9223372036854775807;   // NUMERIC(18,4): 922337203685477.5807
+const int64_t LIMITE = 9223372036854775807; // NUMERIC(18,4): 922337203685477.5807
 
 // A nullable value: null one time in `p`.
 Valor ouNulo(Sorteio& s, Valor v, double p = 0.12)
@@ -55,10 +61,10 @@ Valor quantia(Sorteio& s, bool extremos)
 {
     switch (s.entre(0, extremos ? 5 : 3)) {
     case 0: return Valor::decimal(0, 4);
-    case 1: return Valor::decimal(s.grande(1'000'000'000), 4);            // up to 100 000,0000
-    case 2: return Valor::decimal(s.grande(10'000'000'000'000'000), 4);   // up to 10^12
-    case 3: return Valor::decimal(s.entre(-99, 99), 4);                   // fractions of a cent
-    case 4: return Valor::decimal(s.chance(0.5) ? LIMITE : -LIMITE, 4);   // the limits themselves
+    case 1: return Valor::decimal(s.grande(1'000'000'000), 4);          // up to 100 000,0000
+    case 2: return Valor::decimal(s.grande(10'000'000'000'000'000), 4); // up to 10^12
+    case 3: return Valor::decimal(s.entre(-99, 99), 4);                 // fractions of a cent
+    case 4: return Valor::decimal(s.chance(0.5) ? LIMITE : -LIMITE, 4); // the limits themselves
     default: return Valor::decimal(s.grande(LIMITE), 4);
     }
 }
@@ -69,22 +75,24 @@ void preencher(const BancoTeste& banco, uint64_t semente, bool extremos)
     auto c = banco.conectar();
     c->iniciarTransacao();
 
-    c->executar("INSERT INTO CADCLI (MEXER, CLNT1, ENDERE, CGC, BLOQBANCO, BLOQNOME, BLOQMSG) VALUES (?, ?, ?, ?, ?, ?, ?)",
-                {Valor::texto("2008"), ouNulo(s, Valor::texto(s.texto(60)), 0.5),
-                 ouNulo(s, Valor::texto(s.texto(60)), 0.5), ouNulo(s, Valor::texto(s.texto(18)), 0.5),
-                 ouNulo(s, Valor::texto(s.chance(0.5) ? "N" : "s"), 0.5), Valor(), ouNulo(s, Valor::texto(s.texto(200)))});
+    c->executar(
+        "INSERT INTO CADCLI (MEXER, CLNT1, ENDERE, CGC, BLOQBANCO, BLOQNOME, BLOQMSG) VALUES (?, ?, ?, ?, ?, ?, ?)",
+        {Valor::texto("2008"), ouNulo(s, Valor::texto(s.texto(60)), 0.5), ouNulo(s, Valor::texto(s.texto(60)), 0.5),
+         ouNulo(s, Valor::texto(s.texto(18)), 0.5), ouNulo(s, Valor::texto(s.chance(0.5) ? "N" : "s"), 0.5), Valor(),
+         ouNulo(s, Valor::texto(s.texto(200)))});
     for (int e : {1, 3, 5, 7})
         c->executar("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP) VALUES (?, ?, ?)",
-                    {Valor::inteiro(e), ouNulo(s, Valor::texto(s.texto(60)), 0.3), ouNulo(s, Valor::texto(s.texto(10)))});
+                    {Valor::inteiro(e), ouNulo(s, Valor::texto(s.texto(60)), 0.3),
+                     ouNulo(s, Valor::texto(s.texto(10)))});
     for (int i = 0; i < 15; ++i)
         c->executar("INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGONOME) VALUES (?, ?, ?)",
                     {ouNulo(s, Valor::texto(s.texto(3))), ouNulo(s, Valor::texto(s.texto(3))),
                      ouNulo(s, Valor::texto(s.texto(60)))});
 
     // The chart: whole codes, synthetic levels, short codes and codes of any bytes.
-    std::vector<std::string> plano = {"100000", "110000", "111000", "111100", "111101", "111102", "200000",
-                                      "211203", "311101", "411101", "1",      "12",     "123",    "1234",
-                                      "12345",  "",       "99",     "000000"};
+    std::vector<std::string> plano = {"100000", "110000", "111000", "111100", "111101", "111102",
+                                      "200000", "211203", "311101", "411101", "1",      "12",
+                                      "123",    "1234",   "12345",  "",       "99",     "000000"};
     for (int i = 0; i < 6; ++i)
         plano.push_back(s.texto(6));
     for (const std::string& balco : plano)
@@ -102,8 +110,8 @@ void preencher(const BancoTeste& banco, uint64_t semente, bool extremos)
     std::vector<std::string> codigos = plano;
     for (const char* extra : {"511101", "2", "21", "211", "2112", "21120", "ABCDEF", "21 203"})
         codigos.push_back(extra);
-    const std::vector<Data> datas = {{2008, 1, 1}, {2008, 12, 31}, {2007, 12, 31}, {2009, 1, 1},
-                                     {2008, 2, 29}, {2008, 3, 1},  {2008, 6, 30}, {1900, 1, 1}};
+    const std::vector<Data> datas = {{2008, 1, 1},  {2008, 12, 31}, {2007, 12, 31}, {2009, 1, 1},
+                                     {2008, 2, 29}, {2008, 3, 1},   {2008, 6, 30},  {1900, 1, 1}};
     for (int i = 0; i < 400; ++i) {
         const Data d = s.chance(0.5) ? s.um(datas) : Data{2008, s.entre(1, 12), s.entre(1, 28)};
         c->executar("INSERT INTO CONDIA (DATAE, BALCO, VINGRUPO, VINCODIGO, DEBIT, CREDI, SEQUENCIA, IE, DISCRI, "
@@ -145,15 +153,16 @@ TEST(DadosAleatorios, NenhumaExecucaoQuebra)
         RelatorGravador relator;
         Tdm dm(Conexao, relator);
         ASSERT_TRUE(dm.DataModuleCreate());
-        for (const auto& [empresa, indice] : std::vector<std::pair<std::string, int>>{{"3", 0}, {"5", 2}, {"", 0},
-                                                                                    {"", 12}}) {
+        for (const auto& [empresa, indice] :
+             std::vector<std::pair<std::string, int>>{{"3", 0}, {"5", 2}, {"", 0}, {"", 12}}) {
             SCOPED_TRACE("semente " + std::to_string(ano.semente) + ", entidade '" + empresa + "', refer\xEAncia " +
                          std::to_string(indice));
             const std::string saida = banco.pasta() + "/saida" + empresa + "_" + std::to_string(indice) + "/";
             fs::create_directories(saida);
             relator.mensagens.clear();
             const ResultadoGeracao r = GerarArquivos(Conexao, dm, relator, Entrada(empresa, indice, saida));
-            EXPECT_TRUE(r == ResultadoGeracao::Sucesso || r == ResultadoGeracao::ComErros || r == ResultadoGeracao::Falhou);
+            EXPECT_TRUE(r == ResultadoGeracao::Sucesso || r == ResultadoGeracao::ComErros ||
+                        r == ResultadoGeracao::Falhou);
             if (r == ResultadoGeracao::Falhou) {
                 // At worst a message that says what went wrong.
                 ASSERT_FALSE(relator.mensagens.empty());

@@ -100,8 +100,8 @@ TEST(GeracoesSimultaneas, DoisProcessosPeloServidor)
     for (const char* p : {"/a", "/b", "/sozinho"})
         fs::create_directories(pasta + p);
 
-    LoteEmSegundoPlano primeiro({"--config", pasta, "--referencia", "TODOS", "--empresa", "1", "--saida",
-                                 pasta + "/a"});
+    LoteEmSegundoPlano primeiro(
+        {"--config", pasta, "--referencia", "TODOS", "--empresa", "1", "--saida", pasta + "/a"});
     // The first status row shows that the run is past its lock and writing files.
     ASSERT_TRUE(primeiro.esperarSaida("ARQ_4.9.3_1_", 60)) << primeiro.saida() << primeiro.erros();
     primeiro.suspender();
@@ -138,8 +138,8 @@ TEST(GeracoesSimultaneas, BancoLocalAbertoPorOutroPrograma)
     BancoTeste banco("diario.sql");
     const std::string saida = banco.pasta() + "/saida";
     fs::create_directories(saida);
-    const std::vector<std::string> argumentos = {"--config", banco.pasta(), "--referencia", "TODOS", "--empresa",
-                                                 "3", "--saida", saida};
+    const std::vector<std::string> argumentos = {"--config",  banco.pasta(), "--referencia", "TODOS",
+                                                 "--empresa", "3",           "--saida",      saida};
     {
         auto outroPrograma = banco.conectar();
         const ExecucaoLote r = ExecutarLote(argumentos);
@@ -178,7 +178,7 @@ TEST(GeracoesSimultaneas, JanelaAbertaEGedraLote)
     }
     // Up once the engine in the window program holds its exclusive lock on the database
     // file (an open file alone is not enough: the lock comes a moment later).
-    struct stat st{};
+    struct stat st { };
     ASSERT_EQ(::stat(banco.caminhoBanco().c_str(), &st), 0);
     const std::string inode = ":" + std::to_string(st.st_ino) + " ";
     auto abertoPelaJanela = [&] {

@@ -7,8 +7,8 @@
 // what a run that was never interrupted writes.
 
 #include <filesystem>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -40,7 +40,8 @@ void prepararAno(const BancoTeste& banco)
 std::vector<std::string> mes(ConexaoBanco& c, int m)
 {
     return Linhas(c, "SELECT MES, UG, BALCO, SALDO_INICIAL, DEBIT, CREDI, SALDO_FINAL, TIPO_FINAL, OBS "
-                     "FROM CONPLA_MES WHERE MES = " + std::to_string(m) + " ORDER BY 2, 3, 8");
+                     "FROM CONPLA_MES WHERE MES = " +
+                         std::to_string(m) + " ORDER BY 2, 3, 8");
 }
 
 std::vector<std::string> trabalho(ConexaoBanco& c)
@@ -51,7 +52,7 @@ std::vector<std::string> trabalho(ConexaoBanco& c)
 struct Estado {
     ResultadoGeracao resultado;
     std::vector<std::string> arquivos;
-    std::vector<std::vector<std::string>> meses;   // 1 to 12
+    std::vector<std::vector<std::string>> meses; // 1 to 12
     std::vector<std::string> trabalho;
 };
 
@@ -81,9 +82,9 @@ Estado execucaoDeReferencia()
 
 struct PontoDeQueda {
     const char* nome;
-    const char* etapa;       // kill when this step label is shown
-    const char* mensagem;    // or when a message holding this is shown
-    int primeiroMesAntigo;   // months from here on keep their previous rows
+    const char* etapa;     // kill when this step label is shown
+    const char* mensagem;  // or when a message holding this is shown
+    int primeiroMesAntigo; // months from here on keep their previous rows
 };
 
 void PrintTo(const PontoDeQueda& p, std::ostream* os)
@@ -192,8 +193,7 @@ TEST_P(QuedaServidor, ExecucaoFalhaSemPerderNadaERepeteIgual)
 
 INSTANTIATE_TEST_SUITE_P(
     Pontos, QuedaServidor,
-    ::testing::Values(
-        PontoDeQueda{"TabelaDeTrabalho", "4.1.2. Calculando - Saldos Mensais Diario Geral", "", 1},
-        PontoDeQueda{"EntreMeses", "4.1.2. Saldos Mensais Diario Geral / M\xEAs = 03", "", 3},
-        PontoDeQueda{"DentroDoMes", "", "CK_QUEDA", 3}),
+    ::testing::Values(PontoDeQueda{"TabelaDeTrabalho", "4.1.2. Calculando - Saldos Mensais Diario Geral", "", 1},
+                      PontoDeQueda{"EntreMeses", "4.1.2. Saldos Mensais Diario Geral / M\xEAs = 03", "", 3},
+                      PontoDeQueda{"DentroDoMes", "", "CK_QUEDA", 3}),
     [](const ::testing::TestParamInfo<PontoDeQueda>& i) { return std::string(i.param.nome); });

@@ -64,9 +64,10 @@ TEST_F(Entradas, InjecaoETravessiaNaEntidadeENaPasta)
         std::string pasta;
         ResultadoGeracao esperado;
         std::string destino;
-        std::string mensagem;   // a piece of the first message
+        std::string mensagem; // a piece of the first message
     };
-    const std::string invalida = "C\xF3" "digo de entidade inv\xE1lido: ";
+    const std::string invalida = "C\xF3"
+                                 "digo de entidade inv\xE1lido: ";
     const std::string naoEncontrada = "Pasta de destino n\xE3o encontrada: ";
     const std::string malicioso = "x'; DROP TABLE CONDIA; --";
     fs::create_directories(banco.pasta() + "/saida");
@@ -168,7 +169,7 @@ TEST(Senha, NuncaApareceEmMensagensOuLogs)
     const std::string saida = banco.pasta() + "/saida";
     fs::create_directories(saida);
     const std::vector<std::string> lote = {"--config", banco.pasta(), "--referencia", "TODOS", "--empresa",
-                                           "5", "--saida", saida, "--log", saida + "/log.txt"};
+                                           "5",        "--saida",     saida,          "--log", saida + "/log.txt"};
     auto murt = [&](const std::string& extra) {
         EscreverArquivo(banco.arquivoMurtIni(),
                         "[MURT]\r\nAno=2008\r\nCaminho_Base_Dados=" + banco.pastaResolvedor() + "\r\n" + extra);
@@ -176,8 +177,8 @@ TEST(Senha, NuncaApareceEmMensagensOuLogs)
 
     // gedra-lote: a client library that is missing, a server that does not answer, a
     // year whose database does not exist, and refused rows (with their log).
-    for (const std::string& extra : {std::string("DLL=/nao/existe/libfbclient.so\r\n"),
-                                     std::string("Servidor=localhost/1\r\n")}) {
+    for (const std::string& extra :
+         {std::string("DLL=/nao/existe/libfbclient.so\r\n"), std::string("Servidor=localhost/1\r\n")}) {
         murt(extra);
         textos.push_back(ExecutarLote(lote).texto);
     }
@@ -226,7 +227,8 @@ TEST(Senha, NuncaApareceEmMensagensOuLogs)
 TEST(Fontes, InstrucoesNaoUsamTextoDigitado)
 {
     const std::regex digitado(R"(entrada\.(empresa|caminho|nome|referencia)|edEmpresa|edCaminho|op\[)");
-    const std::regex instrucao(R"(SELECT|INSERT|UPDATE|DELETE|WHERE|\bAND\b|consultar\(|executar\(|abrirCursor\(|preparar\(|abrir\(Conexao)");
+    const std::regex instrucao(
+        R"(SELECT|INSERT|UPDATE|DELETE|WHERE|\bAND\b|consultar\(|executar\(|abrirCursor\(|preparar\(|abrir\(Conexao)");
     std::vector<std::string> suspeitas;
     std::vector<std::string> senha;
     for (const auto& f : fs::recursive_directory_iterator(std::string(GEDRA_FONTES))) {

@@ -18,14 +18,16 @@ protected:
     std::unique_ptr<ConexaoBanco> conexao = banco.conectar();
 };
 
-const std::string ACAO = "A\xC7\xC3O DE SA\xDA" "DE";   // «AÇÃO DE SAÚDE» in Windows-1252
+const std::string ACAO = "A\xC7\xC3O DE SA\xDA"
+                         "DE"; // «AÇÃO DE SAÚDE» in Windows-1252
 
 } // namespace
 
 TEST_F(DbConexao, ValoresExatosETiposDasColunas)
 {
     conexao->executar("INSERT INTO CONDIA (DATAE, BALCO, DEBIT, CREDI, SEQUENCIA, DISCRI, EMPRESA) "
-                      "VALUES ('2008-02-29', '211203', 1.2345, -80.5, 7, '" + ACAO + "', NULL)");
+                      "VALUES ('2008-02-29', '211203', 1.2345, -80.5, 7, '" +
+                      ACAO + "', NULL)");
     auto linhas = conexao->consultar("SELECT DEBIT, CREDI, DATAE, BALCO, SEQUENCIA, DISCRI, EMPRESA, "
                                      "CAST(BALCO AS CHAR(8)) FIXO, CAST(2.5 AS DOUBLE PRECISION) D, "
                                      "CAST(9000000000 AS BIGINT) G, TRUE B, CAST(DISCRI AS BLOB SUB_TYPE TEXT) T, "
@@ -43,7 +45,7 @@ TEST_F(DbConexao, ValoresExatosETiposDasColunas)
     EXPECT_EQ(r["SEQUENCIA"].comoInteiro(), 7);
     EXPECT_EQ(r["DISCRI"].comoTexto(), ACAO);
     EXPECT_TRUE(r["EMPRESA"].nulo());
-    EXPECT_EQ(r["FIXO"].comoTexto(), "211203  ");   // CHAR keeps its padding
+    EXPECT_EQ(r["FIXO"].comoTexto(), "211203  "); // CHAR keeps its padding
     EXPECT_EQ(r["D"].tipo(), Valor::Tipo::Duplo);
     EXPECT_EQ(r["D"].comoDuplo(), 2.5);
     EXPECT_EQ(r["G"].comoInteiro(), 9000000000);
@@ -65,9 +67,10 @@ TEST_F(DbConexao, SomaDeDecimosEhExata)
 
 TEST_F(DbConexao, ParametrosConvertidosParaOsTiposDaInstrucao)
 {
-    conexao->executar("INSERT INTO CONDIA (DATAE, BALCO, DEBIT, CREDI, SEQUENCIA, DISCRI, IE) VALUES (?, ?, ?, ?, ?, ?, ?)",
-                      {Valor::texto("31/12/2008"), Valor::texto("111101"), Valor::decimal(12345, 4),
-                       Valor::duplo(0.1), Valor::texto(" 8 "), Valor::texto(ACAO), Valor()});
+    conexao->executar(
+        "INSERT INTO CONDIA (DATAE, BALCO, DEBIT, CREDI, SEQUENCIA, DISCRI, IE) VALUES (?, ?, ?, ?, ?, ?, ?)",
+        {Valor::texto("31/12/2008"), Valor::texto("111101"), Valor::decimal(12345, 4), Valor::duplo(0.1),
+         Valor::texto(" 8 "), Valor::texto(ACAO), Valor()});
     conexao->executar("INSERT INTO GEDRA_CONDIA (UG, DATAE, BALCO, CREDI, DEBIT) VALUES (?, ?, ?, ?, ?)",
                       {Valor::inteiro(3), Valor::data(Data{2008, 1, 1}), Valor::texto("211203"),
                        Valor::decimal(805000, 4), Valor::inteiro(2)});
@@ -139,8 +142,8 @@ TEST_F(DbConexao, TransacaoExplicita)
     EXPECT_THROW(conexao->iniciarTransacao(), ErroBanco);
     conexao->executar("INSERT INTO CONPLA (BALCO) VALUES ('100000')");
     conexao->executar("INSERT INTO CONPLA (BALCO) VALUES ('200000')");
-    EXPECT_EQ(conexao->consultar("SELECT * FROM CONPLA").size(), 2u);   // seen inside
-    EXPECT_TRUE(banco.consultar("SELECT * FROM CONPLA").empty());        // not outside
+    EXPECT_EQ(conexao->consultar("SELECT * FROM CONPLA").size(), 2u); // seen inside
+    EXPECT_TRUE(banco.consultar("SELECT * FROM CONPLA").empty());     // not outside
     conexao->desfazer();
     EXPECT_FALSE(conexao->emTransacao());
     EXPECT_TRUE(conexao->consultar("SELECT * FROM CONPLA").empty());
@@ -162,7 +165,8 @@ TEST_F(DbConexao, CursorLeLinhaALinhaEComandoPreparadoUmaVez)
 {
     const int N = 20000;
     conexao->iniciarTransacao();
-    Comando inserir = conexao->preparar("INSERT INTO GEDRA_CONDIA (UG, DATAE, BALCO, CREDI, DEBIT) VALUES (?, ?, ?, ?, ?)");
+    Comando inserir =
+        conexao->preparar("INSERT INTO GEDRA_CONDIA (UG, DATAE, BALCO, CREDI, DEBIT) VALUES (?, ?, ?, ?, ?)");
     for (int i = 0; i < N; ++i)
         inserir.executar({Valor::inteiro(i), Valor::data(Data{2008, 1 + i % 12, 1}), Valor::texto("211203"),
                           Valor::duplo(0.25), Valor()});

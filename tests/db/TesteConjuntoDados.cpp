@@ -20,7 +20,7 @@ protected:
     {
         cds.anexar();
         cds.definir("MES", Valor::inteiro(mes));
-        cds.definir("UG", Valor::texto(std::to_string(ug)));   // as text, the way the balances set it
+        cds.definir("UG", Valor::texto(std::to_string(ug))); // as text, the way the balances set it
         cds.definir("BALCO", Valor::texto(balco));
         cds.definir("SALDO_FINAL", Valor::moeda(Moeda::deEscalado(final)));
         cds.definir("TIPO_FINAL", Valor::texto(tipo));
@@ -63,20 +63,20 @@ TEST_F(DbConjunto, LocalizaPorDoisCamposAPrimeiraLinhaIgual)
     EXPECT_EQ(cds.contar(), 4);
     EXPECT_EQ(cds.alteracoesPendentes(), 4);
 
-    ASSERT_TRUE(cds.localizar({"BALCO", "UG"}, {Valor::texto("111101"), Valor::texto("4")}));   // "4" finds 4
-    EXPECT_EQ(cds.campo("N").comoInteiro(), 2);   // the first of two equal rows
+    ASSERT_TRUE(cds.localizar({"BALCO", "UG"}, {Valor::texto("111101"), Valor::texto("4")})); // "4" finds 4
+    EXPECT_EQ(cds.campo("N").comoInteiro(), 2); // the first of two equal rows
     EXPECT_EQ(cds.numeroRegistro(), 2);
     ASSERT_TRUE(cds.localizar({"ug", "balco"}, {Valor::decimal(30000, 4), Valor::texto("211203")}));
     EXPECT_EQ(cds.campo("N").comoInteiro(), 3);
     EXPECT_FALSE(cds.localizar({"BALCO", "UG"}, {Valor::texto("111101"), Valor::inteiro(5)}));
-    EXPECT_EQ(cds.campo("N").comoInteiro(), 3);   // position kept
+    EXPECT_EQ(cds.campo("N").comoInteiro(), 3); // position kept
     EXPECT_FALSE(cds.localizar({"BALCO", "UG"}, {Valor::texto("111101 "), Valor::inteiro(3)}));
 
     // The index follows posted changes.
     ASSERT_TRUE(cds.localizar({"BALCO", "UG"}, {Valor::texto("111101"), Valor::inteiro(3)}));
     cds.editar();
     cds.definir("UG", Valor::inteiro(9));
-    EXPECT_EQ(cds.campo("UG").comoInteiro(), 9);   // the edit buffer
+    EXPECT_EQ(cds.campo("UG").comoInteiro(), 9); // the edit buffer
     cds.gravar();
     EXPECT_FALSE(cds.localizar({"BALCO", "UG"}, {Valor::texto("111101"), Valor::inteiro(3)}));
     ASSERT_TRUE(cds.localizar({"BALCO", "UG"}, {Valor::texto("111101"), Valor::inteiro(9)}));
@@ -110,7 +110,7 @@ TEST_F(DbConjunto, OrdenaDeFormaEstavelComNulosPrimeiro)
     std::vector<int64_t> vistos;
     for (cds.primeiro(); !cds.fim(); cds.proximo())
         vistos.push_back(cds.campo("N").comoInteiro());
-    EXPECT_EQ(vistos, (std::vector<int64_t>{3, 6, 4, 2, 5, 1}));   // numbers by value: 2 before 10
+    EXPECT_EQ(vistos, (std::vector<int64_t>{3, 6, 4, 2, 5, 1})); // numbers by value: 2 before 10
 
     // The order is kept: a posted row goes to its place.
     cds.anexar();
@@ -130,7 +130,7 @@ TEST_F(DbConjunto, AplicaComUmaLinhaRecusadaQueFicaPendente)
     banco.executar("INSERT INTO CONPLA_MES (MES, UG, BALCO, TIPO_FINAL, SALDO_FINAL) VALUES (1, 3, '211203', 'UG', 5)");
     cds.abrir(*conexao, BUFFER_CONPLA_MES);
     saldo(1, 3, "111101", 12345);
-    saldo(1, 3, "211203", 10000);   // already in the table: refused by UNQ_CONPLA_MES
+    saldo(1, 3, "211203", 10000); // already in the table: refused by UNQ_CONPLA_MES
     saldo(1, 3, "311101", -805000);
     ASSERT_EQ(cds.alteracoesPendentes(), 3);
 
@@ -139,15 +139,14 @@ TEST_F(DbConjunto, AplicaComUmaLinhaRecusadaQueFicaPendente)
                                                 [&](const std::string& m) { mensagens.push_back(m); });
     EXPECT_EQ(recusadas, 1);
     ASSERT_EQ(mensagens.size(), 1u);
-    EXPECT_NE(mensagens[0].find("violation of PRIMARY or UNIQUE KEY constraint \"UNQ_CONPLA_MES\""),
-              std::string::npos)
+    EXPECT_NE(mensagens[0].find("violation of PRIMARY or UNIQUE KEY constraint \"UNQ_CONPLA_MES\""), std::string::npos)
         << mensagens[0];
     EXPECT_EQ(cds.alteracoesPendentes(), 1);
 
     auto gravadas = banco.consultar("SELECT BALCO, SALDO_FINAL, OBS FROM CONPLA_MES ORDER BY BALCO");
     ASSERT_EQ(gravadas.size(), 3u);
     EXPECT_EQ(gravadas[0]["SALDO_FINAL"], Valor::decimal(12345, 4));
-    EXPECT_EQ(gravadas[1]["SALDO_FINAL"], Valor::decimal(50000, 4));   // the old row, untouched
+    EXPECT_EQ(gravadas[1]["SALDO_FINAL"], Valor::decimal(50000, 4)); // the old row, untouched
     EXPECT_EQ(gravadas[2]["SALDO_FINAL"].comoMoeda().escalado(), -805000);
     EXPECT_TRUE(gravadas[2]["OBS"].nulo());
 
@@ -163,22 +162,23 @@ TEST_F(DbConjunto, AplicaComUmaLinhaRecusadaQueFicaPendente)
 
 TEST_F(DbConjunto, AtualizaPelaChaveComoCarregada)
 {
-    banco.executarScript("INSERT INTO CONPLA_MES (MES, UG, BALCO, TIPO_FINAL, DEBIT) VALUES (2, 3, '111101', 'UG', 1);\n"
-                         "INSERT INTO CONPLA_MES (MES, UG, BALCO, TIPO_FINAL, DEBIT) VALUES (2, 4, '111101', 'UG', 2);\n"
-                         "INSERT INTO CONPLA_MES (MES, UG, BALCO, TIPO_FINAL, DEBIT) VALUES (2, 0, '100000', NULL, 3);\n");
+    banco.executarScript(
+        "INSERT INTO CONPLA_MES (MES, UG, BALCO, TIPO_FINAL, DEBIT) VALUES (2, 3, '111101', 'UG', 1);\n"
+        "INSERT INTO CONPLA_MES (MES, UG, BALCO, TIPO_FINAL, DEBIT) VALUES (2, 4, '111101', 'UG', 2);\n"
+        "INSERT INTO CONPLA_MES (MES, UG, BALCO, TIPO_FINAL, DEBIT) VALUES (2, 0, '100000', NULL, 3);\n");
     cds.abrir(*conexao, "SELECT * FROM CONPLA_MES WHERE MES = 2 ORDER BY UG DESC");
     ASSERT_EQ(cds.contar(), 3);
     ASSERT_TRUE(cds.localizar({"UG", "BALCO"}, {Valor::inteiro(3), Valor::texto("111101")}));
     cds.editar();
-    cds.definir("UG", Valor::inteiro(5));          // the key itself changes
+    cds.definir("UG", Valor::inteiro(5)); // the key itself changes
     cds.definir("DEBIT", Valor::decimal(75, 2));
     cds.gravar();
-    cds.editar();                                  // a second edit keeps the loaded key
+    cds.editar(); // a second edit keeps the loaded key
     cds.definir("CREDI", Valor::inteiro(9));
     cds.gravar();
     ASSERT_TRUE(cds.localizar({"BALCO"}, {Valor::texto("100000")}));
     cds.editar();
-    cds.definir("SALDO_FINAL", Valor::decimal(-1, 4));   // a row whose key has a null field
+    cds.definir("SALDO_FINAL", Valor::decimal(-1, 4)); // a row whose key has a null field
     cds.gravar();
     EXPECT_EQ(cds.alteracoesPendentes(), 2);
 

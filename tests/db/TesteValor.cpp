@@ -35,7 +35,7 @@ TEST(DbValor, ConversoesNumericas)
 {
     EXPECT_EQ(Valor::texto(" 12 ").comoInteiro(), 12);
     EXPECT_EQ(Valor::texto("-7").comoInteiro(), -7);
-    EXPECT_EQ(Valor::decimal(25, 1).comoInteiro(), 3);    // half away from zero
+    EXPECT_EQ(Valor::decimal(25, 1).comoInteiro(), 3); // half away from zero
     EXPECT_EQ(Valor::decimal(-25, 1).comoInteiro(), -3);
     EXPECT_EQ(Valor().comoInteiro(), 0);
     for (const char* ruim : {"", "x", "1.5", "12a", "1 2"}) {
@@ -58,9 +58,9 @@ TEST(DbValor, ConversoesNumericas)
 
 TEST(DbValor, Igualdade)
 {
-    EXPECT_EQ(Valor::inteiro(3), Valor::decimal(30000, 4));     // numerically
+    EXPECT_EQ(Valor::inteiro(3), Valor::decimal(30000, 4)); // numerically
     EXPECT_EQ(Valor::decimal(30, 1), Valor::decimal(3000, 3));
-    EXPECT_EQ(Valor::inteiro(0), Valor::texto("0"));              // by text
+    EXPECT_EQ(Valor::inteiro(0), Valor::texto("0")); // by text
     EXPECT_EQ(Valor::texto("211203"), Valor::texto("211203"));
     EXPECT_EQ(Valor(), Valor());
     EXPECT_FALSE(Valor::texto("03") == Valor::texto("3"));

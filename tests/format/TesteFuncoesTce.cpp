@@ -20,7 +20,7 @@ TEST(CompletaBrancos, CortaOuCompletaAteALargura)
     EXPECT_EQ(COMPLETA_BRANCOS(5, "ABCDEFG"), "ABCDE");
     EXPECT_EQ(COMPLETA_BRANCOS(6, "AB"), "AB    ");
     EXPECT_EQ(COMPLETA_BRANCOS(0, "ABC"), "");
-    EXPECT_EQ(COMPLETA_BRANCOS(3, "\xC7\xE3o\xE9"), "\xC7\xE3o");   // one byte per character
+    EXPECT_EQ(COMPLETA_BRANCOS(3, "\xC7\xE3o\xE9"), "\xC7\xE3o"); // one byte per character
 }
 
 TEST(ZerosEsquerda, CompletaSemNuncaCortar)
@@ -43,12 +43,12 @@ TEST(FormataDecimal, DuploArredondaAMetadeParaLongeDoZero)
         {2, 0.125, "0,13"},
         {2, -0.125, "-0,13"},
         {2, 1234.565, "1234,57"},
-        {2, 2.675, "2,67"},          // stored as 2.67499999999999982...: 18 digits keep that
-        {2, 1.005, "1,00"},          // 1.00499999999999989...
+        {2, 2.675, "2,67"}, // stored as 2.67499999999999982...: 18 digits keep that
+        {2, 1.005, "1,00"}, // 1.00499999999999989...
         {2, 0.0, "0,00"},
         {2, 0.004, "0,00"},
-        {2, -0.004, "0,00"},         // rounds to zero: no sign left
-        {2, 9.9951, "10,00"},        // the carry reaches the integer part
+        {2, -0.004, "0,00"},  // rounds to zero: no sign left
+        {2, 9.9951, "10,00"}, // the carry reaches the integer part
         {2, 999999.999, "1000000,00"},
         {0, 2.5, "3"},
         {0, -2.5, "-3"},
@@ -101,7 +101,9 @@ TEST(SoNumeros, MantemSoOsDigitos)
 {
     EXPECT_EQ(SO_NUMEROS(" 12a3 "), "123");
     EXPECT_EQ(SO_NUMEROS(""), "");
-    EXPECT_EQ(SO_NUMEROS("\xB9\xB2\xB3" "4"), "4");   // superscript digits are not digits
+    EXPECT_EQ(SO_NUMEROS("\xB9\xB2\xB3"
+                         "4"),
+              "4"); // superscript digits are not digits
 }
 
 TEST(TiraAcentos, TrocaSoAsLetrasDaTabela)
@@ -114,7 +116,7 @@ TEST(TiraAcentos, TrocaSoAsLetrasDaTabela)
         {"\xF3\xF4\xF5\xF2\xF6\xD3\xD4\xD5\xD2\xD6", "oooooOOOOO"},
         {"\xFA\xFB\xF9\xFC\xDA\xDB\xD9\xDC", "uuuuUUUU"},
         {"\xE7\xC7\xF1\xD1\xFD\xFF\xDD", "cCnNyyY"},
-        {"\xF8\xE6\xDF\xAA\xBA", "\xF8\xE6\xDF\xAA\xBA"},   // ø æ ß ª º stay
+        {"\xF8\xE6\xDF\xAA\xBA", "\xF8\xE6\xDF\xAA\xBA"}, // ø æ ß ª º stay
     };
     for (const auto& c : casos)
         EXPECT_EQ(TIRA_ACENTOS(c.entrada), c.esperado);
@@ -123,14 +125,21 @@ TEST(TiraAcentos, TrocaSoAsLetrasDaTabela)
 TEST(LimpaTexto, LimpaComoOsArquivosPedem)
 {
     const std::vector<CasoTexto> casos = {
-        {"A\xE7\xE3o - Sa\xFA" "de/Educa\xE7\xE3o\r\nGeral", "ACAO  SAUDE EDUCACAO GERAL"},
+        {"A\xE7\xE3o - Sa\xFA"
+         "de/Educa\xE7\xE3o\r\nGeral",
+         "ACAO  SAUDE EDUCACAO GERAL"},
         {"d'\xE1gua", "D AGUA"},
         {" - \r\n-\n \r ", ""},
         {"a\"b\\c", "A B C"},
         {"x.y,(z)*10%", "X.Y,(Z)*10%"},
-        {"\xF8\xE6\xDF", "\xF8\xE6\xDF"},        // unknown accented letters keep their (lower) case
+        {"\xF8\xE6\xDF", "\xF8\xE6\xDF"}, // unknown accented letters keep their (lower) case
         {"\t  abc \x01", "ABC"},
-        {"\xA0" "abc" "\xA0", "\xA0" "ABC" "\xA0"}, // no-break space is above 32: not trimmed
+        {"\xA0"
+         "abc"
+         "\xA0",
+         "\xA0"
+         "ABC"
+         "\xA0"}, // no-break space is above 32: not trimmed
     };
     for (const auto& c : casos)
         EXPECT_EQ(LIMPA_TEXTO(c.entrada), c.esperado);
@@ -173,17 +182,12 @@ TEST(IndicadorDc, SinalNaturezaEContaNessaOrdem)
         std::string esperado;
     };
     const std::vector<Caso> casos = {
-        {"C", "111101", 0, "X", "C"},        // the nature wins over the account's first digit
-        {"", "711101", 0, "X", "X"},         // nothing decides: unchanged
-        {"D", "111101", -100, "X", "C"},     // the sign wins over the nature
-        {"C", "211101", 1, "X", "D"},
-        {"", "111101", 0, "X", "D"},
-        {"", "211101", 0, "X", "C"},
-        {"", "311101", 0, "", "D"},
-        {"", "411101", 0, "", "C"},
-        {"", "511101", 0, "", "D"},
-        {"", "611101", 0, "", "C"},
-        {"", "", 0, "X", "X"},
+        {"C", "111101", 0, "X", "C"},    // the nature wins over the account's first digit
+        {"", "711101", 0, "X", "X"},     // nothing decides: unchanged
+        {"D", "111101", -100, "X", "C"}, // the sign wins over the nature
+        {"C", "211101", 1, "X", "D"},    {"", "111101", 0, "X", "D"}, {"", "211101", 0, "X", "C"},
+        {"", "311101", 0, "", "D"},      {"", "411101", 0, "", "C"},  {"", "511101", 0, "", "D"},
+        {"", "611101", 0, "", "C"},      {"", "", 0, "X", "X"},
     };
     for (const auto& c : casos) {
         std::string indicador = c.antes;

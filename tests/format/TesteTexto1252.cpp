@@ -20,9 +20,12 @@ TEST(Texto1252, Utf8DasFaixasQueDiferemDoLatin1)
         std::string bytes;
         std::string utf8;
     } casos[] = {
-        {"\x80", "\u20AC"}, {"\x92", "\u2019"}, {"\x9F", "\u0178"},
-        {"\x81", "\xC2\x81"},  // unassigned: its C1 code point
-        {"Opera\xE7\xE3o", "Opera\u00E7\u00E3o"}, {"\xA0", "\u00A0"},
+        {"\x80", "\u20AC"},
+        {"\x92", "\u2019"},
+        {"\x9F", "\u0178"},
+        {"\x81", "\xC2\x81"}, // unassigned: its C1 code point
+        {"Opera\xE7\xE3o", "Opera\u00E7\u00E3o"},
+        {"\xA0", "\u00A0"},
     };
     for (const auto& c : casos) {
         EXPECT_EQ(Utf8De1252(c.bytes), c.utf8);
@@ -36,11 +39,14 @@ TEST(Texto1252, OQueNaoCabeViraInterrogacaoOuNadaNoExato)
         std::string utf8;
         std::string aproximado;
     } casos[] = {
-        {"\u0141\u00F3d\u017A", "?\xF3" "d?"},       // Łódź: only ó has a byte
+        {"\u0141\u00F3d\u017A", "?\xF3"
+                                "d?"}, // Łódź: only ó has a byte
         {"a\u4E2Db", "a?b"},
-        {"x\U0001F600y", "x?y"},                    // outside the BMP: one "?"
-        {"a\xC3", "a?"},                           // truncated UTF-8
-        {"\xFF" "b", "?b"},                        // a byte that starts nothing
+        {"x\U0001F600y", "x?y"}, // outside the BMP: one "?"
+        {"a\xC3", "a?"},         // truncated UTF-8
+        {"\xFF"
+         "b",
+         "?b"}, // a byte that starts nothing
     };
     for (const auto& c : casos) {
         EXPECT_EQ(Cp1252DeUtf8(c.utf8), c.aproximado) << c.utf8;

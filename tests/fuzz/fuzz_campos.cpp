@@ -10,9 +10,9 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include "generation/Geracao.h"
-#include "format/funcoes_tce.h"
 #include "format/Texto1252.h"
+#include "format/funcoes_tce.h"
+#include "generation/Geracao.h"
 
 namespace {
 

@@ -31,8 +31,8 @@ std::string pad(const std::string& s, size_t n)
 std::string lanc(const std::string& data, const std::string& conta, const std::string& centro,
                  const std::string& valor17, char dc, const std::string& seq, const std::string& historico)
 {
-    return data + pad(conta, 28) + pad(centro, 28) + std::string(28, ' ') + valor17 + dc + pad(seq, 12) +
-           pad(seq, 12) + pad(historico, 150) + "\r\n";
+    return data + pad(conta, 28) + pad(centro, 28) + std::string(28, ' ') + valor17 + dc + pad(seq, 12) + pad(seq, 12) +
+           pad(historico, 150) + "\r\n";
 }
 
 std::string centro(const std::string& codigo, const std::string& descricao)
@@ -48,10 +48,10 @@ std::string ler(const fs::path& p)
     return s.str();
 }
 
-
 const std::string HIST_1 = "ACAO  SAUDE EDUCACAO GERAL";
 const std::string HIST_5 = "D AGUA  QUOTED";
-const std::string EXTRA = "EXTRA-OR\xC7" "AMENT\xC1RIO";
+const std::string EXTRA = "EXTRA-OR\xC7"
+                          "AMENT\xC1RIO";
 const std::string HIST_11 = "ARRECADACAO DE IPTU 50% (PARCELA*)";
 
 class ArquivosDiario : public ::testing::Test {
@@ -128,7 +128,7 @@ TEST_F(ArquivosDiario, LancamentosDaEntidadeByteAByte)
     EXPECT_EQ(relator.linhas[1].arquivo, "ARQ_4.1.1_3_LANC_DIARIO_GERAL.txt");
     EXPECT_EQ(relator.linhas[1].status.icone, 1);
     EXPECT_EQ(relator.linhas[1].status.linhas, "6");
-    EXPECT_EQ(relator.linhas[1].status.tamanho, "1,68 Kb");   // 6 x 286 = 1716 bytes
+    EXPECT_EQ(relator.linhas[1].status.tamanho, "1,68 Kb"); // 6 x 286 = 1716 bytes
 }
 
 TEST_F(ArquivosDiario, LancamentosConsolidadosByteAByte)
@@ -191,7 +191,9 @@ TEST_F(ArquivosDiario, EntidadeInvalidaRecusada)
         relator.mensagens.clear();
         EXPECT_EQ(gerar(texto), ResultadoGeracao::EntradaInvalida) << texto;
         ASSERT_EQ(relator.mensagens.size(), 1u) << texto;
-        EXPECT_EQ(relator.mensagens[0].texto, "C\xF3" "digo de entidade inv\xE1lido: " + texto);
+        EXPECT_EQ(relator.mensagens[0].texto, "C\xF3"
+                                              "digo de entidade inv\xE1lido: " +
+                                                  texto);
         EXPECT_EQ(relator.mensagens[0].titulo, "Aten\xE7\xE3o");
     }
     EXPECT_TRUE(fs::is_empty(saida));
@@ -228,8 +230,9 @@ TEST_F(ArquivosDiario, CancelamentoAposOPrimeiroArquivo)
     relator.cancelarAposArquivos = 1;
     EXPECT_EQ(gerar("3"), ResultadoGeracao::Cancelada);
     // The message says which files this run wrote.
-    EXPECT_EQ(relator.ultimaMensagem(),
-              "Opera\xE7\xE3o Cancelada!!\r\rArquivos gravados nesta execu\xE7\xE3o:\rARQ_4.9.3_3_CENTRO_CUSTO_DESPESA.txt");
+    EXPECT_EQ(
+        relator.ultimaMensagem(),
+        "Opera\xE7\xE3o Cancelada!!\r\rArquivos gravados nesta execu\xE7\xE3o:\rARQ_4.9.3_3_CENTRO_CUSTO_DESPESA.txt");
     EXPECT_TRUE(fs::exists(saida / "ARQ_4.9.3_3_CENTRO_CUSTO_DESPESA.txt"));
     EXPECT_FALSE(fs::exists(saida / "ARQ_4.1.1_3_LANC_DIARIO_GERAL.txt"));
 }

@@ -28,7 +28,7 @@ std::string Aspas(const std::string& texto)
     return "'" + texto + "'";
 }
 
-}  // namespace
+} // namespace
 
 void GarantirAplicacaoGui()
 {
@@ -66,8 +66,7 @@ std::string InfoPdf(const std::string& caminho, const std::string& campo)
 
 std::vector<std::string> LogComProblemas(int blocos)
 {
-    std::vector<std::string> log = {
-        "====================== RELACAO DE ERROS E INCONCISTENCIAS =========", ""};
+    std::vector<std::string> log = {"====================== RELACAO DE ERROS E INCONCISTENCIAS =========", ""};
     for (int i = 1; i <= blocos; ++i) {
         const std::string numero = std::to_string(1000 + i);
         log.push_back("====================== PROBLEMA ===================================");

@@ -16,7 +16,7 @@ std::vector<std::string> Achatar(const std::vector<PaginaRelatorio>& paginas)
     return linhas;
 }
 
-}  // namespace
+} // namespace
 
 TEST(PaginacaoRelatorio, CapacidadeDaFaixaDeDetalheNoA4)
 {
@@ -43,7 +43,7 @@ TEST(PaginacaoRelatorio, LogCurtoCabeEmUmaPaginaComoEsta)
 
 TEST(PaginacaoRelatorio, LogLongoContinuaEmPaginasSemPerderNemRepetirLinhas)
 {
-    std::vector<std::string> log = LogComProblemas(21);  // 131 lines
+    std::vector<std::string> log = LogComProblemas(21); // 131 lines
     const std::string longa = std::string(84, 'A') + std::string(84, 'B') + "FIM";
     log.insert(log.begin() + 70, longa);
 
@@ -69,7 +69,7 @@ TEST(PaginacaoRelatorio, QuebraPorCaractereQuebrasEmbutidasETabulacoes)
         {"", {""}},
         {"0123456789", {"0123456789"}},
         {"0123456789X", {"0123456789", "X"}},
-        {"AB CD EF GH IJ", {"AB CD EF G", "H IJ"}},  // by character, not by word
+        {"AB CD EF GH IJ", {"AB CD EF G", "H IJ"}}, // by character, not by word
         {"UM\r\nDOIS\nTRES\rQUATRO", {"UM", "DOIS", "TRES", "QUATRO"}},
         {"FIM\r\n", {"FIM", ""}},
         {"A\tB", {"A       B"}},

@@ -14,8 +14,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const CabecalhoRelatorio CABECALHO{"PREFEITURA MUNICIPAL DE S\xC3O JO\xC3O DA BARRA",
-                                    "RUA DA CONCEI\xC7\xC3O, 145 - CENTRO",
-                                    "12.345.678/0001-90", "2008"};
+                                   "RUA DA CONCEI\xC7\xC3O, 145 - CENTRO", "12.345.678/0001-90", "2008"};
 
 std::string SemEspacosAFinal(std::string texto)
 {
@@ -29,8 +28,8 @@ protected:
     {
         GarantirAplicacaoGui();
         pasta_ = fs::temp_directory_path() /
-                 ("gedra_relatorio_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                  "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                 ("gedra_relatorio_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(pasta_);
         fs::create_directories(pasta_);
     }
@@ -39,7 +38,7 @@ protected:
     fs::path pasta_;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(RelatorioPdf, TresPaginasComCabecalhoNumeroDePaginaETodoOLog)
 {

@@ -16,7 +16,7 @@ TEST(TextoQt, ConverteAsDuasFaixasQueDiferemDoLatin1)
         char16_t unicode;
     } casos[] = {
         {"\x80", u'\u20AC'}, {"\x92", u'\u2019'}, {"\x96", u'\u2013'}, {"\x9F", u'\u0178'},
-        {"\x81", u'\u0081'},  // unassigned in Windows-1252: kept as its C1 code point
+        {"\x81", u'\u0081'}, // unassigned in Windows-1252: kept as its C1 code point
         {"\xA0", u'\u00A0'}, {"\xC7", u'\u00C7'}, {"\xE3", u'\u00E3'}, {"A", u'A'},
     };
     for (const auto& caso : casos) {
@@ -46,12 +46,28 @@ TEST(TextoQt, MensagensDoMotorChegamLegiveis)
 {
     const struct {
         std::function<void()> provocar;
-        const char* esperado;   // UTF-8, as the operator must read it
+        const char* esperado; // UTF-8, as the operator must read it
     } casos[] = {
-        {[] { ConexaoBanco c; c.confirmar(); }, "N\u00E3o h\u00E1 transa\u00E7\u00E3o em andamento para confirmar"},
-        {[] { ConexaoBanco c; c.iniciarTransacao(); }, "A conex\u00E3o com o banco de dados n\u00E3o est\u00E1 aberta"},
-        {[] { ConjuntoDados d; d.primeiro(); }, "O conjunto de dados n\u00E3o est\u00E1 aberto"},
-        {[] { Colunas c; (void)c.indiceObrigatorio("CONTA"); }, "Campo 'CONTA' n\u00E3o encontrado"},
+        {[] {
+             ConexaoBanco c;
+             c.confirmar();
+         },
+         "N\u00E3o h\u00E1 transa\u00E7\u00E3o em andamento para confirmar"},
+        {[] {
+             ConexaoBanco c;
+             c.iniciarTransacao();
+         },
+         "A conex\u00E3o com o banco de dados n\u00E3o est\u00E1 aberta"},
+        {[] {
+             ConjuntoDados d;
+             d.primeiro();
+         },
+         "O conjunto de dados n\u00E3o est\u00E1 aberto"},
+        {[] {
+             Colunas c;
+             (void)c.indiceObrigatorio("CONTA");
+         },
+         "Campo 'CONTA' n\u00E3o encontrado"},
     };
     for (const auto& c : casos) {
         try {

@@ -40,10 +40,9 @@ protected:
     // names the folders with "/", the workstation's own view is elsewhere.
     void murt(const std::string& servidorIni) const
     {
-        EscreverArquivo(banco->arquivoMurtIni(),
-                        "[MURT]\r\nAno=2008\r\nServidor=" + servidorIni +
-                            "\r\nSO_Servidor=LINUX\r\nCaminho_Base_Dados=" + banco->pasta() +
-                            "/\r\nDiretorio_Servidor=Z:\\MURT_8\\DADOS\\\r\n");
+        EscreverArquivo(banco->arquivoMurtIni(), "[MURT]\r\nAno=2008\r\nServidor=" + servidorIni +
+                                                     "\r\nSO_Servidor=LINUX\r\nCaminho_Base_Dados=" + banco->pasta() +
+                                                     "/\r\nDiretorio_Servidor=Z:\\MURT_8\\DADOS\\\r\n");
     }
 
     std::string nomeRemoto() const { return servidor->endereco() + ":" + banco->caminhoBanco(); }
@@ -67,9 +66,9 @@ TEST_F(ModoServidor, ConexaoPassaPeloServidor)
     EXPECT_TRUE(mensageiro.mensagens.empty());
     EXPECT_EQ(Conexao.parametros().DataBase, nomeRemoto());
 
-    const auto linhas = Conexao.consultar(
-        "SELECT TRIM(MON$REMOTE_PROTOCOL) AS PROTOCOLO, TRIM(CURRENT_USER) AS USUARIO "
-        "FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION");
+    const auto linhas =
+        Conexao.consultar("SELECT TRIM(MON$REMOTE_PROTOCOL) AS PROTOCOLO, TRIM(CURRENT_USER) AS USUARIO "
+                          "FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION");
     ASSERT_EQ(linhas.size(), 1u);
     EXPECT_EQ(linhas[0]["PROTOCOLO"].comoTexto(), "TCPv4");
     EXPECT_EQ(linhas[0]["USUARIO"].comoTexto(), "IYRVEJQ2");
@@ -81,7 +80,8 @@ TEST_F(ModoServidor, ConexaoPassaPeloServidor)
 TEST_F(ModoServidor, FalhasDeAberturaDizemACausa)
 {
     const std::string naoEncontrada = "Base de Dados do sistema n\xE3o encontrada !!! O Sistema ser\xE1 finalizado.";
-    const std::string naoAberta = "N\xE3o foi poss\xEDvel abrir a Base de Dados do sistema !!! O Sistema ser\xE1 finalizado.";
+    const std::string naoAberta =
+        "N\xE3o foi poss\xEDvel abrir a Base de Dados do sistema !!! O Sistema ser\xE1 finalizado.";
     struct Caso {
         std::string nome;
         std::function<void()> preparar;
@@ -149,7 +149,8 @@ TEST_F(ModoServidor, VerificacaoDeBloqueioPeloServidor)
     EXPECT_EQ(mensageiro.mensagens[0].texto,
               "Aten\xE7\xE3o!!! \r\rOpera\xE7\xE3o n\xE3o permitida, banco de dados bloqueado para manuten\xE7\xE3o!"
               "\r\rA Opera\xE7\xE3o ser\xE1 cancelada.\r\rUsu\xE1rio respons\xE1vel pelo bloqueio: ANA\r"
-              "Mensagem do usu\xE1rio: Backup em andamento\r\rErro:" + erro);
+              "Mensagem do usu\xE1rio: Backup em andamento\r\rErro:" +
+                  erro);
 }
 
 } // namespace

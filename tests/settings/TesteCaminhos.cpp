@@ -43,43 +43,43 @@ const Chaves SERVIDOR = {
 TEST(PegaCaminho, ModoLocal)
 {
     conferir(LOCAL, {
-        {"D", R"(C:\MURT_8\DADOS\ARQ2008\)"},
-        {"B", R"(C:\MURT_8\DADOS\ARQ2008\)"},
-        {"BK", R"(C:\MURT_8\DADOS\ARQ2008\)"},
-        {"d", R"(C:\MURT_8\DADOS\ARQ2008\)"},
-        {"Bk", R"(C:\MURT_8\DADOS\ARQ2008\)"},
-        {"DA", R"(C:\MURT_8\DADOS\ARQ2007\)"},
-        {"DA1", R"(C:\MURT_8\DADOS\ARQ2007\)"},
-        {"DA2", R"(C:\MURT_8\DADOS\ARQ2006\)"},
-        {"DA-1", R"(C:\MURT_8\DADOS\ARQ2009\)"},
-        {"ba3", R"(C:\MURT_8\DADOS\ARQ2005\)"},
-        {"AP", R"(C:\MURT_8\DADOS\)"},
-        {"EXE", R"(C:\MURT_8\)"},
-        {"TB", R"(C:\MURT_8\TABDEF\)"},
-        {"TD", R"(C:\MURT_8\TABDEF\)"},
-        {"XYZ", R"(C:\MURT_8\TABDEF\)"},
-        {"", R"(C:\MURT_8\TABDEF\)"},
-    });
+                        {"D", R"(C:\MURT_8\DADOS\ARQ2008\)"},
+                        {"B", R"(C:\MURT_8\DADOS\ARQ2008\)"},
+                        {"BK", R"(C:\MURT_8\DADOS\ARQ2008\)"},
+                        {"d", R"(C:\MURT_8\DADOS\ARQ2008\)"},
+                        {"Bk", R"(C:\MURT_8\DADOS\ARQ2008\)"},
+                        {"DA", R"(C:\MURT_8\DADOS\ARQ2007\)"},
+                        {"DA1", R"(C:\MURT_8\DADOS\ARQ2007\)"},
+                        {"DA2", R"(C:\MURT_8\DADOS\ARQ2006\)"},
+                        {"DA-1", R"(C:\MURT_8\DADOS\ARQ2009\)"},
+                        {"ba3", R"(C:\MURT_8\DADOS\ARQ2005\)"},
+                        {"AP", R"(C:\MURT_8\DADOS\)"},
+                        {"EXE", R"(C:\MURT_8\)"},
+                        {"TB", R"(C:\MURT_8\TABDEF\)"},
+                        {"TD", R"(C:\MURT_8\TABDEF\)"},
+                        {"XYZ", R"(C:\MURT_8\TABDEF\)"},
+                        {"", R"(C:\MURT_8\TABDEF\)"},
+                    });
 }
 
 TEST(PegaCaminho, ModoServidor)
 {
     conferir(SERVIDOR, {
-        {"B", "srv/3050:/dados/ARQ2008/"},
-        {"D", R"(Z:\DADOS\ARQ2008\)"},
-        {"DA", R"(Z:\DADOS\ARQ2007\)"},
-        {"DA2", R"(Z:\DADOS\ARQ2006\)"},
-        {"DA-1", R"(Z:\DADOS\ARQ2009\)"},
-        {"BA", "srv/3050:/dados/ARQ2007/"},
-        {"BA2", "srv/3050:/dados/ARQ2006/"},
-        {"bk", "/dados/ARQ2008/"},
-        {"AP", R"(Z:\DADOS\)"},
-        {"TD", R"(Z:\DADOS\TABDEF\)"},            // no MURT_8: the root is the whole value
-        {"TB", "srv/3050:/dados//TABDEF/"},        // "/dados/" does not end with a backslash
-        {"EXE", R"(Z:\DADOS\)"},
-        {"XYZ", ""},
-        {"", ""},
-    });
+                           {"B", "srv/3050:/dados/ARQ2008/"},
+                           {"D", R"(Z:\DADOS\ARQ2008\)"},
+                           {"DA", R"(Z:\DADOS\ARQ2007\)"},
+                           {"DA2", R"(Z:\DADOS\ARQ2006\)"},
+                           {"DA-1", R"(Z:\DADOS\ARQ2009\)"},
+                           {"BA", "srv/3050:/dados/ARQ2007/"},
+                           {"BA2", "srv/3050:/dados/ARQ2006/"},
+                           {"bk", "/dados/ARQ2008/"},
+                           {"AP", R"(Z:\DADOS\)"},
+                           {"TD", R"(Z:\DADOS\TABDEF\)"},      // no MURT_8: the root is the whole value
+                           {"TB", "srv/3050:/dados//TABDEF/"}, // "/dados/" does not end with a backslash
+                           {"EXE", R"(Z:\DADOS\)"},
+                           {"XYZ", ""},
+                           {"", ""},
+                       });
 }
 
 TEST(PegaCaminho, SoLinuxEmMaiusculasUsaABarra)
@@ -93,15 +93,16 @@ TEST(PegaCaminho, SoLinuxEmMaiusculasUsaABarra)
 
 TEST(PegaCaminho, RaizMurt8)
 {
-    conferir({{"Ano", "2008"}, {"Caminho_Base_Dados", R"(c:\sis\murt_8\dados\)"}}, {
-        {"EXE", R"(c:\sis\MURT_8\)"},
-        {"TB", R"(c:\sis\MURT_8\TABDEF\)"},
-    });
+    conferir({{"Ano", "2008"}, {"Caminho_Base_Dados", R"(c:\sis\murt_8\dados\)"}},
+             {
+                 {"EXE", R"(c:\sis\MURT_8\)"},
+                 {"TB", R"(c:\sis\MURT_8\TABDEF\)"},
+             });
     // A root that already ends with a backslash gets none added.
     conferir({{"Ano", "2008"}, {"Caminho_Base_Dados", R"(D:\SIS\)"}}, {
-        {"EXE", R"(D:\SIS\)"},
-        {"TD", R"(D:\SIS\TABDEF\)"},
-    });
+                                                                          {"EXE", R"(D:\SIS\)"},
+                                                                          {"TD", R"(D:\SIS\TABDEF\)"},
+                                                                      });
     conferir({{"Ano", "2008"}, {"Caminho_Base_Dados", R"(D:\SIS)"}}, {{"EXE", R"(D:\SIS\)"}});
     conferir({{"Ano", "2008"},
               {"Servidor", "srv"},
@@ -178,7 +179,7 @@ TEST(PegaCaminho, AnoOuDeslocamentoNaoNumericoFalha)
 class PegaCaminhoPastas : public ::testing::Test {
 protected:
     InstalacaoTeste inst;
-    std::string base = inst.pasta() + "/";       // resolver texts then read base + "ARQ2008\\BCK\\"
+    std::string base = inst.pasta() + "/"; // resolver texts then read base + "ARQ2008\\BCK\\"
 };
 
 TEST_F(PegaCaminhoPastas, CriaUmNivelNoModoLocal)
@@ -186,12 +187,9 @@ TEST_F(PegaCaminhoPastas, CriaUmNivelNoModoLocal)
     std::filesystem::create_directory(base + "ARQ2008");
     inst.murt({{"Ano", "2008"}, {"Caminho_Base_Dados", base}});
     const std::vector<Caso> casos = {
-        {"BKAD", base + "ARQ2008\\BCK\\"},
-        {"BKAB", base + "ARQ2008\\BCK\\"},       // exists now: no second creation
-        {"TPD", base + "ARQ2008\\TEMP\\"},
-        {"DE", base + "ARQ2008\\EXPORTA\\"},
-        {"DI", base + "ARQ2008\\IMPORTA\\"},
-        {"RTM", base + "RTM\\"},
+        {"BKAD", base + "ARQ2008\\BCK\\"},   {"BKAB", base + "ARQ2008\\BCK\\"}, // exists now: no second creation
+        {"TPD", base + "ARQ2008\\TEMP\\"},   {"DE", base + "ARQ2008\\EXPORTA\\"},
+        {"DI", base + "ARQ2008\\IMPORTA\\"}, {"RTM", base + "RTM\\"},
     };
     for (const auto& c : casos) {
         EXPECT_EQ(PEGA_CAMINHO(c.codigo), c.esperado);

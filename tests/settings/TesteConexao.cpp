@@ -14,8 +14,7 @@
 
 namespace {
 
-const std::string BASE_NAO_ENCONTRADA =
-    "Base de Dados do sistema n\xE3o encontrada !!! O Sistema ser\xE1 finalizado.";
+const std::string BASE_NAO_ENCONTRADA = "Base de Dados do sistema n\xE3o encontrada !!! O Sistema ser\xE1 finalizado.";
 const std::string BASE_NAO_ABERTA =
     "N\xE3o foi poss\xEDvel abrir a Base de Dados do sistema !!! O Sistema ser\xE1 finalizado.";
 
@@ -59,7 +58,8 @@ TEST(Conexao, BaseAusenteAvisaEEncerraSemAbrirNada)
 {
     BancoTeste banco;
     PastaConfiguracaoTeste pasta(banco.pasta());
-    EscreverArquivo(banco.arquivoMurtIni(), "[MURT]\r\nAno=2009\r\nCaminho_Base_Dados=" + banco.pastaResolvedor() + "\r\n");
+    EscreverArquivo(banco.arquivoMurtIni(),
+                    "[MURT]\r\nAno=2009\r\nCaminho_Base_Dados=" + banco.pastaResolvedor() + "\r\n");
 
     MensageiroGravador mensageiro;
     ConexaoBanco Conexao;
@@ -74,7 +74,7 @@ TEST(Conexao, BaseAusenteAvisaEEncerraSemAbrirNada)
 
 TEST(Conexao, SemMurtIniAvisaEEncerra)
 {
-    InstalacaoTeste inst;   // no Murt.ini: the name becomes ARQ\MURT.FDB
+    InstalacaoTeste inst; // no Murt.ini: the name becomes ARQ\MURT.FDB
     MensageiroGravador mensageiro;
     ConexaoBanco Conexao;
     EXPECT_FALSE(ConexaoBeforeConnect(Conexao, mensageiro));
@@ -102,7 +102,7 @@ TEST(Conexao, TestaConexaoDeixaPassarAFalhaDoResolvedor)
     EXPECT_TRUE(TESTA_CONEXAO("MURT2008.FDB", "D"));
     EXPECT_TRUE(TESTA_CONEXAO("MURT2008.FDB", "B"));
     EXPECT_FALSE(TESTA_CONEXAO("MURT2007.FDB", "D"));
-    EXPECT_FALSE(TESTA_CONEXAO("MURT2008.FDB", "DA"));   // ARQ2007 does not exist
+    EXPECT_FALSE(TESTA_CONEXAO("MURT2008.FDB", "DA")); // ARQ2007 does not exist
     EXPECT_THROW(TESTA_CONEXAO("MURT2008.FDB", "DAx"), std::invalid_argument);
 }
 
@@ -131,7 +131,7 @@ TEST(Conexao, FalhasDeAberturaDizemACausa)
 {
     struct Caso {
         std::string nome;
-        std::function<std::string(BancoTeste&)> preparar;   // gives the extra lines of Murt.ini
+        std::function<std::string(BancoTeste&)> preparar; // gives the extra lines of Murt.ini
         std::string motivo;
     };
     const std::vector<Caso> casos = {
@@ -141,8 +141,7 @@ TEST(Conexao, FalhasDeAberturaDizemACausa)
              return std::string();
          },
          "o arquivo do banco de dados est\xE1 danificado"},
-        {"servidor que n\xE3o atende",
-         [](BancoTeste&) { return std::string("Servidor=localhost/1\r\n"); },
+        {"servidor que n\xE3o atende", [](BancoTeste&) { return std::string("Servidor=localhost/1\r\n"); },
          "o servidor localhost/1 n\xE3o responde"},
     };
     for (const Caso& c : casos) {

@@ -21,7 +21,8 @@ const std::string CHAVE_ESTRANGEIRA =
 const std::string CHAVE_PRIMARIA =
     "Aten\xE7\xE3o!!! \r\rViola\xE7\xE3o de Chave Prim\xE1ria! Registro j\xE1 Existe...\r\rA Opera\xE7\xE3o "
     "ser\xE1 cancelada.\r";
-const std::string OBRIGATORIO = "Aten\xE7\xE3o!!! \r\rCampo de Preencimento Obrigat\xF3rio!!!\r\rFavor Informar um Valor";
+const std::string OBRIGATORIO =
+    "Aten\xE7\xE3o!!! \r\rCampo de Preencimento Obrigat\xF3rio!!!\r\rFavor Informar um Valor";
 const std::string GERAL = "Ocorreram Problemas...\r";
 const std::string BLOQUEIO =
     "Aten\xE7\xE3o!!! \r\rOpera\xE7\xE3o n\xE3o permitida, banco de dados bloqueado para manuten\xE7\xE3o!\r\r"
@@ -54,14 +55,17 @@ TEST(TrataErroBanco, MensagensPorPalavraChave)
     const std::string ambos = "FK_A \"x\" and pk_b";
     const std::vector<Caso> casos = {
         {fk, {CHAVE_ESTRANGEIRA + "\"FK_CONDIA_EMPRESA\""}},
-        {"constraint fk_abc on table x", {CHAVE_ESTRANGEIRA + "\"fk_abc on table x"}},   // no closing quote
-        {pk, {CHAVE_PRIMARIA + "VIOLATION OF PRIMARY OR UNIQUE KEY CONSTRAINT \"PK_TABEMPRESA\" ON TABLE \"TABEMPRESA\""}},
+        {"constraint fk_abc on table x", {CHAVE_ESTRANGEIRA + "\"fk_abc on table x"}}, // no closing quote
+        {pk,
+         {CHAVE_PRIMARIA + "VIOLATION OF PRIMARY OR UNIQUE KEY CONSTRAINT \"PK_TABEMPRESA\" ON TABLE \"TABEMPRESA\""}},
         {unico, {CHAVE_PRIMARIA + "ATTEMPT TO STORE DUPLICATE VALUE IN UNIQUE INDEX \"IDX_X\""}},
         {ambos, {CHAVE_ESTRANGEIRA + "\"FK_A \"", CHAVE_PRIMARIA + "FK_A \"X\" AND PK_B"}},
         {"Field 'BALCO' must have a value", {OBRIGATORIO}},
         {"check \"valor_menor_anulado\" failed", {VALOR_MENOR_ANULADO + "\"valor_menor_anulado\""}},
-        {"VALOR_MENOR_ANULADO FK_X", {VALOR_MENOR_ANULADO + "\"VALOR_MENOR_ANULADO FK_X", CHAVE_ESTRANGEIRA + "\"FK_X"}},
-        {"deadlock\nupdate conflicts with concurrent update", {GERAL + "deadlock\nupdate conflicts with concurrent update"}},
+        {"VALOR_MENOR_ANULADO FK_X",
+         {VALOR_MENOR_ANULADO + "\"VALOR_MENOR_ANULADO FK_X", CHAVE_ESTRANGEIRA + "\"FK_X"}},
+        {"deadlock\nupdate conflicts with concurrent update",
+         {GERAL + "deadlock\nupdate conflicts with concurrent update"}},
         {"", {GERAL}},
         // Capital accented letters are not what the a-to-z upper-casing makes: no lock check.
         {"OPERA\xC7\xC3O N\xC3O PERMITIDA, BANCO DE DADOS BLOQUEADO!",
@@ -80,7 +84,8 @@ TEST(TrataErroBanco, BloqueioSemAcessoAoBancoCaiNaMensagemGeral)
     EXPECT_EQ(tratar(TEXTO_BLOQUEADO), std::vector<std::string>{GERAL + TEXTO_BLOQUEADO});
     // A failed lock check clears what earlier tests had shown, so the general message follows.
     const std::string comFk = "FK_Z " + TEXTO_BLOQUEADO;
-    EXPECT_EQ(tratar(comFk), (std::vector<std::string>{CHAVE_ESTRANGEIRA + "\"FK_Z " + TEXTO_BLOQUEADO, GERAL + comFk}));
+    EXPECT_EQ(tratar(comFk),
+              (std::vector<std::string>{CHAVE_ESTRANGEIRA + "\"FK_Z " + TEXTO_BLOQUEADO, GERAL + comFk}));
 }
 
 class TrataErroBancoBloqueio : public ::testing::Test {
@@ -100,12 +105,13 @@ TEST_F(TrataErroBancoBloqueio, BloqueadoNomeiaQuemEPorque)
 {
     bloquear("'S'");
     EXPECT_EQ(tratar(TEXTO_BLOQUEADO),
-              std::vector<std::string>{BLOQUEIO + "JOS\xC9\rMensagem do usu\xE1rio: Fechamento do m\xEAs\r\rErro:" +
-                                       TEXTO_BLOQUEADO});
-    const std::string catastrofica = "Falha catastr\xF3" "fica no servidor";
+              std::vector<std::string>{
+                  BLOQUEIO + "JOS\xC9\rMensagem do usu\xE1rio: Fechamento do m\xEAs\r\rErro:" + TEXTO_BLOQUEADO});
+    const std::string catastrofica = "Falha catastr\xF3"
+                                     "fica no servidor";
     EXPECT_EQ(tratar(catastrofica),
-              std::vector<std::string>{BLOQUEIO + "JOS\xC9\rMensagem do usu\xE1rio: Fechamento do m\xEAs\r\rErro:" +
-                                       catastrofica});
+              std::vector<std::string>{
+                  BLOQUEIO + "JOS\xC9\rMensagem do usu\xE1rio: Fechamento do m\xEAs\r\rErro:" + catastrofica});
 }
 
 TEST_F(TrataErroBancoBloqueio, SemSMaiusculoMostraOTextoDoErro)

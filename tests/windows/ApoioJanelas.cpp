@@ -42,7 +42,8 @@ std::optional<QString> InterfaceUsuarioTeste::escolherPasta(QWidget*)
     return pasta;
 }
 
-InstalacaoJanelas::InstalacaoJanelas(const std::string& scriptDados) : banco(scriptDados)
+InstalacaoJanelas::InstalacaoJanelas(const std::string& scriptDados)
+    : banco(scriptDados)
 {
     const std::string atual = PastaConfiguracao();
     pastaAnterior_ = atual == PastaExecutavel() ? std::string() : atual;
@@ -90,7 +91,7 @@ void AoAbrirModal(std::function<void(QWidget*)> acao)
     relogio->setInterval(5);
     auto tentativas = std::make_shared<int>(0);
     QObject::connect(relogio, &QTimer::timeout, [relogio, acao, tentativas] {
-        if (++*tentativas > 2000) {   // ten seconds: the window never came
+        if (++*tentativas > 2000) { // ten seconds: the window never came
             relogio->stop();
             relogio->deleteLater();
             return;
@@ -106,8 +107,7 @@ void AoAbrirModal(std::function<void(QWidget*)> acao)
         QPointer<QWidget> aindaAberta = modal;
         QTimer::singleShot(3000, [aindaAberta] {
             if (aindaAberta && aindaAberta->isVisible()) {
-                ADD_FAILURE() << "a janela modal " << aindaAberta->objectName().toStdString()
-                              << " continuou aberta";
+                ADD_FAILURE() << "a janela modal " << aindaAberta->objectName().toStdString() << " continuou aberta";
                 aindaAberta->close();
             }
         });

@@ -13,7 +13,7 @@ TEST(MedidorSegmentado, AcendeCaixasNaProporcaoEMostraOPercentual)
 {
     GarantirAplicacaoJanelas();
     TMedidorSegmentado m;
-    m.resize(203, 17);   // 1 px bevel and 1 px margin each side: 199 px for 20 boxes and 19 gaps
+    m.resize(203, 17); // 1 px bevel and 1 px margin each side: 199 px for 20 boxes and 19 gaps
     m.definirCores(QColor(0, 128, 128), QColor(212, 208, 200), Qt::black);
     m.definirFaixa(0, 16);
     m.definirProgresso(8);
@@ -24,8 +24,8 @@ TEST(MedidorSegmentado, AcendeCaixasNaProporcaoEMostraOPercentual)
     // Box i starts at 2 + i * 10 (9 px wide, 1 px apart); look near the bottom edge,
     // clear of the percentage text.
     EXPECT_EQ(imagem.pixelColor(2 + 9 * 10 + 4, 14), QColor(0, 128, 128));
-    EXPECT_EQ(imagem.pixelColor(2 + 9 * 10 + 9, 14), QColor(212, 208, 200));   // the gap after box 9
-    EXPECT_EQ(imagem.pixelColor(2 + 10 * 10 + 4, 14), QColor(212, 208, 200));  // box 10 stays dark
+    EXPECT_EQ(imagem.pixelColor(2 + 9 * 10 + 9, 14), QColor(212, 208, 200));  // the gap after box 9
+    EXPECT_EQ(imagem.pixelColor(2 + 10 * 10 + 4, 14), QColor(212, 208, 200)); // box 10 stays dark
 
     // Clamped to the range; a new, smaller maximum keeps the progress inside it.
     m.definirProgresso(40);

@@ -20,8 +20,8 @@
 #include "ApoioJanelas.h"
 #include "TesteErrosApoio.h"
 #include "apoio/Processo.h"
-#include "windows/UErros.h"
 #include "relatorio/TextoQt.h"
+#include "windows/UErros.h"
 
 namespace fs = std::filesystem;
 
@@ -31,7 +31,10 @@ namespace {
 // so no test waits on a modal dialog.
 class AbridorParaPdf : public AbridorPrevia {
 public:
-    explicit AbridorParaPdf(fs::path pasta) : pasta_(std::move(pasta)) {}
+    explicit AbridorParaPdf(fs::path pasta)
+        : pasta_(std::move(pasta))
+    {
+    }
 
     void abrir(QPrintPreviewDialog& previa) override
     {
@@ -53,8 +56,10 @@ private:
 
 CabecalhoRelatorio Cabecalho(const std::string& exercicio)
 {
-    return {"C\xC2MARA MUNICIPAL DE PIRA\xCD", "PRA\xC7" "A DA MATRIZ, 1", "01.234.567/0001-89",
-            exercicio};
+    return {"C\xC2MARA MUNICIPAL DE PIRA\xCD",
+            "PRA\xC7"
+            "A DA MATRIZ, 1",
+            "01.234.567/0001-89", exercicio};
 }
 
 bool Contem(const std::string& texto, const std::string& procurado)
@@ -68,8 +73,7 @@ protected:
     {
         GarantirAplicacaoJanelas();
         pasta_ = fs::temp_directory_path() /
-                 ("gedra_erros_" + std::string(
-                      ::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                 ("gedra_erros_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(pasta_);
         fs::create_directories(pasta_);
     }
@@ -78,7 +82,7 @@ protected:
     fs::path pasta_;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(JanelaErros, MostraOLogLinhaALinhaNaJanelaDescrita)
 {
@@ -90,7 +94,7 @@ TEST_F(JanelaErros, MostraOLogLinhaALinhaNaJanelaDescrita)
     for (int i = 0; i < documento->blockCount(); ++i)
         EXPECT_EQ(documento->findBlockByNumber(i).text(), ParaQString(log[static_cast<std::size_t>(i)]))
             << "linha " << i;
-    EXPECT_EQ(janela.linhasMemo(), log);  // also the non-breaking space and trailing blanks
+    EXPECT_EQ(janela.linhasMemo(), log); // also the non-breaking space and trailing blanks
 
     EXPECT_EQ(janela.windowTitle(), QStringLiteral("Relatório de Inconsistência"));
     EXPECT_EQ(janela.size(), QSize(715, 428));
@@ -118,7 +122,8 @@ TEST_F(JanelaErros, ImprimeOTextoEditadoComCabecalhoLidoACadaCliqueSemMudarOLogD
     const std::vector<std::string> copia = log;
     int leituras = 0;
     AbridorParaPdf abridor(pasta_);
-    TFrmErros janela(log, [&] { return Cabecalho(std::to_string(2008 + leituras++)); }, &abridor);
+    TFrmErros janela(
+        log, [&] { return Cabecalho(std::to_string(2008 + leituras++)); }, &abridor);
 
     QTextCursor cursor(janela.Memo1->document());
     cursor.movePosition(QTextCursor::End);
@@ -148,9 +153,9 @@ TEST_F(JanelaErros, ImprimeOTextoEditadoComCabecalhoLidoACadaCliqueSemMudarOLogD
 TEST_F(JanelaErros, FalhaAoLerOCabecalhoMostraOErroENaoAbrePrevia)
 {
     AbridorParaPdf abridor(pasta_);
-    TFrmErros janela(LogDeErros(1),
-                     []() -> CabecalhoRelatorio { throw std::runtime_error("Tabela CADCLI inacess\xEDvel"); },
-                     &abridor);
+    TFrmErros janela(
+        LogDeErros(1), []() -> CabecalhoRelatorio { throw std::runtime_error("Tabela CADCLI inacess\xEDvel"); },
+        &abridor);
 
     QTest::mouseClick(janela.BitBtn1, Qt::LeftButton);
 

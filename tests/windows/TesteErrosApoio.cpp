@@ -2,8 +2,7 @@
 
 std::vector<std::string> LogDeErros(int blocos)
 {
-    std::vector<std::string> log = {
-        "====================== RELACAO DE ERROS E INCONCISTENCIAS =========", ""};
+    std::vector<std::string> log = {"====================== RELACAO DE ERROS E INCONCISTENCIAS =========", ""};
     for (int i = 1; i <= blocos; ++i) {
         const std::string numero = std::to_string(100 + i);
         log.push_back("====================== PROBLEMA ===================================");
@@ -14,9 +13,7 @@ std::vector<std::string> LogDeErros(int blocos)
         log.push_back("");
     }
     const std::string igual(67, '=');
-    log.insert(log.end(), {igual,
-                           "FORAM ENCONTRADOS " + std::to_string(blocos) +
-                               " ERROS NA GERACAO DOS ARQUIVOS",
-                           igual});
+    log.insert(log.end(),
+               {igual, "FORAM ENCONTRADOS " + std::to_string(blocos) + " ERROS NA GERACAO DOS ARQUIVOS", igual});
     return log;
 }

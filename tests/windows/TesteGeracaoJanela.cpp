@@ -24,9 +24,9 @@
 namespace {
 
 const QString NOMES[4] = {QStringLiteral("ARQ_4.9.3_3_CENTRO_CUSTO_DESPESA.txt"),
-                           QStringLiteral("ARQ_4.1.1_3_LANC_DIARIO_GERAL.txt"),
-                           QStringLiteral("ARQ_4.1.2_3_SALDO_MESAL_DIARIO_GERAL.txt"),
-                           QStringLiteral("ARQ_4.9.2_3_PLANO_DIARIO_GERAL.txt")};
+                          QStringLiteral("ARQ_4.1.1_3_LANC_DIARIO_GERAL.txt"),
+                          QStringLiteral("ARQ_4.1.2_3_SALDO_MESAL_DIARIO_GERAL.txt"),
+                          QStringLiteral("ARQ_4.9.2_3_PLANO_DIARIO_GERAL.txt")};
 
 struct GeracaoJanela : ::testing::Test {
     void SetUp() override
@@ -66,7 +66,7 @@ struct GeracaoJanela : ::testing::Test {
     std::string saida;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(GeracaoJanela, SemMesEscolhidoSoAvisa)
 {
@@ -83,7 +83,7 @@ TEST_F(GeracaoJanela, SemMesEscolhidoSoAvisa)
 
 TEST_F(GeracaoJanela, AnoInteiroSemProblemasTerminaComSucesso)
 {
-    j().cbMesRef->setCurrentIndex(0);   // TODOS
+    j().cbMesRef->setCurrentIndex(0); // TODOS
     // Everything the window shows in the middle of the run, seen from its own event loop.
     bool botaoDesligadoDurante = false;
     bool aguardeVisto = false;
@@ -97,7 +97,8 @@ TEST_F(GeracaoJanela, AnoInteiroSemProblemasTerminaComSucesso)
         if (frmAguardeVista && frmAguardeVista->isVisible()) {
             aguardeVisto = true;
             legendaAguarde = frmAguardeVista->lblCaption->text();
-            cursorDeEspera = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+            cursorDeEspera =
+                QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
         }
     });
     espiao.start();
@@ -135,7 +136,8 @@ TEST_F(GeracaoJanela, AnoInteiroSemProblemasTerminaComSucesso)
 
     // The choices were stored for the next start.
     EXPECT_EQ(LerIni(t->instalacao.arquivoParametros(), "SRP", "EMPRESA"), "3");
-    EXPECT_EQ(LerIni(t->instalacao.arquivoParametros(), "SRP", "NOME"), "FUNDO MUNICIPAL DE SA\xDA" "DE");
+    EXPECT_EQ(LerIni(t->instalacao.arquivoParametros(), "SRP", "NOME"), "FUNDO MUNICIPAL DE SA\xDA"
+                                                                        "DE");
     EXPECT_EQ(LerIni(t->instalacao.arquivoParametros(), "SRP", "REFERENCIA"), "TODOS");
     EXPECT_EQ(LerIni(t->instalacao.arquivoParametros(), "SRP", "CAMINHO"), saida);
 }
@@ -180,7 +182,7 @@ TEST_F(GeracaoJanela, ProblemasNosDadosTerminamComErroEMostramVisualizar)
 
 TEST_F(GeracaoJanela, MesSemLancamentosMostraSemDadosNoDiario)
 {
-    j().cbMesRef->setCurrentIndex(5);   // 05 - Maio: entity 3 moved nothing
+    j().cbMesRef->setCurrentIndex(5); // 05 - Maio: entity 3 moved nothing
     j().btnGeraArqClick();
     ASSERT_EQ(j().lstStatus->topLevelItemCount(), 4);
     ConferirLinhaGerada(0, 1);
@@ -302,7 +304,8 @@ TEST_F(GeracaoJanela, PastaAcentuadaEPastaForaDoWindows1252)
 {
     j().cbMesRef->setCurrentIndex(1);
     const std::string acentuada = saida + "Relat\xC3\xB3rios Mar\xC3\xA7o/";
-    const std::string polonesa = saida + "\xC5\x81\xC3\xB3" "d\xC5\xBA/";
+    const std::string polonesa = saida + "\xC5\x81\xC3\xB3"
+                                         "d\xC5\xBA/";
     std::filesystem::create_directories(acentuada);
     std::filesystem::create_directories(polonesa);
 
@@ -318,6 +321,7 @@ TEST_F(GeracaoJanela, PastaAcentuadaEPastaForaDoWindows1252)
     j().btnGeraArqClick();
     EXPECT_EQ(j().ultimoResultado(), ResultadoGeracao::EntradaInvalida);
     ASSERT_NE(t->iu.ultima(), nullptr);
-    EXPECT_TRUE(t->iu.ultima()->texto.contains(QStringLiteral("(U+0141, U+017A)"))) << t->iu.ultima()->texto.toStdString();
+    EXPECT_TRUE(t->iu.ultima()->texto.contains(QStringLiteral("(U+0141, U+017A)")))
+        << t->iu.ultima()->texto.toStdString();
     EXPECT_TRUE(std::filesystem::is_empty(polonesa));
 }

@@ -102,7 +102,7 @@ TEST(JanelaPrincipal, ArgumentoDesignAbreAJanelaDePacotesAntes)
         EXPECT_EQ(viuPacotes, caso.abre);
         if (caso.abre) {
             EXPECT_FALSE(principalVisivel);
-            EXPECT_EQ(Form1, nullptr);   // Escape closed it and it freed itself
+            EXPECT_EQ(Form1, nullptr); // Escape closed it and it freed itself
         } else {
             ASSERT_NE(Form1, nullptr);
             EXPECT_FALSE(Form1->isVisible());

@@ -46,7 +46,7 @@ struct PesquisaEmpresa : ::testing::Test {
     std::unique_ptr<JanelaTeste> t;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(PesquisaEmpresa, ListaPorNomeEOkLevaCodigoENome)
 {

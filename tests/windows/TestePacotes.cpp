@@ -33,7 +33,7 @@ QTreeWidgetItem* Filho(QTreeWidgetItem* item, const QString& texto)
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 TEST(JanelaPacotes, UmaRaizPorModuloComContainsERequires)
 {
@@ -88,10 +88,10 @@ TEST(JanelaPacotes, MarcasDasUnidades)
         UnidadeContida unidade;
         const char* texto;
     };
-    for (const Caso& c : {Caso{{"Proj", true, false, false}, "Proj ( Main Unit )"},
-                          Caso{{"Proj", true, false, true}, "Proj ( Main Unit Weak Unit )"},
-                          Caso{{"Pct", false, true, false}, "Pct ( Package Unit )"},
-                          Caso{{"Comum", false, false, false}, "Comum "}})
+    for (const Caso& c :
+         {Caso{{"Proj", true, false, false}, "Proj ( Main Unit )"},
+          Caso{{"Proj", true, false, true}, "Proj ( Main Unit Weak Unit )"},
+          Caso{{"Pct", false, true, false}, "Pct ( Package Unit )"}, Caso{{"Comum", false, false, false}, "Comum "}})
         EXPECT_EQ(TForm1::TextoUnidade(c.unidade), QString::fromUtf8(c.texto));
 }
 

@@ -39,7 +39,7 @@ int EsperarFim(pid_t pid, std::chrono::seconds limite)
     return -1;
 }
 
-}  // namespace
+} // namespace
 
 TEST(ProcessoGedra, AbreABaseETerminaAoPedidoDoSistema)
 {

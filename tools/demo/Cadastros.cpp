@@ -80,10 +80,8 @@ Valor textoOuNulo(const std::optional<std::string>& t)
 void gravarCliente(ConexaoBanco& conexao)
 {
     conexao.executar("INSERT INTO CADCLI (MEXER, CLNT1, ENDERE, CGC, BLOQBANCO) VALUES (?, ?, ?, ?, ?)",
-                     {Valor::texto(ANO_DEMO),
-                      Valor::texto(NomeClienteDemo()),
-                      Valor::texto(cp1252("PRAÇA DA MATRIZ, 100 - CENTRO")),
-                      Valor::texto("12.345.678/0001-95"),
+                     {Valor::texto(ANO_DEMO), Valor::texto(NomeClienteDemo()),
+                      Valor::texto(cp1252("PRAÇA DA MATRIZ, 100 - CENTRO")), Valor::texto("12.345.678/0001-95"),
                       Valor::texto("N")});
 }
 
@@ -96,8 +94,7 @@ void gravarEntidades(ConexaoBanco& conexao)
 
 void gravarCentros(ConexaoBanco& conexao)
 {
-    Comando inserir =
-        conexao.preparar("INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGONOME) VALUES (?, ?, ?)");
+    Comando inserir = conexao.preparar("INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGONOME) VALUES (?, ?, ?)");
     for (const auto& c : CentrosCustoDemo())
         inserir.executar({Valor::texto(c.grupo), Valor::texto(c.codigo), Valor::texto(c.nome)});
 }

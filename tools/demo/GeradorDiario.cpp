@@ -8,7 +8,7 @@
 namespace {
 
 constexpr int ANO = 2008;
-constexpr int DIAS_NO_ANO = 366;   // a leap year
+constexpr int DIAS_NO_ANO = 366; // a leap year
 
 // Share of entries, in a thousand, that carry these realistic gaps.
 constexpr int POR_MIL_SEM_EMPRESA = 8;
@@ -17,16 +17,19 @@ constexpr int POR_MIL_SEM_DESCRICAO = 25;
 
 const long PRIMEIRO_DIA = Data{ANO, 1, 1}.diasDesdeEpoca();
 
-Data dataDoDia(int dia) { return Data::deDiasDesdeEpoca(PRIMEIRO_DIA + dia); }
+Data dataDoDia(int dia)
+{
+    return Data::deDiasDesdeEpoca(PRIMEIRO_DIA + dia);
+}
 
 // Weekends and the national holidays of the year, when the offices are closed.
 bool diaSemExpediente(int dia)
 {
-    const long semana = (PRIMEIRO_DIA + dia + 4) % 7;   // 1 January 1970 was a Thursday; 0 is Sunday
+    const long semana = (PRIMEIRO_DIA + dia + 4) % 7; // 1 January 1970 was a Thursday; 0 is Sunday
     if (semana == 0 || semana == 6)
         return true;
-    static const Data feriados[] = {{ANO, 1, 1},  {ANO, 2, 4},   {ANO, 2, 5},   {ANO, 3, 21},
-                                    {ANO, 4, 21}, {ANO, 5, 1},   {ANO, 5, 22},  {ANO, 9, 7},
+    static const Data feriados[] = {{ANO, 1, 1},   {ANO, 2, 4},  {ANO, 2, 5},   {ANO, 3, 21},
+                                    {ANO, 4, 21},  {ANO, 5, 1},  {ANO, 5, 22},  {ANO, 9, 7},
                                     {ANO, 10, 12}, {ANO, 11, 2}, {ANO, 11, 15}, {ANO, 12, 25}};
     const Data d = dataDoDia(dia);
     for (const Data& f : feriados)
@@ -48,9 +51,9 @@ std::string maiusculas(std::string t)
 
 const std::vector<std::string>& nomesMeses()
 {
-    static const std::vector<std::string> meses = {
-        "JANEIRO", "FEVEREIRO", cp1252("MARÇO"), "ABRIL", "MAIO", "JUNHO",
-        "JULHO", "AGOSTO", "SETEMBRO", "OUTUBRO", "NOVEMBRO", "DEZEMBRO"};
+    static const std::vector<std::string> meses = {"JANEIRO",  "FEVEREIRO", cp1252("MARÇO"), "ABRIL",
+                                                   "MAIO",     "JUNHO",     "JULHO",         "AGOSTO",
+                                                   "SETEMBRO", "OUTUBRO",   "NOVEMBRO",      "DEZEMBRO"};
     return meses;
 }
 
@@ -70,7 +73,8 @@ struct GeradorDiario::Lancamento {
 };
 
 GeradorDiario::GeradorDiario(int64_t linhas, uint64_t semente)
-    : sorteio_(semente), modelos_(ModelosLancamento())
+    : sorteio_(semente)
+    , modelos_(ModelosLancamento())
 {
     if (linhas < 0 || linhas == 1)
         throw std::invalid_argument("o número de linhas deve ser 0 ou pelo menos 2");
@@ -123,10 +127,8 @@ void GeradorDiario::planejar(int64_t linhas)
 int GeradorDiario::sortearDia(RegraData regra)
 {
     switch (regra) {
-    case RegraData::Abertura:
-        return 0;
-    case RegraData::Encerramento:
-        return DIAS_NO_ANO - 1;
+    case RegraData::Abertura: return 0;
+    case RegraData::Encerramento: return DIAS_NO_ANO - 1;
     case RegraData::FimDeMes: {
         const int mes = static_cast<int>(sorteio_.abaixoDe(12)) + 1;
         const Data primeiroSeguinte = mes == 12 ? Data{ANO + 1, 1, 1} : Data{ANO, mes + 1, 1};
@@ -135,8 +137,7 @@ int GeradorDiario::sortearDia(RegraData regra)
             --dia;
         return dia;
     }
-    case RegraData::DiaUtil:
-        break;
+    case RegraData::DiaUtil: break;
     }
     int dia;
     do

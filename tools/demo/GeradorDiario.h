@@ -15,12 +15,12 @@
 struct LinhaDiario {
     Data data;
     const std::string* balco = nullptr;
-    const CentroCustoDemo* centro = nullptr;   // null: a line without cost centre
+    const CentroCustoDemo* centro = nullptr; // null: a line without cost centre
     Moeda debito;
     Moeda credito;
     int64_t sequencia = 0;
     int ie = 0;
-    const std::string* discri = nullptr;       // null: a null description
+    const std::string* discri = nullptr; // null: a null description
     int empresa = 0;
     bool empresaNula = false;
 };
@@ -50,8 +50,8 @@ private:
     std::vector<int> pesosModelos_;
     std::vector<int> pesosEntidades_;
     std::vector<std::vector<const CentroCustoDemo*>> centrosPorEntidade_;
-    std::vector<std::string> nomesCentros_;   // cost-centre names in capitals, by position
-    std::vector<uint64_t> plano_;             // day << 40 | order << 8 | model: sorts by day, then order
+    std::vector<std::string> nomesCentros_; // cost-centre names in capitals, by position
+    std::vector<uint64_t> plano_;           // day << 40 | order << 8 | model: sorts by day, then order
     std::string descricao_;
     std::string vazia_;
     std::string brancos_;

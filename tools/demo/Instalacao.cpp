@@ -37,13 +37,19 @@ InstalacaoDemo::InstalacaoDemo(const fs::path& pasta)
     if (!pasta_.has_filename() && pasta_ != pasta_.root_path())
         pasta_ = pasta_.parent_path();
     if (pasta_.string().find('\\') != std::string::npos)
-        throw std::invalid_argument("a pasta não pode conter barra invertida (\\), que o Murt.ini usa como separador: " +
-                                    pasta_.string());
+        throw std::invalid_argument(
+            "a pasta não pode conter barra invertida (\\), que o Murt.ini usa como separador: " + pasta_.string());
 }
 
-fs::path InstalacaoDemo::pastaAno() const { return pasta_ / (std::string("ARQ") + ANO_DEMO); }
+fs::path InstalacaoDemo::pastaAno() const
+{
+    return pasta_ / (std::string("ARQ") + ANO_DEMO);
+}
 
-fs::path InstalacaoDemo::banco() const { return pastaAno() / (std::string("MURT") + ANO_DEMO + ".FDB"); }
+fs::path InstalacaoDemo::banco() const
+{
+    return pastaAno() / (std::string("MURT") + ANO_DEMO + ".FDB");
+}
 
 std::string InstalacaoDemo::caminhoResolvedor() const
 {
@@ -61,9 +67,10 @@ int64_t InstalacaoDemo::criarBanco(int64_t linhas, uint64_t semente) const
     std::error_code erro;
     fs::create_directories(pastaAno(), erro);
     if (erro)
-        throw std::runtime_error("Não é possível criar o diretório: " + pastaAno().string() + " (" + erro.message() + ")");
+        throw std::runtime_error("Não é possível criar o diretório: " + pastaAno().string() + " (" + erro.message() +
+                                 ")");
     const fs::path provisorio = banco().string() + ".criando";
-    fs::remove(provisorio);   // left by an interrupted run
+    fs::remove(provisorio); // left by an interrupted run
 
     ParametrosConexao p;
     p.DataBase = provisorio.string();
@@ -95,10 +102,6 @@ void InstalacaoDemo::gravarMurtIni() const
 {
     // Local mode: no server, the system's client library; the resolver turns the
     // backslashes of the base folder back into "/" on this workstation.
-    gravarInteiro(pasta_ / "Murt.ini",
-                  std::string("[MURT]\r\n") +
-                      "Ano=" + ANO_DEMO + "\r\n" +
-                      "Servidor=\r\n" +
-                      "Caminho_Base_Dados=" + caminhoResolvedor() + "\r\n" +
-                      "DLL=\r\n");
+    gravarInteiro(pasta_ / "Murt.ini", std::string("[MURT]\r\n") + "Ano=" + ANO_DEMO + "\r\n" + "Servidor=\r\n" +
+                                           "Caminho_Base_Dados=" + caminhoResolvedor() + "\r\n" + "DLL=\r\n");
 }

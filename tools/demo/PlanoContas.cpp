@@ -9,7 +9,7 @@ namespace {
 
 struct Linha {
     const char* balco;
-    const char* titulo;   // UTF-8; nullptr for the account without title
+    const char* titulo; // UTF-8; nullptr for the account without title
 };
 
 // Natures follow the first digit, except on the equity accounts, which can close on
@@ -116,7 +116,7 @@ const Linha PLANO[] = {
     {"333104", "MATERIAL DE LIMPEZA E PRODUTOS DE HIGIENIZAÇÃO"},
     {"333105", "MATERIAL FARMACOLÓGICO"},
     {"333106", "MATERIAL PARA MANUTENÇÃO DE BENS IMÓVEIS"},
-    {"333107", "..."},   // opened in a hurry: a title of points only
+    {"333107", "..."}, // opened in a hurry: a title of points only
     {"333200", "OUTROS SERVIÇOS DE TERCEIROS - PESSOA FÍSICA"},
     {"333201", "SERVIÇOS TÉCNICOS PROFISSIONAIS"},
     {"333202", "DIÁRIAS - CIVIL"},
@@ -127,7 +127,7 @@ const Linha PLANO[] = {
     {"333304", "LOCAÇÃO DE IMÓVEIS"},
     {"333305", "MANUTENÇÃO E CONSERVAÇÃO DE VEÍCULOS"},
     {"333306", "SERVIÇOS DE PROCESSAMENTO DE DADOS"},
-    {"333307", nullptr},   // and one never given a title
+    {"333307", nullptr}, // and one never given a title
     {"333400", "TRANSFERÊNCIAS A INSTITUIÇÕES PRIVADAS"},
     {"333401", "CONTRIBUIÇÕES A ENTIDADES SEM FINS LUCRATIVOS"},
     {"333402", "AUXÍLIO FINANCEIRO A ESTUDANTES"},
@@ -264,9 +264,8 @@ std::vector<ContaDemo> montar()
 {
     std::vector<ContaDemo> plano;
     for (const auto& l : PLANO)
-        plano.push_back({l.balco,
-                         l.titulo ? std::optional<std::string>(cp1252(l.titulo)) : std::nullopt,
-                         natureza(l.balco)});
+        plano.push_back(
+            {l.balco, l.titulo ? std::optional<std::string>(cp1252(l.titulo)) : std::nullopt, natureza(l.balco)});
     conferirNiveis(plano);
     return plano;
 }

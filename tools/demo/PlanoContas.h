@@ -6,9 +6,9 @@
 
 // One account of the demo chart, texts already in Windows-1252.
 struct ContaDemo {
-    std::string balco;                   // six digits
-    std::optional<std::string> titulo;   // no value: a null title, kept as a realistic flaw
-    std::string natureza;                // "D", "C" or empty
+    std::string balco;                 // six digits
+    std::optional<std::string> titulo; // no value: a null title, kept as a realistic flaw
+    std::string natureza;              // "D", "C" or empty
 
     bool sintetica() const { return balco.ends_with("00"); }
 };

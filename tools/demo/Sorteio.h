@@ -9,7 +9,10 @@
 // not) are written here.
 class Sorteio {
 public:
-    explicit Sorteio(uint64_t semente) : gerador_(semente) {}
+    explicit Sorteio(uint64_t semente)
+        : gerador_(semente)
+    {
+    }
 
     // Uniform in [0, n); n > 0.
     uint64_t abaixoDe(uint64_t n);
@@ -21,7 +24,10 @@ public:
     std::size_t ponderado(const std::vector<int>& pesos);
 
     template <class T>
-    const T& um(const std::vector<T>& itens) { return itens[abaixoDe(itens.size())]; }
+    const T& um(const std::vector<T>& itens)
+    {
+        return itens[abaixoDe(itens.size())];
+    }
 
 private:
     std::mt19937_64 gerador_;
