@@ -1,12 +1,14 @@
 #include "relatorio/PinturaRelatorio.h"
 
 #include <cmath>
+#include <stdexcept>
 
 #include <QFontMetricsF>
 
 #include "relatorio/FontesRelatorio.h"
 #include "relatorio/GeometriaRelatorio.h"
 #include "relatorio/PaginacaoRelatorio.h"
+#include "relatorio/RelatorioErros.h"
 #include "relatorio/TextoQt.h"
 
 namespace G = GeometriaRelatorio;
@@ -60,4 +62,23 @@ QFont FonteDetalheAjustada(const QPaintDevice& dispositivo, const Escala& e)
     if (necessario > disponivel)
         fonte.setStretch(static_cast<int>(std::floor(100.0 * disponivel / necessario)));
     return fonte;
+}
+
+void PintarPaginas(QPagedPaintDevice& dispositivo, const CabecalhoRelatorio& cabecalho, const QString& titulo,
+                   int totalPaginas,
+                   const std::function<void(QPainter&, const Escala&, const QFont& detalhe, int pagina)>& pintarPagina)
+{
+    ConfigurarPagina(dispositivo);
+    QPainter pintor;
+    if (!pintor.begin(&dispositivo))
+        throw std::runtime_error("N\xE3o foi poss\xEDvel iniciar a impress\xE3o do relat\xF3rio.");
+    const Escala escala(dispositivo);
+    const QFont detalhe = FonteDetalheAjustada(dispositivo, escala);
+    for (int i = 0; i < totalPaginas; ++i) {
+        if (i > 0)
+            dispositivo.newPage();
+        PintarCabecalho(pintor, escala, cabecalho, titulo, i + 1, totalPaginas);
+        pintarPagina(pintor, escala, detalhe, i);
+    }
+    pintor.end();
 }

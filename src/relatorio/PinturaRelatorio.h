@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
+
 #include <QFont>
+#include <QPagedPaintDevice>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QString>
@@ -35,3 +38,10 @@ void PintarCabecalho(QPainter& pintor, const Escala& e, const CabecalhoRelatorio
 // The detail font, narrowed where the machine's face runs wider than the Courier pitch
 // the page layout counts on, so a full line still fits in the band.
 QFont FonteDetalheAjustada(const QPaintDevice& dispositivo, const Escala& e);
+
+// Paints the pages of a report on an A4 device: the page set up, the header band with
+// `titulo` on each page, then `pintarPagina` (0-based page) for the detail. Throws
+// std::runtime_error when the device cannot be painted on.
+void PintarPaginas(QPagedPaintDevice& dispositivo, const CabecalhoRelatorio& cabecalho, const QString& titulo,
+                   int totalPaginas,
+                   const std::function<void(QPainter&, const Escala&, const QFont& detalhe, int pagina)>& pintarPagina);

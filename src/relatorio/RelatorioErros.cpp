@@ -37,21 +37,11 @@ RelatorioErros::RelatorioErros(CabecalhoRelatorio cabecalho, const std::vector<s
 
 void RelatorioErros::pintar(QPagedPaintDevice& dispositivo) const
 {
-    ConfigurarPagina(dispositivo);
-    QPainter pintor;
-    if (!pintor.begin(&dispositivo))
-        throw std::runtime_error("N\xE3o foi poss\xEDvel iniciar a impress\xE3o do relat\xF3rio.");
-    const Escala escala(dispositivo);
-    const QFont detalhe = FonteDetalheAjustada(dispositivo, escala);
-    const int total = static_cast<int>(paginas_.size());
-    for (int i = 0; i < total; ++i) {
-        if (i > 0)
-            dispositivo.newPage();
-        PintarCabecalho(pintor, escala, cabecalho_, QStringLiteral("RELATORIO DE ERROS EXPORTAÇÃO GEDRA"), i + 1,
-                        total);
-        PintarDetalhe(pintor, escala, detalhe, paginas_[static_cast<std::size_t>(i)]);
-    }
-    pintor.end();
+    PintarPaginas(dispositivo, cabecalho_, QStringLiteral("RELATORIO DE ERROS EXPORTAÇÃO GEDRA"),
+                  static_cast<int>(paginas_.size()),
+                  [this](QPainter& pintor, const Escala& escala, const QFont& detalhe, int pagina) {
+                      PintarDetalhe(pintor, escala, detalhe, paginas_[static_cast<std::size_t>(pagina)]);
+                  });
 }
 
 void ConfigurarPagina(QPagedPaintDevice& dispositivo)

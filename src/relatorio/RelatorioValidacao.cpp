@@ -320,22 +320,12 @@ RelatorioValidacao::RelatorioValidacao(CabecalhoRelatorio cabecalho, std::vector
 
 void RelatorioValidacao::pintar(QPagedPaintDevice& dispositivo) const
 {
-    ConfigurarPagina(dispositivo);
-    QPainter pintor;
-    if (!pintor.begin(&dispositivo))
-        throw std::runtime_error("N\xE3o foi poss\xEDvel iniciar a impress\xE3o do relat\xF3rio.");
-    const Escala escala(dispositivo);
-    const QFont detalhe = FonteDetalheAjustada(dispositivo, escala);
-    const int total = static_cast<int>(paginas_.size());
-    for (int i = 0; i < total; ++i) {
-        if (i > 0)
-            dispositivo.newPage();
-        PintarCabecalho(pintor, escala, cabecalho_, QStringLiteral("RELATÓRIO DE VALIDAÇÃO DOS ARQUIVOS DIGITAIS"),
-                        i + 1, total);
-        for (const ElementoValidacao& el : paginas_[static_cast<std::size_t>(i)])
-            PintarElemento(pintor, escala, detalhe, el, resultados_[el.conjunto]);
-    }
-    pintor.end();
+    PintarPaginas(dispositivo, cabecalho_, QStringLiteral("RELATÓRIO DE VALIDAÇÃO DOS ARQUIVOS DIGITAIS"),
+                  static_cast<int>(paginas_.size()),
+                  [this](QPainter& pintor, const Escala& escala, const QFont& detalhe, int pagina) {
+                      for (const ElementoValidacao& el : paginas_[static_cast<std::size_t>(pagina)])
+                          PintarElemento(pintor, escala, detalhe, el, resultados_[el.conjunto]);
+                  });
 }
 
 void GravarRelatorioValidacaoPdf(const std::string& caminhoPdf, const CabecalhoRelatorio& cabecalho,
