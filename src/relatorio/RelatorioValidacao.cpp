@@ -238,12 +238,7 @@ void PintarTotais(QPainter& p, const Escala& e, const ElementoValidacao& el, con
     const auto valor = [](std::int64_t c) { return ParaQString(Centavos(c)); };
     for (int m = 0; m < 12; ++m) {
         const TotaisMes& t = r.totais.meses[m];
-        ano.registrosDiario += t.registrosDiario;
-        ano.debitosDiario += t.debitosDiario;
-        ano.creditosDiario += t.creditosDiario;
-        ano.registrosSaldos += t.registrosSaldos;
-        ano.debitosSaldos += t.debitosSaldos;
-        ano.creditosSaldos += t.creditosSaldos;
+        ano += t;
         const QString textos[7] = {QString::fromUtf8(MESES[m]) +
                                        (MesDivergente(t) ? QStringLiteral(" (!)") : QString()),
                                    QString::number(t.registrosDiario),

@@ -566,6 +566,17 @@ private:
 
 } // namespace
 
+TotaisMes& TotaisMes::operator+=(const TotaisMes& outro)
+{
+    debitosDiario += outro.debitosDiario;
+    creditosDiario += outro.creditosDiario;
+    debitosSaldos += outro.debitosSaldos;
+    creditosSaldos += outro.creditosSaldos;
+    registrosDiario += outro.registrosDiario;
+    registrosSaldos += outro.registrosSaldos;
+    return *this;
+}
+
 bool MesDivergente(const TotaisMes& mes)
 {
     return std::llabs(mes.debitosDiario - mes.debitosSaldos) > mes.registrosDiario ||

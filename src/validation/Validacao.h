@@ -44,6 +44,8 @@ struct TotaisMes {
     std::int64_t creditosSaldos = 0;
     long long registrosDiario = 0;
     long long registrosSaldos = 0;
+
+    TotaisMes& operator+=(const TotaisMes& outro);
 };
 
 // The journal's totals of a month against the balances file's, allowing one cent of

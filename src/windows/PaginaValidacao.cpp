@@ -272,12 +272,7 @@ void TPaginaValidacao::preencherTotais(const ResultadoValidacao& r)
     };
     for (int m = 0; m < 12; ++m) {
         const TotaisMes& t = r.totais.meses[m];
-        ano.registrosDiario += t.registrosDiario;
-        ano.debitosDiario += t.debitosDiario;
-        ano.creditosDiario += t.creditosDiario;
-        ano.registrosSaldos += t.registrosSaldos;
-        ano.debitosSaldos += t.debitosSaldos;
-        ano.creditosSaldos += t.creditosSaldos;
+        ano += t;
         linha(m, QString::fromUtf8(MESES[m]), t, MesDivergente(t));
     }
     linha(12, QStringLiteral("Ano"), ano, false);
