@@ -423,7 +423,10 @@ void TGeracao::MostrarFalha(const std::exception& e)
     }
     const auto* erroBanco = dynamic_cast<const ErroBanco*>(&e);
     std::string mensagem = texto;
-    if (erroBanco && erroBanco->conexaoPerdida())
+    // A server that refuses a new attachment in the middle of a run (the work table's own
+    // attachment, opened beside the first files) has gone away as surely as one that
+    // drops an open connection.
+    if (erroBanco && erroBanco->servidorSemResposta())
         mensagem = CONEXAO_PERDIDA + texto;
     else if (erroBanco && !erroBanco->causa().empty())
         mensagem = erroBanco->causa() + "\r\r" + texto;
