@@ -299,6 +299,26 @@ void PreenchimentoTabelaTrabalho::executar()
 namespace {
 
 // The rows that one daily sum stands for, and their sums.
+const char* const SQL_INSERE_TRABALHO =
+    "INSERT INTO GEDRA_CONDIA (UG, DATAE, BALCO, CREDI, DEBIT) VALUES (?, ?, ?, ?, ?)";
+
+// The columns of the work table's movements (SqlTabelaTrabalho), found once per read.
+struct ColunasMovimento {
+    explicit ColunasMovimento(const Colunas& col)
+        : ug(col.indiceObrigatorio("UG"))
+        , data(col.indiceObrigatorio("DATAE"))
+        , balco(col.indiceObrigatorio("BALCO"))
+        , credito(col.indiceObrigatorio("CREDI"))
+        , debito(col.indiceObrigatorio("DEBIT"))
+    {
+    }
+    int ug;
+    int data;
+    int balco;
+    int credito;
+    int debito;
+};
+
 struct SomaDiaria {
     __int128 credito = 0;
     __int128 debito = 0;
@@ -348,19 +368,14 @@ void SomarTabelaTrabalho(ConexaoBanco& Conexao, const std::string& filtro, const
     }
 
     Cursor cursor = Conexao.abrirCursor(SqlTabelaTrabalho(filtro, dataIni, dataFim));
-    const Colunas& col = cursor.colunas();
-    const int cUg = col.indiceObrigatorio("UG");
-    const int cData = col.indiceObrigatorio("DATAE");
-    const int cBalco = col.indiceObrigatorio("BALCO");
-    const int cCredito = col.indiceObrigatorio("CREDI");
-    const int cDebito = col.indiceObrigatorio("DEBIT");
+    const ColunasMovimento c(cursor.colunas());
     std::map<ChaveDiaria, SomaDiaria> somas;
     while (cursor.proximo()) {
         const Registro& r = cursor.atual();
-        const Moeda origemCredito = r[cCredito].comoMoeda(), origemDebito = r[cDebito].comoMoeda();
+        const Moeda origemCredito = r[c.credito].comoMoeda(), origemDebito = r[c.debito].comoMoeda();
         const Moeda zero;
         SomaDiaria& s =
-            somas[ChaveDiaria{r[cUg].comoInteiro(), r[cData].comoData().diasDesdeEpoca(), r[cBalco].comoTexto()}];
+            somas[ChaveDiaria{r[c.ug].comoInteiro(), r[c.data].comoData().diasDesdeEpoca(), r[c.balco].comoTexto()}];
         s.credito +=
             static_cast<__int128>(std::max(origemCredito, zero).escalado()) + std::max(-origemDebito, zero).escalado();
         s.debito +=
@@ -368,8 +383,7 @@ void SomarTabelaTrabalho(ConexaoBanco& Conexao, const std::string& filtro, const
         ++s.linhas;
     }
 
-    Comando inserir =
-        Conexao.preparar("INSERT INTO GEDRA_CONDIA (UG, DATAE, BALCO, CREDI, DEBIT) VALUES (?, ?, ?, ?, ?)");
+    Comando inserir = Conexao.preparar(SQL_INSERE_TRABALHO);
     long long recusados = 0;
     std::string primeiraMensagem;
     for (const auto& [chave, s] : somas) {
@@ -390,25 +404,19 @@ void SomarTabelaTrabalho(ConexaoBanco& Conexao, const std::string& filtro, const
 void CopiarTabelaTrabalhoLinhaALinha(ConexaoBanco& Conexao, const std::string& filtro, const std::string& dataIni,
                                      const std::string& dataFim)
 {
-    Comando inserir =
-        Conexao.preparar("INSERT INTO GEDRA_CONDIA (UG, DATAE, BALCO, CREDI, DEBIT) VALUES (?, ?, ?, ?, ?)");
+    Comando inserir = Conexao.preparar(SQL_INSERE_TRABALHO);
     Cursor cursor = Conexao.abrirCursor(SqlTabelaTrabalho(filtro, dataIni, dataFim));
-    const Colunas& col = cursor.colunas();
-    const int cUg = col.indiceObrigatorio("UG");
-    const int cData = col.indiceObrigatorio("DATAE");
-    const int cBalco = col.indiceObrigatorio("BALCO");
-    const int cCredito = col.indiceObrigatorio("CREDI");
-    const int cDebito = col.indiceObrigatorio("DEBIT");
+    const ColunasMovimento c(cursor.colunas());
 
     int recusados = 0;
     std::string primeiraMensagem;
     while (cursor.proximo()) {
         const Registro& r = cursor.atual();
         Moeda credito, debito;
-        MoverSinais(r[cCredito].comoMoeda(), r[cDebito].comoMoeda(), credito, debito);
+        MoverSinais(r[c.credito].comoMoeda(), r[c.debito].comoMoeda(), credito, debito);
         try {
             inserir.executar(
-                {r[cUg], r[cData], r[cBalco], Valor::duplo(credito.comoDuplo()), Valor::duplo(debito.comoDuplo())});
+                {r[c.ug], r[c.data], r[c.balco], Valor::duplo(credito.comoDuplo()), Valor::duplo(debito.comoDuplo())});
         } catch (const ErroBanco& e) {
             if (recusados++ == 0)
                 primeiraMensagem = e.what();
