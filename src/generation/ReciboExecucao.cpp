@@ -1,8 +1,10 @@
 #include "generation/ReciboExecucao.h"
 
 #include "db/ConexaoBanco.h"
+#include "format/Texto1252.h"
 #include "settings/Caminhos.h"
 #include "settings/Conexao.h"
+#include "settings/Configuracao.h"
 
 OrigemRecibo OrigemDaExecucao(ConexaoBanco& Conexao, const EntradaGeracao& entrada, const std::string& operador)
 {
@@ -23,7 +25,12 @@ OrigemRecibo OrigemDaExecucao(ConexaoBanco& Conexao, const EntradaGeracao& entra
     } else if (entrada.empresa.empty()) {
         origem.nomeEmpresa = "Consolidado (todas as entidades)";
     }
+    // As the operator knows it: a local file by its path on this workstation, a server's
+    // database by the resolver text.
     origem.banco = PEGA_CAMINHO("B") + NomeArquivoBanco();
+    const auto pasta = LocalizarPastaConfiguracao();
+    if (pasta && LerIni(*pasta + "/Murt.ini", "MURT", "Servidor").empty())
+        origem.banco = Cp1252DeUtf8(CaminhoLocal(origem.banco));
     origem.versao = GEDRA_VERSAO;
     origem.operador = operador;
     origem.dataHora = DataHoraAgora();

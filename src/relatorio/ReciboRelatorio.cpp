@@ -100,14 +100,14 @@ void PintarRecibo(QPainter& p, const Escala& e, double topo, const Recibo& recib
     Campo(p, e, x + 2 * terco, y, terco, QStringLiteral("Data e hora"), Ou(o.dataHora));
     y += LINHA + 2;
 
-    // Name, records, bytes, SHA-256.
-    const double colunas[] = {38, 20, 22, largura - 6 - 80};
+    // Name, records, bytes, SHA-256 (its 64 digits in a small fixed pitch, whole).
+    const double colunas[] = {66, 16, 14, largura - 6 - 96};
     const auto linha = [&](double yy, const QString(&textos)[4], bool cabecalho) {
         double xx = x;
         for (int c = 0; c < 4; ++c) {
-            p.setFont(c == 3 && !cabecalho ? Fonte(6.8, false, true) : Fonte(7.5, cabecalho));
+            p.setFont(c == 3 && !cabecalho ? Fonte(5.4, false, true) : Fonte(7.5, cabecalho));
             const Qt::Alignment alinhamento = (c == 1 || c == 2 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-            p.drawText(Caixa(e, xx + (c == 3 ? 3 : 0), yy, colunas[c] - (c == 3 ? 3 : 0), LINHA), alinhamento,
+            p.drawText(Caixa(e, xx + (c == 3 ? 2 : 0), yy, colunas[c] - (c == 3 ? 2 : 0), LINHA), alinhamento,
                        textos[c]);
             xx += colunas[c];
         }
