@@ -5,7 +5,7 @@ PACOTES=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-svg-dev libqt6svg6 libgl-dev
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
-  libsimpleini-dev libgtest-dev
+  libsimpleini-dev libgtest-dev libgcrypt20-dev libzip-dev
   xvfb xauth poppler-utils time fonts-liberation2
   clang libclang-rt-14-dev
   dpkg-dev help2man librsvg2-bin desktop-file-utils appstream lintian

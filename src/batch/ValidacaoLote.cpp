@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include <QGuiApplication>
@@ -11,13 +13,32 @@
 #include "format/Texto1252.h"
 #include "relatorio/RelatorioValidacao.h"
 #include "settings/Configuracao.h"
+#include "validation/PacoteEntrega.h"
 #include "validation/SaidaValidacao.h"
 #include "validation/Validacao.h"
 
-bool ValidarSaidaDoLote(const EntradaGeracao& entrada, const PedidoValidacaoLote& pedido,
-                        const CabecalhoRelatorio& cabecalho)
+namespace {
+
+std::string NomeBase(const std::string& caminho)
 {
-    const ResultadoValidacao r = ValidarConjunto(ConjuntoDaExecucao(CaminhoLocal(entrada.caminho), entrada.empresa));
+    return std::filesystem::path(caminho).filename().string();
+}
+
+void GravarLinhas(const std::string& caminho, const std::vector<std::string>& linhas)
+{
+    std::ofstream f(caminho, std::ios::binary | std::ios::trunc);
+    for (const std::string& l : linhas)
+        f << Utf8De1252(l) << '\n';
+    if (!f.flush())
+        throw std::runtime_error("N\xE3o foi poss\xEDvel gravar " + Cp1252DeUtf8(caminho));
+}
+
+} // namespace
+
+bool ValidarSaidaDoLote(const EntradaGeracao& entrada, const PedidoValidacaoLote& pedido,
+                        const CabecalhoRelatorio& cabecalho, const OrigemRecibo& origem)
+{
+    const ResultadoValidacao r = ValidarComRecibo(CaminhoLocal(entrada.caminho), entrada.empresa, origem);
     const std::string resumo = LinhaResumoConjunto(r);
     if (!pedido.silencioso)
         std::printf("%s\n", Utf8De1252(resumo).c_str());
@@ -34,7 +55,20 @@ bool ValidarSaidaDoLote(const EntradaGeracao& entrada, const PedidoValidacaoLote
             throw std::runtime_error("N\xE3o foi poss\xEDvel gravar a valida\xE7\xE3o em " +
                                      Cp1252DeUtf8(pedido.arquivoTexto));
     }
-    if (!pedido.arquivoPdf.empty()) {
+    const bool empacotar = !pedido.arquivoPacote.empty() && (r.entregavel() || pedido.mesmoComErros);
+    if (!pedido.arquivoPacote.empty() && !empacotar)
+        std::fprintf(stderr, "gedra-lote: %s\n",
+                     Utf8De1252("o conjunto tem erros na valida\xE7\xE3o e n\xE3o foi empacotado (use "
+                                "--mesmo-com-erros para empacotar assim mesmo)")
+                         .c_str());
+    std::optional<PastaTemporaria> temporaria;
+    std::string arquivoPdf = pedido.arquivoPdf;
+    if (empacotar) {
+        temporaria.emplace();
+        if (arquivoPdf.empty())
+            arquivoPdf = temporaria->caminho("relatorio_validacao.pdf");
+    }
+    if (!arquivoPdf.empty()) {
         // The PDF needs Qt Gui; without a screen the offscreen platform will do.
         std::unique_ptr<QGuiApplication> aplicacao;
         if (QCoreApplication::instance() == nullptr) {
@@ -45,7 +79,21 @@ bool ValidarSaidaDoLote(const EntradaGeracao& entrada, const PedidoValidacaoLote
             static char* argv[] = {nome, nullptr};
             aplicacao = std::make_unique<QGuiApplication>(argc, argv);
         }
-        GravarRelatorioValidacaoPdf(pedido.arquivoPdf, cabecalho, {r});
+        GravarRelatorioValidacaoPdf(arquivoPdf, cabecalho, {r});
+    }
+    if (empacotar) {
+        std::vector<ArquivoPacote> anexos{{arquivoPdf, NomeBase(arquivoPdf)}};
+        std::string log = pedido.arquivoLog;
+        if (log.empty()) {
+            log = temporaria->caminho("log_erros.txt");
+            GravarLinhas(log, pedido.logErros);
+        }
+        anexos.push_back({log, NomeBase(log)});
+        if (!pedido.arquivoRelatorioErros.empty())
+            anexos.push_back({pedido.arquivoRelatorioErros, NomeBase(pedido.arquivoRelatorioErros)});
+        GravarPacoteEntrega(pedido.arquivoPacote, r, anexos);
+        if (!pedido.silencioso)
+            std::printf("Pacote de entrega: %s\n", pedido.arquivoPacote.c_str());
     }
     return r.entregavel();
 }

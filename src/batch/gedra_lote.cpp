@@ -18,11 +18,13 @@
 #include "db/ConexaoBanco.h"
 #include "format/Texto1252.h"
 #include "generation/Geracao.h"
+#include "generation/ReciboExecucao.h"
 #include "linhacomando/LinhaComando.h"
 #include "relatorio/RelatorioPdf.h"
 #include "settings/Caminhos.h"
 #include "settings/Conexao.h"
 #include "settings/Configuracao.h"
+#include "validation/PacoteEntrega.h"
 
 namespace {
 
@@ -205,6 +207,12 @@ int main(int argc, char** argv)
     linha.adicionar({QStringLiteral("relatorio-validacao"),
                      QStringLiteral("grava o relat\u00F3rio da valida\u00E7\u00E3o em ARQUIVO.pdf"),
                      QStringLiteral("ARQUIVO.pdf")});
+    linha.adicionar({QStringLiteral("pacote"),
+                     QStringLiteral("grava em ARQUIVO.zip o pacote de entrega: os arquivos, o SHA256SUMS,\n"
+                                    "o relat\u00F3rio da valida\u00E7\u00E3o e o log de erros"),
+                     QStringLiteral("ARQUIVO.zip")});
+    linha.adicionar({QStringLiteral("mesmo-com-erros"),
+                     QStringLiteral("com --pacote, empacota mesmo quando a valida\u00E7\u00E3o acha erros")});
     linha.adicionar({{QStringLiteral("q"), QStringLiteral("silencioso")},
                      QStringLiteral("mostra s\u00F3 os erros: sem linhas de estado nem progresso")});
     if (const auto fim = linha.interpretar(argc, argv))
@@ -229,7 +237,13 @@ int main(int argc, char** argv)
         linha.diagnostico(*motivo);
         return 2;
     }
-    for (const char* opcao : {"log", "relatorio", "validacao", "relatorio-validacao"})
+    if (linha.tem(QStringLiteral("mesmo-com-erros")) && !linha.tem(QStringLiteral("pacote")))
+        return linha.erroUso(QStringLiteral("--mesmo-com-erros s\u00F3 vale com --pacote"));
+    if (linha.tem(QStringLiteral("pacote")) && !PacoteDisponivel()) {
+        linha.diagnostico(QStringLiteral("--pacote: ") + QString::fromUtf8(Utf8De1252(MotivoPacoteIndisponivel())));
+        return 2;
+    }
+    for (const char* opcao : {"log", "relatorio", "validacao", "relatorio-validacao", "pacote"})
         if (linha.tem(QString::fromLatin1(opcao)))
             if (const auto motivo = LinhaComando::ImpedimentoArquivo(linha.valor(QString::fromLatin1(opcao)))) {
                 linha.diagnostico(QStringLiteral("--%1 ").arg(QString::fromLatin1(opcao)) + *motivo);
@@ -242,6 +256,7 @@ int main(int argc, char** argv)
     const std::string arquivoValidacao = QFile::encodeName(linha.valor(QStringLiteral("validacao"))).toStdString();
     const std::string arquivoRelatorioValidacao =
         QFile::encodeName(linha.valor(QStringLiteral("relatorio-validacao"))).toStdString();
+    const std::string arquivoPacote = QFile::encodeName(linha.valor(QStringLiteral("pacote"))).toStdString();
 
     std::string destinoErros = "veja o log (--log) ou o relat\xF3rio (--relatorio)";
     if (!arquivoLog.empty() || !arquivoRelatorio.empty())
@@ -281,9 +296,17 @@ int main(int argc, char** argv)
                 // The set just written, checked as the authority would check it; the
                 // findings stay apart from the run's error log.
                 if (saida <= 1) {
-                    const PedidoValidacaoLote pedido{arquivoValidacao, arquivoRelatorioValidacao,
-                                                     linha.tem(QStringLiteral("silencioso"))};
-                    if (!ValidarSaidaDoLote(entrada, pedido, CabecalhoDoCliente(cliente, entrada.Exercicio)))
+                    PedidoValidacaoLote pedido;
+                    pedido.arquivoTexto = arquivoValidacao;
+                    pedido.arquivoPdf = arquivoRelatorioValidacao;
+                    pedido.silencioso = linha.tem(QStringLiteral("silencioso"));
+                    pedido.arquivoPacote = arquivoPacote;
+                    pedido.mesmoComErros = linha.tem(QStringLiteral("mesmo-com-erros"));
+                    pedido.logErros = relator.log;
+                    pedido.arquivoLog = arquivoLog;
+                    pedido.arquivoRelatorioErros = arquivoRelatorio;
+                    if (!ValidarSaidaDoLote(entrada, pedido, CabecalhoDoCliente(cliente, entrada.Exercicio),
+                                            OrigemDaExecucao(Conexao, entrada, OperadorDoSistema())))
                         saida = 1;
                 }
             }

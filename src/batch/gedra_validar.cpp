@@ -17,6 +17,7 @@
 #include "linhacomando/LinhaComando.h"
 #include "relatorio/RelatorioValidacao.h"
 #include "validation/JsonValidacao.h"
+#include "validation/Recibo.h"
 #include "validation/SaidaValidacao.h"
 #include "validation/Validacao.h"
 
@@ -159,7 +160,17 @@ int main(int argc, char** argv)
         }
         for (const ConjuntoArquivos& conjunto : conjuntos) {
             resultados.push_back(ValidarConjunto(conjunto, anoInformado));
-            const ResultadoValidacao& r = resultados.back();
+            ResultadoValidacao& r = resultados.back();
+            // Files alone tell no database, period or entity name: the receipt says what
+            // they are now, and the SHA256SUMS beside them whether they changed since.
+            OrigemRecibo origem;
+            origem.exercicio = r.ano != 0 ? std::to_string(r.ano) : std::string();
+            origem.empresa = conjunto.empresa;
+            origem.versao = GEDRA_VERSAO;
+            origem.operador = OperadorDoSistema();
+            origem.dataHora = DataHoraAgora();
+            r.recibo = ReciboDoConjunto(r, std::move(origem));
+            ConferirManifesto(r, pasta);
             for (const std::string& achado : LinhasDiagnostico(r))
                 std::printf("%s\n", Utf8De1252(achado).c_str());
             std::printf("%s\n", Utf8De1252(LinhaResumoConjunto(r)).c_str());

@@ -10,6 +10,7 @@
 #include "relatorio/GraficoMensal.h"
 #include "relatorio/PaginacaoRelatorio.h"
 #include "relatorio/PinturaRelatorio.h"
+#include "relatorio/ReciboRelatorio.h"
 #include "relatorio/RelatorioErros.h"
 #include "relatorio/RelatorioPdf.h"
 #include "relatorio/TextoQt.h"
@@ -109,6 +110,10 @@ std::vector<PaginaValidacao> PaginarValidacao(const std::vector<ResultadoValidac
         p.colocar({Tipo::Conjunto, i, 0, ALTURA_CONJUNTO, {titulo}}, i > 0);
         p.colocar({Tipo::Resumo, i, 0, ALTURA_RESUMO, {}});
         p.espaco(ESPACO);
+        if (r.recibo) {
+            p.colocar({Tipo::Recibo, i, 0, AlturaRecibo(*r.recibo), {}});
+            p.espaco(ESPACO);
+        }
         p.colocar({Tipo::Grafico, i, 0, ALTURA_GRAFICO, {}});
         p.espaco(ESPACO);
         p.colocar({Tipo::Totais, i, 0, ALTURA_LINHA_TOTAIS * LINHAS_TOTAIS, {}});
@@ -275,6 +280,7 @@ void PintarElemento(QPainter& p, const Escala& e, const QFont& detalhe, const El
                    Qt::AlignLeft | Qt::AlignVCenter, ParaQString(el.linhas.front()));
         break;
     case Tipo::Resumo: PintarResumo(p, e, el, r); break;
+    case Tipo::Recibo: PintarRecibo(p, e, el.topo, *r.recibo); break;
     case Tipo::Grafico:
         p.setFont(Sans(9.0, true));
         p.setPen(Qt::black);

@@ -17,11 +17,14 @@
 #include <QTabWidget>
 
 #include "db/ErroBanco.h"
+#include "format/Texto1252.h"
+#include "generation/ReciboExecucao.h"
 #include "relatorio/TextoQt.h"
 #include "settings/Caminhos.h"
 #include "settings/Conexao.h"
 #include "settings/Configuracao.h"
 #include "shell/VersaoExe.h"
+#include "validation/Recibo.h"
 #include "validation/SaidaValidacao.h"
 #include "windows/InterfaceUsuario.h"
 #include "windows/LocalizaEmpresa.h"
@@ -197,7 +200,11 @@ void TfrmPrincipalGedra::validarExecucao(const EntradaGeracao& entrada)
     // Large sets take a second or two to read back.
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restaurar = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-    const ResultadoValidacao r = ValidarConjunto(ConjuntoDaExecucao(pasta, entrada.empresa));
+    // The set's receipt goes into the folder's SHA256SUMS and the report; the operator is
+    // the user name the suite started the program with.
+    const ResultadoValidacao r =
+        ValidarComRecibo(pasta, entrada.empresa,
+                         OrigemDaExecucao(Conexao, entrada, Cp1252DeUtf8(Usuario().toStdString())));
     ultimaValidacao_ = {r};
     pastaUltimaValidacao_ = QFile::decodeName(pasta.c_str());
     lblValidacao->setText(ParaQString(LinhaResumo(r)));

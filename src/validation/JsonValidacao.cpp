@@ -65,6 +65,21 @@ void Totais(std::string& s, const ResultadoValidacao& r)
     s += "]";
 }
 
+void SecaoRecibo(std::string& s, const Recibo& recibo)
+{
+    const OrigemRecibo& o = recibo.origem;
+    s += "\"recibo\":{\"exercicio\":" + Json(o.exercicio) + ",\"periodo\":" + Json(o.periodo) +
+         ",\"entidade\":{\"codigo\":" + Json(o.empresa) + ",\"nome\":" + Json(o.nomeEmpresa) +
+         ",\"codaudesp\":" + Json(o.codAudesp) + "},\"banco\":" + Json(o.banco) + ",\"versao\":" + Json(o.versao) +
+         ",\"operador\":" + Json(o.operador) + ",\"data_hora\":" + Json(o.dataHora) + ",\"arquivos\":[";
+    for (std::size_t i = 0; i < recibo.arquivos.size(); ++i) {
+        const ArquivoRecibo& a = recibo.arquivos[i];
+        s += std::string(i ? "," : "") + "{\"nome\":" + Json(a.nome) + ",\"registros\":" + std::to_string(a.registros) +
+             ",\"bytes\":" + std::to_string(a.bytes) + ",\"sha256\":" + Json(a.sha256) + "}";
+    }
+    s += "]},";
+}
+
 } // namespace
 
 std::string JsonValidacao(const std::vector<ResultadoValidacao>& resultados)
@@ -75,6 +90,8 @@ std::string JsonValidacao(const std::vector<ResultadoValidacao>& resultados)
         s += std::string(i ? "," : "") + "{\"empresa\":" + Json(r.conjunto.empresa) +
              ",\"ano\":" + std::to_string(r.ano) + ",\"erros\":" + std::to_string(r.erros) +
              ",\"avisos\":" + std::to_string(r.avisos) + ",\"entregavel\":" + (r.entregavel() ? "true" : "false") + ",";
+        if (r.recibo)
+            SecaoRecibo(s, *r.recibo);
         Totais(s, r);
         s += ",\"achados\":[";
         for (std::size_t j = 0; j < r.grupos.size(); ++j) {

@@ -29,6 +29,9 @@ inline constexpr const char* DIARIO_SALDOS = "diario-saldos";
 inline constexpr const char* PARTIDAS_DOBRADAS = "partidas-dobradas";
 inline constexpr const char* CONTA_SINTETICA = "conta-sintetica";
 inline constexpr const char* BALANCETE = "balancete";
+// A file of the set against the folder's SHA256SUMS.
+inline constexpr const char* RECIBO = "recibo";
+inline constexpr const char* FORA_DO_RECIBO = "fora-do-recibo";
 
 // A one-line Portuguese title of a rule (Windows-1252), for the report's headings.
 std::string Titulo(const std::string& codigo);

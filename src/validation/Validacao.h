@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "validation/ColetorAchados.h"
+#include "validation/Recibo.h"
 
 // The four digital files of one entity (or of the consolidated set), in the order the
 // run writes them.
@@ -65,6 +66,7 @@ struct ResultadoValidacao {
     long long erros = 0;
     long long avisos = 0;
     TotaisControle totais;
+    std::optional<Recibo> recibo; // when the set was hashed for delivery
     bool entregavel() const { return erros == 0; }
 };
 

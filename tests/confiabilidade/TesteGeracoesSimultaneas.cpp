@@ -122,13 +122,13 @@ TEST(GeracoesSimultaneas, DoisProcessosPeloServidor)
         ExecutarLote({"--config", pasta, "--referencia", "TODOS", "--empresa", "1", "--saida", pasta + "/sozinho"});
     EXPECT_EQ(sozinho.codigo, 1) << sozinho.texto;
     EXPECT_EQ(ArquivosDigitais(pasta + "/a"), ArquivosDigitais(pasta + "/sozinho"));
-    EXPECT_EQ(ArquivosDaPasta(pasta + "/a").size(), 4u);
+    EXPECT_EQ(ArquivosDaPasta(pasta + "/a").size(), 5u); // the four files and their SHA256SUMS
 
     // With the first run over, the second one goes through.
     const ExecucaoLote depois =
         ExecutarLote({"--config", pasta, "--referencia", "TODOS", "--empresa", "3", "--saida", pasta + "/b"});
     EXPECT_EQ(depois.codigo, 1) << depois.texto;
-    EXPECT_EQ(ArquivosDaPasta(pasta + "/b").size(), 4u);
+    EXPECT_EQ(ArquivosDaPasta(pasta + "/b").size(), 5u);
 }
 
 // Local mode: while another program (here this test process) has the database file
@@ -154,7 +154,7 @@ TEST(GeracoesSimultaneas, BancoLocalAbertoPorOutroPrograma)
     }
     const ExecucaoLote r = ExecutarLote(argumentos);
     EXPECT_EQ(r.codigo, 1) << r.texto;
-    EXPECT_EQ(ArquivosDaPasta(saida).size(), 4u);
+    EXPECT_EQ(ArquivosDaPasta(saida).size(), 5u); // the four files and their SHA256SUMS
 }
 
 // The same with the real window program holding the database: gedra-lote started

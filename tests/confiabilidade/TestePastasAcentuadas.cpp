@@ -59,7 +59,7 @@ TEST(PastasAcentuadas, ArquivosNaPastaQueOOperadorNomeou)
                 << r.texto;
             EXPECT_TRUE(fs::is_empty(pasta));
         } else {
-            EXPECT_EQ(ArquivosDaPasta(pasta).size(), 4u);
+            EXPECT_EQ(ArquivosDaPasta(pasta).size(), 5u); // and the SHA256SUMS of the four
         }
     }
     EXPECT_TRUE(fs::is_empty(banco.pasta() + "/" + EXPORTACAO_1252));
@@ -86,7 +86,9 @@ TEST(PastasAcentuadas, InstalacaoLogERelatorioEmPastasAcentuadas)
         ExecutarLote({"--config", instalacao, "--referencia", "TODOS", "--empresa", "3", "--saida", saida, "--log",
                       relatorios + "/erros.txt", "--relatorio", relatorios + "/erros.pdf"});
     EXPECT_EQ(r.codigo, 1) << r.texto;
-    EXPECT_EQ(ArquivosDaPasta(saida).size(), 4u);
+    // The four files and the folder's SHA256SUMS of them.
+    EXPECT_EQ(ArquivosDaPasta(saida).size(), 5u);
+    EXPECT_TRUE(fs::exists(saida + "/SHA256SUMS"));
     EXPECT_TRUE(fs::exists(relatorios + "/erros.txt"));
     EXPECT_TRUE(fs::exists(relatorios + "/erros.pdf"));
     EXPECT_FALSE(fs::exists(instalacao1252));

@@ -15,6 +15,7 @@
 
 #include "ApoioJanelas.h"
 #include "apoio/BancoTeste.h"
+#include "apoio/Processo.h"
 #include "shell/UPrincipalGedra.h"
 #include "validation/Validacao.h"
 #include "windows/PaginaValidacao.h"
@@ -61,6 +62,15 @@ TEST_F(ValidacaoJanela, ConjuntoLimpoDaExecucao)
     QTest::mouseClick(j().btnValidacao, Qt::LeftButton);
     EXPECT_EQ(pagina().tbAchados->rowCount(), 0);
     EXPECT_TRUE(pagina().lblResumo->text().endsWith(QStringLiteral("pode ser entregue")));
+
+    // The set's receipt: in the folder's SHA256SUMS, as sha256sum checks it, and on the
+    // result the report paints, with the window's user name as the operator.
+    const ResultadoProcesso c = ExecutarComando("cd '" + saida + "' && sha256sum -c --strict SHA256SUMS");
+    EXPECT_EQ(c.codigo, 0) << c.saida;
+    ASSERT_EQ(pagina().resultados().size(), 1u);
+    ASSERT_TRUE(pagina().resultados()[0].recibo);
+    EXPECT_EQ(pagina().resultados()[0].recibo->arquivos.size(), 4u);
+    EXPECT_EQ(QString::fromLatin1(pagina().resultados()[0].recibo->origem.operador.c_str()), j().Usuario());
 }
 
 TEST_F(ValidacaoJanela, ExecucaoMostraOResultadoEAbreSeusAchados)
