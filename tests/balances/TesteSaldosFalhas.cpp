@@ -191,8 +191,9 @@ TEST_F(Saldos, LinhasBloqueadasPorOutraEstacao)
         EXPECT_EQ(msg.rfind(caso.mensagem, 0), 0u) << msg;
         EXPECT_GE(relator.maiorEsperaBanco, 1500);
         EXPECT_EQ(conplaMes("MES >= " + std::to_string(caso.intactosDesde)), DoMesEmDiante(antes, caso.intactosDesde));
-        if (caso.intactosDesde == 1)
+        if (caso.intactosDesde == 1) {
             EXPECT_EQ(consultarTexto("SELECT COUNT(*) FROM GEDRA_CONDIA"), trabalho);
+        }
         EXPECT_FALSE(fs::exists(arquivo("ARQ_4.1.2_5_SALDO_MESAL_DIARIO_GERAL.txt")));
         EXPECT_FALSE(Conexao.emTransacao());
     }
