@@ -157,9 +157,7 @@ void TfrmPrincipalGedra::aguardandoBanco(int milissegundos)
             legendaAnterior_ = frmAguardeVista->lblCaption->text();
         }
         frmAguardeVista->definirLegenda(
-            QStringLiteral("Aguardando o banco de dados há %1 s\r(servidor sem resposta ou registros bloqueados por "
-                           "outra estação)")
-                .arg(milissegundos / 1000));
+            QStringLiteral("Aguardando o banco de dados\r(%1 s sem resposta)").arg(milissegundos / 1000));
     }
     atualizar();
 }
