@@ -9,6 +9,7 @@
 
 #include "balances/MovimentosTrabalho.h"
 #include "db/ConexaoBanco.h"
+#include "db/ErroBanco.h"
 #include "format/Inteiro.h"
 #include "settings/Conexao.h"
 #include "settings/TrataErros.h"
@@ -114,6 +115,11 @@ namespace {
 // The work table holds doubles; an amount keeps four decimals.
 const std::vector<std::string> CHAVE_CONPLA_MES = {"MES", "UG", "BALCO", "TIPO_FINAL"};
 
+// The refused rows of a month told one by one, up to this many: the month is undone
+// and the run stopped anyway, and a table that refuses them all would otherwise bring
+// thousands of messages.
+constexpr int RECUSAS_AVISADAS = 10;
+
 } // namespace
 
 Tdm::Tdm(ConexaoBanco& Conexao, Mensageiro& mensageiro)
@@ -132,12 +138,31 @@ bool Tdm::DataModuleCreate()
     return true;
 }
 
+std::string SaldosBloqueados(int mes)
+{
+    return "Os saldos do m\xEAs " + std::to_string(mes) +
+           " est\xE3o bloqueados por outra esta\xE7\xE3o (uma transa\xE7\xE3o ainda n\xE3o conclu\xED"
+           "da): "
+           "outro computador alterou esses saldos e ainda n\xE3o confirmou nem desfez a altera\xE7\xE3o. "
+           "Os saldos desse m\xEAs ficaram como estavam e a gera\xE7\xE3o foi interrompida. Conclua a "
+           "opera\xE7\xE3o na outra esta\xE7\xE3o (ou feche o programa dela) e gere os arquivos novamente.";
+}
+
 void Tdm::cdsBalanceteReconcileError(const std::string& mensagem)
 {
     TRATA_ERRO_BANCO(mensagem, mensageiro);
 }
 
 namespace {
+
+std::runtime_error SaldosRecusados(int mes, int recusadas, const std::string& primeiraRecusa)
+{
+    return std::runtime_error("O banco de dados recusou " + std::to_string(recusadas) + " saldo(s) do m\xEAs " +
+                              std::to_string(mes) +
+                              " na tabela CONPLA_MES. Os saldos desse m\xEAs ficaram como estavam antes desta "
+                              "gera\xE7\xE3o e a gera\xE7\xE3o foi interrompida.\r\r" +
+                              primeiraRecusa);
+}
 
 // Gives the rows of a pass, in the order the statement reads them.
 using LeitorPasso = std::function<void(PassoSaldos, const std::function<void(const LinhaSaldo&)>&)>;
@@ -146,10 +171,15 @@ using LeitorPasso = std::function<void(PassoSaldos, const std::function<void(con
 // balances before the month into the buffer and written, the month's movements over
 // them and written again; the row read last for a key gives its values.
 //
+// A month is written whole or not at all: when the table refuses a row, the month is
+// undone (its rows stay as they were before the run) and the run stops, since a file
+// and a table that lack a balance are no result. A row held by another workstation
+// stops it the same way, after the transaction's lock timeout.
+//
 // umaEscrita: the buffer is written once, after both passes, which leaves the same rows
-// with half the statements. A refused row would be refused (and told) once instead of at
-// each write, so when the table refuses one the month is undone and done again with the
-// two writes, and only then is the operator told.
+// with half the statements. When the table refuses a row, the month is undone and done
+// again with the two writes, so that the operator is told what the statement-by-statement
+// method tells.
 void CalcularMes(Tdm& dm, const Periodo& doMes, const std::string& tipo, const std::string& entidade,
                  const LeitorPasso& ler, bool umaEscrita)
 {
@@ -175,13 +205,20 @@ void CalcularMes(Tdm& dm, const Periodo& doMes, const std::string& tipo, const s
             cdsBalancete.abrir(Conexao, SqlBufferSaldos(M, tipo, entidade));
 
             bool recusou = false;
+            int recusadas = 0;
+            std::string primeiraRecusa;
             auto aplicar = [&] {
                 cdsBalancete.aplicarAlteracoes(Conexao, "CONPLA_MES", CHAVE_CONPLA_MES, [&](const std::string& m) {
+                    recusou = true;
                     if (umaEscrita)
-                        recusou = true;
-                    else
+                        return;
+                    if (recusadas++ == 0)
+                        primeiraRecusa = m;
+                    if (recusadas <= RECUSAS_AVISADAS)
                         dm.cdsBalanceteReconcileError(m);
                 });
+                if (recusou && !umaEscrita)
+                    throw SaldosRecusados(mes, recusadas, primeiraRecusa);
             };
             auto posicionar = [&](const Valor& balco, const Valor& ug) {
                 if (cdsBalancete.localizar({"BALCO", "UG"}, {balco, ug}))
@@ -246,7 +283,13 @@ void CalcularMes(Tdm& dm, const Periodo& doMes, const std::string& tipo, const s
                 }
             }
             cdsBalancete.fechar();
-            throw;
+            try {
+                throw;
+            } catch (const ErroBanco& e) {
+                if (!e.conflitoDeBloqueio())
+                    throw;
+                throw std::runtime_error(SaldosBloqueados(mes) + "\r\r" + e.what());
+            }
         }
     }
     cdsBalancete.ordenar({"BALCO", "UG"});

@@ -61,6 +61,9 @@ private:
     std::shared_ptr<const MovimentosTrabalho> movimentos_;
 };
 
+// What the run says when a month's rows of CONPLA_MES are held by another workstation.
+std::string SaldosBloqueados(int mes);
+
 // The statements of the computation, as CALCULA_CONPLA_MES_INSTRUCOES runs them (the
 // benchmark runs them alone too). inicio and fim without their quotes.
 std::string SqlSaldos(PassoSaldos passo, const std::string& restricao, const std::string& inicio,

@@ -144,7 +144,10 @@ void RelatorTerminal::aguardandoBanco(int milissegundos)
     if (silencioso_)
         return;
     apagarProgresso();
-    std::fprintf(stderr, "gedra-lote: aguardando o banco de dados (%d s sem resposta)... Ctrl-C cancela.\n",
+    // The wait may be a slow or stopped server, or a row that another workstation holds.
+    std::fprintf(stderr,
+                 "gedra-lote: aguardando o banco de dados h\xC3\xA1 %d s (servidor sem resposta ou registros "
+                 "bloqueados por outra esta\xC3\xA7\xC3\xA3o)... Ctrl-C cancela.\n",
                  avisos * 10);
 }
 

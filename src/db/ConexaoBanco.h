@@ -20,6 +20,10 @@ struct ParametrosConexao {
     // Seconds a server may take to accept the connection before it counts as not
     // answering (server mode; the client's own default is minutes).
     int tempoLimiteConexao = 15;
+    // Seconds a writing transaction waits for a row that another transaction holds
+    // (another workstation that has not committed) before it fails with a lock
+    // conflict; 0 waits as long as that takes.
+    int tempoLimiteBloqueio = 30;
 };
 
 class Cursor;
@@ -28,7 +32,7 @@ class Comando;
 // One attachment to a database, with at most one explicit transaction at a time.
 // Statements run inside the explicit transaction when one is in progress; otherwise
 // each runs in a transaction of its own that is committed when it ends (auto-commit).
-// Transactions are read committed and wait on locks.
+// Transactions are read committed and wait on locks, up to the lock timeout.
 class ConexaoBanco {
 public:
     ConexaoBanco();

@@ -7,6 +7,7 @@
 #include "db/ComparacaoValor.h"
 #include "db/ConexaoBancoImpl.h"
 #include "db/ConjuntoDadosImpl.h"
+#include "db/EsperaBanco.h"
 
 namespace {
 
@@ -143,8 +144,12 @@ void ConjuntoDados::abrir(ConexaoBanco& conexao, const std::string& sql)
     d.iniciar(cursor.colunas(), cursor.leitor.origens());
     std::vector<Valor> valores;
     try {
-        while (cursor.proximo(valores))
-            d.linhas.push_back({std::move(valores), {}, Impl::Estado::Inalterado});
+        // Read as one call that may wait: a server that stops answering between two
+        // batches of rows is told as one that stops before the first.
+        EsperaBanco::executar([&] {
+            while (cursor.proximo(valores))
+                d.linhas.push_back({std::move(valores), {}, Impl::Estado::Inalterado});
+        });
     } catch (...) {
         d = Impl();
         throw;

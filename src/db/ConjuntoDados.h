@@ -57,7 +57,9 @@ public:
     // Writes the pending changes to a table: an INSERT for each new row, an UPDATE by
     // the key fields (their values as loaded) for each changed row. No limit on refused
     // rows: each refused row calls aoRecusar with the database's message, stays pending,
-    // and the apply goes on with the next row. Returns the number of refused rows.
+    // and the apply goes on with the next row. Returns the number of refused rows. A
+    // failure of the database itself (ErroBanco::falhaDoBanco) is no refusal of a row:
+    // it stops the apply and is thrown.
     // Runs in the connection's explicit transaction when one is in progress; otherwise
     // in one transaction of its own that is committed at the end.
     int aplicarAlteracoes(ConexaoBanco& conexao, const std::string& tabela, const std::vector<std::string>& chave,

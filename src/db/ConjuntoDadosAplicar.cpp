@@ -8,6 +8,7 @@
 #include "db/ConexaoBancoImpl.h"
 #include "db/ConjuntoDadosImpl.h"
 #include "db/ErroBanco.h"
+#include "db/EsperaBanco.h"
 
 namespace {
 
@@ -94,47 +95,50 @@ int ConjuntoDados::aplicarAlteracoes(ConexaoBanco& conexao, const std::string& t
     std::unique_ptr<Comando::Impl> inserir, atualizar;
     std::vector<int> aplicadas;
     std::vector<Valor> parametros;
-    int recusadas = 0;
+    std::vector<std::string> recusas;
     try {
-        for (int linha = 0; linha < static_cast<int>(d.linhas.size()); ++linha) {
-            const Impl::Linha& l = d.linhas[linha];
-            if (l.estado == Impl::Estado::Inalterado)
-                continue;
-            parametros.clear();
-            for (const Coluna& col : colunas)
-                parametros.push_back(l.valores[col.indice]);
-            try {
-                if (l.estado == Impl::Estado::Inserido) {
-                    if (!inserir)
-                        inserir = std::make_unique<Comando::Impl>(c, sqlInsert(tabela, colunas), transacao.get());
-                    inserir->executar(parametros, transacao.get());
-                } else {
-                    if (colunasChave.empty())
-                        throw ErroBanco("N\xE3o h\xE1 campos chave para gravar a altera\xE7\xE3o em " + tabela);
-                    if (!atualizar)
-                        atualizar = std::make_unique<Comando::Impl>(c, sqlUpdate(tabela, colunas, colunasChave),
-                                                                    transacao.get());
-                    for (const Coluna& k : colunasChave)
-                        parametros.push_back(l.originais[k.indice]);
-                    if (atualizar->executar(parametros, transacao.get(), true) == 0)
-                        throw ErroBanco("Registro n\xE3o encontrado ou alterado por outro usu\xE1rio");
+        // The rows go as one call that may wait (a row held elsewhere, a slow server), and
+        // the refusals are told afterwards, on the caller's thread.
+        EsperaBanco::executar([&] {
+            for (int linha = 0; linha < static_cast<int>(d.linhas.size()); ++linha) {
+                const Impl::Linha& l = d.linhas[linha];
+                if (l.estado == Impl::Estado::Inalterado)
+                    continue;
+                parametros.clear();
+                for (const Coluna& col : colunas)
+                    parametros.push_back(l.valores[col.indice]);
+                try {
+                    if (l.estado == Impl::Estado::Inserido) {
+                        if (!inserir)
+                            inserir = std::make_unique<Comando::Impl>(c, sqlInsert(tabela, colunas), transacao.get());
+                        inserir->executar(parametros, transacao.get());
+                    } else {
+                        if (colunasChave.empty())
+                            throw ErroBanco("N\xE3o h\xE1 campos chave para gravar a altera\xE7\xE3o em " + tabela);
+                        if (!atualizar)
+                            atualizar = std::make_unique<Comando::Impl>(c, sqlUpdate(tabela, colunas, colunasChave),
+                                                                        transacao.get());
+                        for (const Coluna& k : colunasChave)
+                            parametros.push_back(l.originais[k.indice]);
+                        if (atualizar->executar(parametros, transacao.get(), true) == 0)
+                            throw ErroBanco("Registro n\xE3o encontrado ou alterado por outro usu\xE1rio");
+                    }
+                    aplicadas.push_back(linha);
+                } catch (const ErroBanco& e) {
+                    // A statement that cannot even be prepared refuses every row alike:
+                    // that is a failure of the apply, not of this row. So does a failure of
+                    // the database itself (the connection lost, the disk full, a row held by
+                    // another workstation), which would otherwise "refuse" every row left.
+                    if (e.falhaDoBanco() || (l.estado == Impl::Estado::Inserido && !inserir) ||
+                        (l.estado == Impl::Estado::Modificado && !atualizar && !colunasChave.empty()))
+                        throw;
+                    recusas.push_back(e.what());
                 }
-                aplicadas.push_back(linha);
-            } catch (const ErroBanco& e) {
-                // A statement that cannot even be prepared refuses every row alike:
-                // that is a failure of the apply, not of this row. So does a lost
-                // connection, which would otherwise "refuse" every row left.
-                if (e.conexaoPerdida() || e.cancelada() || (l.estado == Impl::Estado::Inserido && !inserir) ||
-                    (l.estado == Impl::Estado::Modificado && !atualizar && !colunasChave.empty()))
-                    throw;
-                ++recusadas;
-                if (aoRecusar)
-                    aoRecusar(e.what());
             }
-        }
-        inserir.reset();
-        atualizar.reset();
-        transacao.concluir();
+            inserir.reset();
+            atualizar.reset();
+            transacao.concluir();
+        });
     } catch (...) {
         // Rows written in the caller's transaction are its business now; in a
         // transaction of our own nothing was kept, so everything stays pending.
@@ -145,5 +149,8 @@ int ConjuntoDados::aplicarAlteracoes(ConexaoBanco& conexao, const std::string& t
     }
     for (int linha : aplicadas)
         d.marcarAplicada(linha);
-    return recusadas;
+    if (aoRecusar)
+        for (const std::string& m : recusas)
+            aoRecusar(m);
+    return static_cast<int>(recusas.size());
 }

@@ -28,8 +28,15 @@ public:
     // The attachment itself is gone (server stopped or unreachable, network broken,
     // database shut down): nothing more can be done on this connection.
     bool conexaoPerdida() const;
-    // A row that another transaction holds, met by a NO WAIT transaction.
+    // A row that another transaction holds, met by a NO WAIT transaction or after the
+    // transaction's lock timeout ran out.
     bool conflitoDeBloqueio() const;
+    // The disk that holds the database file has no room left for it.
+    bool discoCheio() const;
+    // The database itself failed, not the row or the statement at hand: the connection,
+    // a cancel, a lock held elsewhere, the file or its disk. Whatever is tried next on
+    // the same work fails the same way.
+    bool falhaDoBanco() const;
     // The database file is open in another process that the engine cannot share it with
     // (embedded access from two programs).
     bool bancoEmUsoPorOutroProcesso() const;

@@ -1,5 +1,6 @@
 #include "db/EstadoFirebird.h"
 
+#include <cerrno>
 #include <vector>
 
 #include "db/ErroBanco.h"
@@ -74,7 +75,27 @@ bool ErroBanco::conexaoPerdida() const
 
 bool ErroBanco::conflitoDeBloqueio() const
 {
-    return temCodigo(isc_lock_conflict) || temCodigo(isc_update_conflict) || temCodigo(isc_deadlock);
+    return temCodigo(isc_lock_conflict) || temCodigo(isc_lock_timeout) || temCodigo(isc_update_conflict) ||
+           temCodigo(isc_deadlock);
+}
+
+bool ErroBanco::discoCheio() const
+{
+    if (erroSistema_ == ENOSPC || erroSistema_ == EDQUOT)
+        return true;
+    // A server passes the operating system's words on even where it drops its number.
+    if (!temCodigo(isc_io_error) && !temCodigo(isc_io_write_err))
+        return false;
+    const std::string texto = what();
+    return texto.find("No space left on device") != std::string::npos ||
+           texto.find("Disk quota exceeded") != std::string::npos ||
+           texto.find("not enough space on the disk") != std::string::npos;
+}
+
+bool ErroBanco::falhaDoBanco() const
+{
+    return conexaoPerdida() || cancelada() || conflitoDeBloqueio() || discoCheio() || bancoDanificado() ||
+           temCodigo(isc_io_error) || temCodigo(isc_io_write_err);
 }
 
 bool ErroBanco::bancoEmUsoPorOutroProcesso() const
@@ -121,7 +142,9 @@ std::string ErroBanco::causa() const
             return "Um valor ultrapassou o limite do seu tipo no banco de dados (estouro num\xE9rico).";
     if (bancoDanificado())
         return "O banco de dados encontrou uma inconsist\xEAncia interna; o arquivo pode estar danificado.";
-    if (temCodigo(isc_io_error))
+    if (discoCheio())
+        return "O disco onde est\xE1 o banco de dados est\xE1 cheio: libere espa\xE7o nele e tente novamente.";
+    if (temCodigo(isc_io_error) || temCodigo(isc_io_write_err))
         return "Erro de leitura ou grava\xE7\xE3o no arquivo do banco de dados.";
     return "O banco de dados recusou a opera\xE7\xE3o.";
 }

@@ -44,7 +44,13 @@ EntradaGeracao EntradaDaLista(int indice, const std::string& Exercicio)
     EntradaGeracao e;
     e.indiceReferencia = indice;
     e.referencia = LISTA_REFERENCIAS().at(static_cast<std::size_t>(indice));
-    e.periodo = cbMesRefChange(e.referencia, Exercicio);
+    // A year that is no year leaves the period empty: the run says what is wrong with
+    // the database's exercise before it looks at the period.
+    try {
+        e.periodo = cbMesRefChange(e.referencia, Exercicio);
+    } catch (const std::invalid_argument&) {
+        e.periodo = Periodo{};
+    }
     e.Exercicio = Exercicio;
     return e;
 }

@@ -56,7 +56,8 @@ ResultadoGeracao GerarArquivos(ConexaoBanco& Conexao, Tdm& dm, Relator& relator,
 const std::vector<std::string>& LISTA_REFERENCIAS();
 
 // The run's input for an entry of that list chosen by its index (0 "TODOS", 1..12),
-// with its text and period; the rest is the caller's.
+// with its text and period (empty when the year does not convert); the rest is the
+// caller's.
 EntradaGeracao EntradaDaLista(int indice, const std::string& Exercicio);
 
 // What the front ends show of the client's record (CADCLI): the exercise year, and the

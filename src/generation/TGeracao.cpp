@@ -12,6 +12,7 @@
 #include "db/ConexaoBanco.h"
 #include "db/ErroBanco.h"
 #include "db/EsperaBanco.h"
+#include "format/Inteiro.h"
 #include "format/Texto1252.h"
 #include "format/funcoes_tce.h"
 #include "generation/TravaGeracao.h"
@@ -330,6 +331,58 @@ bool TGeracao::ValidarPasta()
     return true;
 }
 
+// The year's files come from the year's database: a copy of another year's database in
+// this year's folder, or an exercise typed wrong in CADCLI, would write another year's
+// set under this one's name, or rewrite the balances of months that are not this year's.
+bool TGeracao::ExercicioConfere()
+{
+    const std::vector<Registro> linhas = Conexao.consultar("SELECT MEXER FROM CADCLI");
+    const std::string anoInstalacao = LerIni(ArquivoMurtIni(), "MURT", "Ano");
+    std::string problema;
+    if (linhas.empty()) {
+        problema = "o banco de dados n\xE3o tem o registro do cliente (a tabela CADCLI est\xE1 vazia), que diz o "
+                   "exerc\xED"
+                   "cio.";
+    } else if (linhas[0][0].nulo()) {
+        problema = "o exerc\xED"
+                   "cio do banco de dados (CADCLI.MEXER) est\xE1 vazio.";
+    } else {
+        std::string mexer = linhas[0][0].comoTexto();
+        while (!mexer.empty() && mexer.back() == ' ')
+            mexer.pop_back();
+        const std::optional<int> ano = mexer.size() == 4 && SoDigitos(mexer) ? LerInteiro(mexer) : std::optional<int>();
+        if (!ano || *ano < 1900) {
+            problema = "o exerc\xED"
+                       "cio do banco de dados (CADCLI.MEXER) n\xE3o \xE9 um ano v\xE1lido: \"" +
+                       mexer + "\".";
+        } else if (!anoInstalacao.empty() && mexer != anoInstalacao) {
+            problema = "o banco de dados \xE9 do exerc\xED"
+                       "cio " +
+                       mexer +
+                       " e a instala\xE7\xE3o (chave Ano do Murt.ini) \xE9 do exerc\xED"
+                       "cio " +
+                       anoInstalacao + ".";
+        } else if (entrada.periodo.valido() && entrada.periodo.inicio.ano != *ano) {
+            problema = "o per\xED"
+                       "odo escolhido \xE9 de " +
+                       std::to_string(entrada.periodo.inicio.ano) +
+                       " e o banco de dados \xE9 do exerc\xED"
+                       "cio " +
+                       mexer + ".";
+        }
+    }
+    if (problema.empty())
+        return true;
+    relator.mostrar("O exerc\xED"
+                    "cio do banco de dados n\xE3o confere: " +
+                        problema + "\rBanco de dados: " + Cp1252DeUtf8(Conexao.parametros().DataBase) +
+                        "\rNenhum arquivo foi gravado e nenhuma tabela foi alterada. Confira o banco de dados da "
+                        "pasta do exerc\xED"
+                        "cio e o Murt.ini.",
+                    ATENCAO, Mensageiro::Icone::Aviso);
+    return false;
+}
+
 // A number that no entity holds would give files with only the lines without entity,
 // reported as a success.
 bool TGeracao::EmpresaCadastrada()
@@ -441,6 +494,17 @@ ResultadoGeracao TGeracao::executar()
                         Mensageiro::Icone::Informacao);
         PassosFinais();
         return ResultadoGeracao::SemPeriodo;
+    }
+    // The database's exercise first: a year that is no year also leaves the period empty.
+    try {
+        if (!ExercicioConfere()) {
+            PassosFinais();
+            return ResultadoGeracao::EntradaInvalida;
+        }
+    } catch (const std::exception& e) {
+        PassosFinais();
+        MostrarFalha(e);
+        return ResultadoGeracao::Falhou;
     }
     if (!ValidarEntrada()) {
         PassosFinais();

@@ -116,6 +116,8 @@ public:
                           const std::function<void(const ConjuntoDados&, ArquivoDigital&)>& porLinha);
 
 private:
+    void RecriarTabelaTrabalho();
+    bool ExercicioConfere();
     void MostrarFalha(const std::exception& e);
     void Abertura();
     void Fechamento();

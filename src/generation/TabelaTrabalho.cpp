@@ -152,6 +152,24 @@ std::vector<std::string> SqlPreencheTabelaTrabalho(const std::string& filtro, co
 // that is half of one run and half of another.
 void TGeracao::RECRIA_TABELA_TRABALHO()
 {
+    try {
+        RecriarTabelaTrabalho();
+    } catch (const ErroBanco& e) {
+        if (!e.conflitoDeBloqueio())
+            throw;
+        throw std::runtime_error(
+            "A tabela de trabalho GEDRA_CONDIA est\xE1 bloqueada por outra esta\xE7\xE3o (uma transa\xE7\xE3o "
+            "ainda n\xE3o conclu\xED"
+            "da): outro computador est\xE1 gerando ou alterando essa tabela e ainda n\xE3o confirmou nem desfez "
+            "a altera\xE7\xE3o. A tabela e os saldos mensais ficaram como estavam e a gera\xE7\xE3o foi "
+            "interrompida. Aguarde a outra esta\xE7\xE3o concluir (ou feche o programa dela) e gere os arquivos "
+            "novamente.\r\r" +
+            std::string(e.what()));
+    }
+}
+
+void TGeracao::RecriarTabelaTrabalho()
+{
     GuardaEtapa guarda(Conexao, relator);
     // Started with the run (IniciarTabelaTrabalho), the refill has been going on beside the
     // first files; otherwise it happens here.
@@ -360,7 +378,7 @@ void SomarTabelaTrabalho(ConexaoBanco& Conexao, const std::string& filtro, const
             Conexao.executar(sql);
         return;
     } catch (const ErroBanco& e) {
-        if (e.cancelada() || e.conexaoPerdida())
+        if (e.falhaDoBanco())
             throw;
         // The table refused a sum, or a sum left the range of the amounts. The same sums,
         // made here and inserted one by one, tell which.
@@ -392,6 +410,8 @@ void SomarTabelaTrabalho(ConexaoBanco& Conexao, const std::string& filtro, const
                               Valor::texto(chave.balco), Valor::duplo(ComoDuplo(s.credito)),
                               Valor::duplo(ComoDuplo(s.debito))});
         } catch (const ErroBanco& e) {
+            if (e.falhaDoBanco())
+                throw;
             if (recusados == 0)
                 primeiraMensagem = e.what();
             recusados += s.linhas;
@@ -418,6 +438,8 @@ void CopiarTabelaTrabalhoLinhaALinha(ConexaoBanco& Conexao, const std::string& f
             inserir.executar(
                 {r[c.ug], r[c.data], r[c.balco], Valor::duplo(credito.comoDuplo()), Valor::duplo(debito.comoDuplo())});
         } catch (const ErroBanco& e) {
+            if (e.falhaDoBanco())
+                throw;
             if (recusados++ == 0)
                 primeiraMensagem = e.what();
         }

@@ -1,6 +1,7 @@
 #include "settings/Conexao.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <optional>
@@ -10,6 +11,7 @@
 
 #include "db/BibliotecaCliente.h"
 #include "db/ErroBanco.h"
+#include "format/Inteiro.h"
 #include "format/Texto1252.h"
 #include "settings/Caminhos.h"
 #include "settings/Configuracao.h"
@@ -69,6 +71,13 @@ ParametrosConexao ParametrosPara(const std::string& nomeBanco)
     p.RoleName.clear();
     // Empty DLL: the system's client library (the installation default).
     p.bibliotecaCliente = lerMurt("DLL");
+    // How long a row held by another workstation is waited for; the environment can
+    // shorten it (tests, or an operator who would rather know at once).
+    if (const char* espera = std::getenv("GEDRA_ESPERA_BLOQUEIO")) {
+        const std::optional<int> segundos = LerInteiro(espera);
+        if (segundos && *segundos >= 0)
+            p.tempoLimiteBloqueio = *segundos;
+    }
     return p;
 }
 

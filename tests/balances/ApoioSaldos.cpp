@@ -32,6 +32,11 @@ void GravadorSaldos::inicioEtapaLonga(const std::string& legenda)
     legendasLongas.push_back(legenda);
 }
 
+void GravadorSaldos::aguardandoBanco(int milissegundos)
+{
+    maiorEsperaBanco = std::max(maiorEsperaBanco, milissegundos);
+}
+
 bool GravadorSaldos::cancelamentoPedido()
 {
     if (!cancelarAposEtapa.empty())

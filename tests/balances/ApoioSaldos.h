@@ -20,10 +20,12 @@ public:
     std::string cancelarAposEtapa;
     int maximoTodos = 0;
     int maiorProgressoTodos = 0;
+    int maiorEsperaBanco = 0; // the longest wait for a call to the database, in ms
 
     void medidor(Medidor qual, int maximo, int progresso) override;
     void inicioEtapaLonga(const std::string& legenda) override;
     bool cancelamentoPedido() override;
+    void aguardandoBanco(int milissegundos) override;
 };
 
 // A fresh year from saldos.sql. The connection opens in abrir(), so that a test can

@@ -1,6 +1,8 @@
 // What the monthly balances do when the database refuses or fails, with the work
 // table's sign rule, cancelling, and the balance computation on four-decimal amounts.
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -9,7 +11,9 @@
 
 #include "apoio/BancoTeste.h"
 #include "balances/ApoioSaldos.h"
+#include "generation/Geracao.h"
 #include "generation/TabelaTrabalho.h"
+#include "settings/Configuracao.h"
 
 namespace fs = std::filesystem;
 
@@ -52,39 +56,212 @@ TEST_F(Saldos, FalhaNoMesDesfazOMesInteiro)
     EXPECT_FALSE(Conexao.emTransacao());
 }
 
-TEST_F(Saldos, SaldoRecusadoEAvisadoEOsDemaisGravados)
+namespace {
+
+// A table of CONPLA_MES that refuses rows of March on.
+struct CasoRecusa {
+    const char* nome;
+    const char* recusa; // the schema change that makes the table refuse rows
+    const char* desfaz; // and the one that undoes it
+    const char* empresa;
+    MetodoGeracao metodo;
+    int avisos; // per-row messages: exactly this many, or -1 for "one to ten"
+};
+
+const char* const CHECAGEM =
+    "ALTER TABLE CONPLA_MES ADD CONSTRAINT CK_MES_TESTE CHECK (NOT (MES = 3 AND BALCO = '411101'))";
+const char* const SEM_CHECAGEM = "ALTER TABLE CONPLA_MES DROP CONSTRAINT CK_MES_TESTE";
+const char* const GATILHO = "CREATE TRIGGER TG_MES_TESTE FOR CONPLA_MES BEFORE INSERT AS BEGIN "
+                            "IF (NEW.MES >= 3) THEN EXCEPTION E_MES_TESTE; END";
+const char* const SEM_GATILHO = "DROP TRIGGER TG_MES_TESTE";
+
+class SaldoRecusado : public Saldos, public ::testing::WithParamInterface<CasoRecusa> { };
+
+std::vector<std::string> DoMesEmDiante(const std::vector<std::string>& linhas, int mes)
 {
-    banco.executar("ALTER TABLE CONPLA_MES ADD CONSTRAINT CK_MES_TESTE CHECK (NOT (MES = 3 AND BALCO = '411101'))");
+    std::vector<std::string> r;
+    for (const std::string& l : linhas)
+        if (std::stoi(l.substr(0, l.find(' '))) >= mes)
+            r.push_back(l);
+    return r;
+}
+
+} // namespace
+
+TEST_P(SaldoRecusado, DesfazOMesEParaAExecucao)
+{
+    // A month whose rows cannot all be written keeps the rows it had: the months before
+    // it hold this run's balances (the same a run without the fault leaves), the month
+    // and the ones after it what they held before, and the run stops as failed.
+    const CasoRecusa& caso = GetParam();
+    banco.executar("CREATE EXCEPTION E_MES_TESTE 'saldo recusado pelo teste'");
+    banco.executar(caso.recusa);
     abrir();
-    gerar("5");
+    const std::vector<std::string> antes = conplaMes("1 = 1");
 
-    bool avisado = false;
-    for (const auto& m : relator.mensagens)
-        if (m.titulo == "Erro" && m.texto.rfind("Ocorreram Problemas...\r", 0) == 0 &&
-            m.texto.find("CK_MES_TESTE") != std::string::npos)
-            avisado = true;
-    EXPECT_TRUE(avisado);
+    EXPECT_EQ(gerar(caso.empresa, 0, caso.metodo), ResultadoGeracao::Falhou);
+    EXPECT_EQ(conplaMes("MES >= 3"), DoMesEmDiante(antes, 3));
+    const std::vector<std::string> meses12 = conplaMes("MES < 3");
+    EXPECT_FALSE(meses12.empty());
+    EXPECT_FALSE(Conexao.emTransacao());
 
-    EXPECT_EQ(consultarTexto("SELECT COUNT(*) FROM CONPLA_MES WHERE MES = 3 AND UG = 5 AND TIPO_FINAL = 'UG'"), "14");
-    EXPECT_EQ(consultarTexto("SELECT COUNT(*) FROM CONPLA_MES WHERE MES = 4 AND BALCO = '411101'"), "1");
-    // The refused row stays in the month's buffer, so the file still has it.
-    const std::string arquivo3 = LerArquivo(arquivo("ARQ_4.1.2_5_SALDO_MESAL_DIARIO_GERAL.txt"));
-    EXPECT_NE(arquivo3.find(saldo("01032008", "41110105", "123456", 'C', "0", "0", "123456", 'C')), std::string::npos);
+    // The refused rows told as the database error messages (a few at most), then why
+    // the run stopped.
+    ASSERT_FALSE(relator.mensagens.empty());
+    const std::string fim = relator.ultimaMensagem();
+    EXPECT_EQ(fim.rfind("O banco de dados recusou ", 0), 0u) << fim;
+    EXPECT_NE(fim.find(" saldo(s) do m\xEAs 3 na tabela CONPLA_MES. Os saldos desse m\xEAs ficaram como estavam"),
+              std::string::npos)
+        << fim;
+    const int avisos = static_cast<int>(relator.mensagens.size()) - 1;
+    if (caso.avisos >= 0)
+        EXPECT_EQ(avisos, caso.avisos);
+    else
+        EXPECT_TRUE(avisos >= 1 && avisos <= 10) << avisos;
+    for (int i = 0; i < avisos; ++i)
+        EXPECT_EQ(relator.mensagens[i].titulo, "Erro");
 
-    // Told as often as the statement-by-statement method tells it (at each of the
-    // month's two writes), and the same rows stored.
-    auto textos = [this] {
-        std::vector<std::string> t;
-        for (const auto& m : relator.mensagens)
-            t.push_back(m.titulo + ": " + m.texto);
-        return t;
-    };
-    const std::vector<std::string> rapido = textos();
-    const std::vector<std::string> linhas = conplaMes("MES IN (3, 4)");
+    // No balances file, not even a temporary one, and its status row never completed.
+    const std::string sufixo = std::string("_") + caso.empresa;
+    std::vector<std::string> arquivos;
+    for (const auto& a : fs::directory_iterator(saida))
+        arquivos.push_back(a.path().filename().string());
+    std::sort(arquivos.begin(), arquivos.end());
+    // (this year has no cost centre, so the journal is the one file finished before)
+    EXPECT_EQ(arquivos, std::vector<std::string>{"ARQ_4.1.1" + sufixo + "_LANC_DIARIO_GERAL.txt"});
+    ASSERT_EQ(relator.linhas.size(), 3u);
+    EXPECT_FALSE(relator.linhas[2].completa);
+
+    // Without the fault, the same months 1 and 2.
+    Conexao.executar(caso.desfaz);
     relator = GravadorSaldos();
-    gerar("5", 0, MetodoGeracao::PorInstrucoes);
-    EXPECT_EQ(rapido, textos());
-    EXPECT_EQ(linhas, conplaMes("MES IN (3, 4)"));
+    EXPECT_NE(gerar(caso.empresa, 0, caso.metodo), ResultadoGeracao::Falhou) << relator.ultimaMensagem();
+    EXPECT_EQ(conplaMes("MES < 3"), meses12);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, SaldoRecusado,
+    ::testing::Values(CasoRecusa{"umaConta", CHECAGEM, SEM_CHECAGEM, "5", MetodoGeracao::Rapido, 1},
+                      CasoRecusa{"umaContaPorInstrucoes", CHECAGEM, SEM_CHECAGEM, "5", MetodoGeracao::PorInstrucoes, 1},
+                      CasoRecusa{"todas", GATILHO, SEM_GATILHO, "5", MetodoGeracao::Rapido, -1},
+                      CasoRecusa{"todasPorInstrucoes", GATILHO, SEM_GATILHO, "5", MetodoGeracao::PorInstrucoes, -1},
+                      CasoRecusa{"todasConsolidado", GATILHO, SEM_GATILHO, "", MetodoGeracao::Rapido, -1}),
+    [](const ::testing::TestParamInfo<CasoRecusa>& i) { return std::string(i.param.nome); });
+
+TEST_F(Saldos, LinhasBloqueadasPorOutraEstacao)
+{
+    // Another workstation changed rows and has not committed: the run waits for them up
+    // to the lock timeout (here two seconds), saying meanwhile that it waits, then stops
+    // with what holds it, and nothing of the held month on is lost.
+    struct Caso {
+        const char* nome;
+        const char* bloqueio;
+        std::string mensagem;
+        int intactosDesde; // the month of CONPLA_MES from which the rows are as before
+    };
+    const Caso casos[] = {
+        {"saldos de abril", "UPDATE CONPLA_MES SET DEBIT = DEBIT WHERE MES = 4 AND UG = 5",
+         "Os saldos do m\xEAs 4 est\xE3o bloqueados por outra esta\xE7\xE3o (uma transa\xE7\xE3o ainda n\xE3o "
+         "conclu\xED"
+         "da)",
+         4},
+        {"tabela de trabalho", "UPDATE GEDRA_CONDIA SET DEBIT = DEBIT",
+         "A tabela de trabalho GEDRA_CONDIA est\xE1 bloqueada por outra esta\xE7\xE3o (uma transa\xE7\xE3o ainda "
+         "n\xE3o conclu\xED"
+         "da)",
+         1},
+    };
+    ::setenv("GEDRA_ESPERA_BLOQUEIO", "2", 1);
+    abrir();
+    ::unsetenv("GEDRA_ESPERA_BLOQUEIO");
+    ASSERT_EQ(Conexao.parametros().tempoLimiteBloqueio, 2);
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const std::vector<std::string> antes = conplaMes("1 = 1");
+        const std::string trabalho = consultarTexto("SELECT COUNT(*) FROM GEDRA_CONDIA");
+        auto outra = banco.conectar();
+        outra->iniciarTransacao();
+        outra->executar(caso.bloqueio);
+
+        relator = GravadorSaldos();
+        EXPECT_EQ(gerar("5"), ResultadoGeracao::Falhou);
+        outra->desfazer();
+
+        const std::string msg = relator.ultimaMensagem();
+        EXPECT_EQ(msg.rfind(caso.mensagem, 0), 0u) << msg;
+        EXPECT_GT(relator.maiorEsperaBanco, 0); // the wait went through the notice path
+        EXPECT_EQ(conplaMes("MES >= " + std::to_string(caso.intactosDesde)), DoMesEmDiante(antes, caso.intactosDesde));
+        if (caso.intactosDesde == 1) {
+            EXPECT_EQ(consultarTexto("SELECT COUNT(*) FROM GEDRA_CONDIA"), trabalho);
+        }
+        EXPECT_FALSE(fs::exists(arquivo("ARQ_4.1.2_5_SALDO_MESAL_DIARIO_GERAL.txt")));
+        EXPECT_FALSE(Conexao.emTransacao());
+    }
+}
+
+TEST_F(Saldos, ExercicioDoBancoDiferenteDaInstalacao)
+{
+    // The run reads the database's exercise before it writes or deletes anything, and
+    // refuses one that is no year or not the installation's, naming both and the database.
+    struct Caso {
+        const char* nome;
+        const char* cadcli; // how CADCLI is changed
+        const char* ano;    // Ano of Murt.ini
+        std::vector<std::string> trechos;
+    };
+    const std::string banco1252 = banco.caminhoBanco();
+    const Caso casos[] = {
+        {"banco de 2009",
+         "UPDATE CADCLI SET MEXER = '2009'",
+         "2008",
+         {"o banco de dados \xE9 do exerc\xED"
+          "cio 2009 e a instala\xE7\xE3o (chave Ano do Murt.ini) \xE9 do "
+          "exerc\xED"
+          "cio 2008."}},
+        {"instala\xE7\xE3o de 2009",
+         "UPDATE CADCLI SET MEXER = '2008'",
+         "2009",
+         {"o banco de dados \xE9 do exerc\xED"
+          "cio 2008 e a instala\xE7\xE3o (chave Ano do Murt.ini) \xE9 do "
+          "exerc\xED"
+          "cio 2009."}},
+        {"abcd", "UPDATE CADCLI SET MEXER = 'abcd'", "2008", {"n\xE3o \xE9 um ano v\xE1lido: \"abcd\"."}},
+        {"0000", "UPDATE CADCLI SET MEXER = '0000'", "2008", {"n\xE3o \xE9 um ano v\xE1lido: \"0000\"."}},
+        {"nulo", "UPDATE CADCLI SET MEXER = NULL", "2008", {"(CADCLI.MEXER) est\xE1 vazio."}},
+        {"CADCLI vazia", "DELETE FROM CADCLI", "2008", {"(a tabela CADCLI est\xE1 vazia)"}},
+    };
+    abrir();
+    const std::vector<std::string> saldos = conplaMes("1 = 1");
+    const std::string trabalho = consultarTexto("SELECT COUNT(*) FROM GEDRA_CONDIA");
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        Conexao.executar("DELETE FROM CADCLI");
+        Conexao.executar("INSERT INTO CADCLI (MEXER, CLNT1) VALUES ('2008', 'PREFEITURA MUNICIPAL DE TESTE')");
+        Conexao.executar(caso.cadcli);
+        GravarIni(banco.arquivoMurtIni(), "MURT", "Ano", caso.ano);
+
+        // As the front ends build the input: the period from the exercise they read.
+        relator = GravadorSaldos();
+        EntradaGeracao e = EntradaDaLista(0, LerCliente(Conexao).Exercicio);
+        e.empresa = "5";
+        e.caminho = saida.string() + "/";
+        EXPECT_EQ(GerarArquivos(Conexao, dm, relator, e), ResultadoGeracao::EntradaInvalida);
+
+        ASSERT_EQ(relator.mensagens.size(), 1u);
+        const std::string msg = relator.ultimaMensagem();
+        EXPECT_EQ(msg.rfind("O exerc\xED"
+                            "cio do banco de dados n\xE3o confere: ",
+                            0),
+                  0u)
+            << msg;
+        for (const std::string& t : caso.trechos)
+            EXPECT_NE(msg.find(t), std::string::npos) << msg;
+        EXPECT_NE(msg.find("\rBanco de dados: " + banco1252 + "\r"), std::string::npos) << msg;
+        EXPECT_TRUE(fs::is_empty(saida));
+        EXPECT_FALSE(fs::exists(banco.pastaDados() + "/RARIVIDEZE.ini"));
+        EXPECT_EQ(conplaMes("1 = 1"), saldos);
+        EXPECT_EQ(consultarTexto("SELECT COUNT(*) FROM GEDRA_CONDIA"), trabalho);
+    }
 }
 
 TEST_F(Saldos, SinaisTrocadosNaTabelaDeTrabalho)

@@ -97,3 +97,38 @@ TEST_F(GedraLote, BancoAusenteFalha)
     EXPECT_NE(r.saida.find("Base de Dados do sistema n\xC3\xA3o encontrada !!!"), std::string::npos) << r.saida;
     EXPECT_TRUE(fs::is_empty(saida));
 }
+
+TEST_F(GedraLote, ExercicioDoBancoQueNaoConfereNaoTocaEmNada)
+{
+    const auto contar = [this](const char* tabela) {
+        return banco.consultar(std::string("SELECT COUNT(*) FROM ") + tabela).at(0)[0].comoTexto();
+    };
+    banco.executar("INSERT INTO CONPLA_MES (MES, UG, BALCO, SALDO_INICIAL, DEBIT, CREDI, SALDO_FINAL, TIPO_FINAL) "
+                   "VALUES (3, 0, '211203', 1, 1, 1, 1, 'CO')");
+    banco.executar(
+        "INSERT INTO GEDRA_CONDIA (UG, DATAE, BALCO, CREDI, DEBIT) VALUES (9, '2007-12-31', '999999', 1, 1)");
+    const std::string saldos = contar("CONPLA_MES"), trabalho = contar("GEDRA_CONDIA");
+    struct Caso {
+        const char* mexer;
+        const char* trecho; // UTF-8
+    };
+    const Caso casos[] = {
+        {"'2009'", "o banco de dados \xC3\xA9 do exerc\xC3\xAD"
+                   "cio 2009 e a instala\xC3\xA7\xC3\xA3o (chave Ano do Murt.ini) \xC3\xA9 do exerc\xC3\xAD"
+                   "cio 2008."},
+        {"'abcd'", "n\xC3\xA3o \xC3\xA9 um ano v\xC3\xA1lido: \"abcd\"."},
+        {"NULL", "(CADCLI.MEXER) est\xC3\xA1 vazio."},
+    };
+    for (const Caso& c : casos) {
+        banco.executar(std::string("UPDATE CADCLI SET MEXER = ") + c.mexer);
+        const ResultadoProcesso r = lote("--referencia TODOS");
+        EXPECT_EQ(r.codigo, 2) << c.mexer << "\n" << r.saida;
+        EXPECT_NE(r.saida.find(c.trecho), std::string::npos) << r.saida;
+        EXPECT_NE(r.saida.find(banco.caminhoBanco()), std::string::npos) << r.saida;
+        EXPECT_EQ(r.saida.find("valid integer"), std::string::npos) << r.saida;
+        EXPECT_EQ(r.saida.find("date encode"), std::string::npos) << r.saida;
+        EXPECT_TRUE(fs::is_empty(saida));
+        EXPECT_EQ(contar("CONPLA_MES"), saldos);
+        EXPECT_EQ(contar("GEDRA_CONDIA"), trabalho);
+    }
+}

@@ -3,9 +3,11 @@
 // exit status 3 and a message that names the file, leaving no partial or temporary
 // file behind; the files finished before stay whole.
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include <sys/mount.h>
@@ -16,6 +18,8 @@
 #include "apoio/BancoTeste.h"
 #include "apoio/Processo.h"
 #include "confiabilidade/ApoioConfiabilidade.h"
+#include "db/ConexaoBanco.h"
+#include "settings/Conexao.h"
 
 namespace fs = std::filesystem;
 
@@ -114,4 +118,58 @@ TEST_F(DiscoCheio, PastaSomenteLeitura)
               std::string::npos)
         << r.texto;
     EXPECT_TRUE(ArquivosDaPasta(saida).empty());
+}
+
+TEST_F(DiscoCheio, BancoDeDadosNumDiscoCheio)
+{
+    // After a normal run, the year's database on a file system with little room left:
+    // the next run fills it up while it rewrites the work table or the balances. It stops
+    // at the first failure, says why in Portuguese, and takes no balance away.
+    const std::string saida = pasta + "/saida";
+    fs::create_directories(saida);
+    const ExecucaoLote primeira = gerar(saida);
+    ASSERT_LE(primeira.codigo, 1) << primeira.texto;
+
+    const std::string dados = pasta + "/instalacao/ARQ2008";
+    const std::string arquivoBanco = dados + "/MURT2008.FDB";
+    ParametrosConexao p;
+    p.DataBase = arquivoBanco;
+    p.Password = SENHA_BANCO;
+    auto ler = [&](const std::string& sql) {
+        ConexaoBanco c;
+        c.abrir(p);
+        std::vector<std::string> linhas = Linhas(c, sql);
+        c.fechar();
+        return linhas;
+    };
+    const std::string SALDOS = "SELECT * FROM CONPLA_MES ORDER BY MES, TIPO_FINAL, UG, BALCO";
+    const std::vector<std::string> antes = ler(SALDOS);
+    ASSERT_GT(antes.size(), 100u);
+
+    const std::string copia = pasta + "/ARQ2008.copia";
+    fs::rename(dados, copia);
+    const auto tamanho = fs::file_size(copia + "/MURT2008.FDB");
+    SistemaDeArquivosPequeno disco(dados, "size=" + std::to_string(tamanho / 1024 + 256) + "k", 0);
+    if (!disco.motivo().empty()) {
+        fs::rename(copia, dados);
+        GTEST_SKIP() << disco.motivo();
+    }
+    for (const auto& a : fs::directory_iterator(copia))
+        fs::copy(a.path(), dados + "/" + a.path().filename().string());
+
+    const ExecucaoLote r = gerar(saida);
+    EXPECT_EQ(r.codigo, 3) << r.texto;
+    EXPECT_NE(r.texto.find("O disco onde est\xC3\xA1 o banco de dados est\xC3\xA1 cheio"), std::string::npos)
+        << r.texto;
+    EXPECT_LT(std::count(r.texto.begin(), r.texto.end(), '\n'), 40) << r.texto;
+    std::istringstream linhas(r.texto);
+    for (std::string l; std::getline(linhas, l);)
+        EXPECT_FALSE(l.find("ARQ_4.1.2") != std::string::npos && l.find("Gerado com Sucesso") != std::string::npos)
+            << l;
+    const std::set<std::string> arquivos = ArquivosDaPasta(saida);
+    EXPECT_EQ(arquivos.count("ARQ_4.1.2__SALDO_MESAL_DIARIO_GERAL.txt"), 0u);
+    EXPECT_EQ(arquivos.count("ARQ_4.9.2__PLANO_DIARIO_GERAL.txt"), 0u);
+    // Every month as it was: this run would have written the same rows, so a month it
+    // undid and a month it finished look alike, and a month it emptied does not.
+    EXPECT_EQ(ler(SALDOS), antes);
 }

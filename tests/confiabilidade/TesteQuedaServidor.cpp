@@ -33,9 +33,13 @@ const char* const CONEXAO_PERDIDA = "A conex\xE3o com o banco de dados foi perdi
 // rows already there are marked, so that old and new rows can be told apart.
 void prepararAno(const BancoTeste& banco)
 {
-    banco.executar("ALTER TABLE CONPLA_MES ADD CONSTRAINT CK_QUEDA CHECK (NOT (MES = 3 AND BALCO = '411101'))");
     banco.executar("UPDATE CONPLA_MES SET OBS = 'ANTERIOR'");
 }
+
+// A March row that the table refuses: the refusal's message is the moment inside the
+// month at which the server is killed (the refusal alone would stop the run too).
+const char* const RECUSA_MARCO =
+    "ALTER TABLE CONPLA_MES ADD CONSTRAINT CK_QUEDA CHECK (NOT (MES = 3 AND BALCO = '411101'))";
 
 std::vector<std::string> mes(ConexaoBanco& c, int m)
 {
@@ -120,6 +124,9 @@ TEST_P(QuedaServidor, ExecucaoFalhaSemPerderNadaERepeteIgual)
 
     BancoTeste banco("saldos.sql");
     prepararAno(banco);
+    const bool recusa = *ponto.mensagem != '\0';
+    if (recusa)
+        banco.executar(RECUSA_MARCO);
     MurtModoServidor(banco.pasta(), servidor->endereco());
     DefinirPastaConfiguracao(banco.pasta());
     const std::string saida = banco.pasta() + "/saida/";
@@ -141,7 +148,11 @@ TEST_P(QuedaServidor, ExecucaoFalhaSemPerderNadaERepeteIgual)
     ASSERT_TRUE(relator.disparado);
     EXPECT_EQ(r, ResultadoGeracao::Falhou);
     ASSERT_FALSE(relator.mensagens.empty());
-    EXPECT_EQ(relator.mensagens.back().texto.rfind(CONEXAO_PERDIDA, 0), 0u) << relator.mensagens.back().texto;
+    // (the refused row, told before the server went, may be what stopped the run)
+    const std::string& ultima = relator.mensagens.back().texto;
+    EXPECT_TRUE(ultima.rfind(CONEXAO_PERDIDA, 0) == 0 ||
+                (recusa && ultima.rfind("O banco de dados recusou 1 saldo(s) do m\xEAs 3", 0) == 0))
+        << ultima;
     EXPECT_EQ(relator.mensagens.back().titulo, "Gerador de Arquivos - Gedra");
     // Before it, only the reports of the refused balance row (the client library may
     // give the last answer of the dead server once more): no message per row left.
@@ -182,6 +193,8 @@ TEST_P(QuedaServidor, ExecucaoFalhaSemPerderNadaERepeteIgual)
     EXPECT_TRUE(depois.trabalho == antes.trabalho || depois.trabalho == referencia.trabalho);
 
     // A new run writes what the uninterrupted one wrote, files and tables.
+    if (recusa)
+        Conexao.executar("ALTER TABLE CONPLA_MES DROP CONSTRAINT CK_QUEDA");
     RelatorGravador relator2;
     Tdm dm2(Conexao, relator2);
     const Estado novamente = lerEstado(Conexao, GerarArquivos(Conexao, dm2, relator2, Entrada("5", 0, saida)), saida);

@@ -214,11 +214,12 @@ TEST_F(ArquivosDiario, PastaDeSaida)
     }
 }
 
-// A run that fails leaves no digital file half-written under its final name.
+// A run that stops leaves no digital file half-written under its final name; an
+// exercise that is no year stops it before the first.
 TEST_F(ArquivosDiario, FalhaNaoDeixaArquivoIncompleto)
 {
     Conexao.executar("UPDATE CADCLI SET MEXER = '20X8'");
-    EXPECT_EQ(gerar("3"), ResultadoGeracao::Falhou);
+    EXPECT_EQ(gerar("3"), ResultadoGeracao::EntradaInvalida);
     EXPECT_TRUE(fs::is_empty(saida)) << "nenhum arquivo, nem tempor\xE1rio";
     ASSERT_FALSE(relator.mensagens.empty());
     EXPECT_NE(relator.mensagens.back().texto.find("20X8"), std::string::npos);
