@@ -1,10 +1,12 @@
 #include "settings/Conexao.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <optional>
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -100,6 +102,50 @@ bool TESTA_CONEXAO(const std::string& arquivo, const std::string& codigo)
     return !FalhaTesteConexao(arquivo, codigo).has_value();
 }
 
+std::string ComoCriarMurtIni()
+{
+    return std::string("Para criar um, copie o exemplo comentado ") + EXEMPLO_MURT_INI +
+           " para ~/.config/gedra/Murt.ini (ou /etc/gedra/Murt.ini, para todos os usu\xE1rios) e ajuste-o.\n"
+           "Para experimentar com dados de demonstra\xE7\xE3o: gedra-demo --out ~/gedra-demo, e depois\n"
+           "GEDRA_CONFIG=~/gedra-demo GedraMURT8.";
+}
+
+std::string PastaTravasFirebird()
+{
+    const char* pasta = std::getenv("FIREBIRD_LOCK");
+    std::string texto = pasta && *pasta ? pasta : "/tmp/firebird";
+    while (texto.size() > 1 && texto.back() == '/')
+        texto.pop_back();
+    return texto;
+}
+
+std::optional<std::string> FalhaPastaTravas(const ErroBanco& falha)
+{
+    const std::string texto = falha.what();
+    // The engine names the file it failed on: "... for file "/tmp/firebird/fb_init"".
+    const std::string marca = "for file \"";
+    const size_t inicio = texto.find(marca);
+    if (inicio == std::string::npos)
+        return std::nullopt;
+    const size_t fim = texto.find('"', inicio + marca.size());
+    if (fim == std::string::npos)
+        return std::nullopt;
+    const std::string arquivo = texto.substr(inicio + marca.size(), fim - inicio - marca.size());
+    const std::string pasta = PastaTravasFirebird();
+    if (arquivo.compare(0, pasta.size() + 1, pasta + "/") != 0)
+        return std::nullopt;
+    const int erro = falha.erroSistema();
+    if (!(erro == EACCES || erro == EPERM || (erro == 0 && texto.find("Permission denied") != std::string::npos)))
+        return std::nullopt;
+    const passwd* conta = ::getpwuid(::geteuid());
+    const std::string usuario = conta && conta->pw_name ? conta->pw_name : "SEU_USUARIO";
+    return "a pasta de travas do Firebird embutido, " + Cp1252DeUtf8(pasta) +
+           ", n\xE3o permite grava\xE7\xE3o ao usu\xE1rio " + Cp1252DeUtf8(usuario) +
+           " (o servidor Firebird instalado neste computador a reserva ao grupo firebird). Para liberar, "
+           "execute \"sudo adduser " +
+           Cp1252DeUtf8(usuario) + " firebird\" e entre de novo na sess\xE3o (saia e entre outra vez)";
+}
+
 namespace {
 
 const char* const TITULO_ERRO_BASE = "Erro na Base de Dados";
@@ -185,6 +231,22 @@ std::string MotivoFalhaAbertura(const ErroBanco& falha, const std::string& nomeB
 bool ConexaoBeforeConnect(ConexaoBanco& Conexao, Mensageiro& mensageiro)
 {
     const std::string arquivo = NomeArquivoBanco();
+    // Without a Murt.ini there is no database to name: say where it was looked for and
+    // how to make one.
+    if (!LocalizarPastaConfiguracao()) {
+        std::string texto = "N\xE3o foi poss\xEDvel abrir a Base de Dados do sistema !!! O Sistema ser\xE1 finalizado."
+                            "\r\rMurt.ini: arquivo n\xE3o encontrado; procurado em:";
+        for (const std::string& lugar : LugaresConfiguracao())
+            texto += "\r  " + Cp1252DeUtf8(lugar) + "/Murt.ini";
+        std::string ajuda = ComoCriarMurtIni();
+        for (char& c : ajuda)
+            if (c == '\n')
+                c = '\r';
+        texto += "\r\r" + ajuda;
+        mensageiro.mostrar(texto, TITULO_ERRO_BASE, Mensageiro::Icone::Erro);
+        mensageiro.encerrarAplicacao();
+        return false;
+    }
     if (const std::optional<ErroBanco> falha = FalhaTesteConexao(arquivo, "D")) {
         const std::string nomeBanco = PEGA_CAMINHO("B") + arquivo;
         // In local mode only one program at a time opens the file: the window program
@@ -197,7 +259,8 @@ bool ConexaoBeforeConnect(ConexaoBanco& Conexao, Mensageiro& mensageiro)
                                TITULO_ERRO_BASE, Mensageiro::Icone::Erro);
         } else {
             bool naoEncontrada = false;
-            const std::string motivo = MotivoFalhaAbertura(*falha, nomeBanco, naoEncontrada);
+            const std::optional<std::string> travas = FalhaPastaTravas(*falha);
+            const std::string motivo = travas ? *travas : MotivoFalhaAbertura(*falha, nomeBanco, naoEncontrada);
             const std::string primeira =
                 naoEncontrada ? "Base de Dados do sistema n\xE3o encontrada !!! O Sistema ser\xE1 finalizado."
                               : "N\xE3o foi poss\xEDvel abrir a Base de Dados do sistema !!! O Sistema ser\xE1 "
@@ -205,7 +268,7 @@ bool ConexaoBeforeConnect(ConexaoBanco& Conexao, Mensageiro& mensageiro)
             std::string texto = primeira + "\r\rBanco de dados: " +
                                 Cp1252DeUtf8(local ? CaminhoLocal(nomeBanco) : Utf8De1252(nomeBanco)) +
                                 "\rMotivo: " + motivo + ".";
-            if (!falha->codigosIsc().empty())
+            if (!falha->codigosIsc().empty() && !travas)
                 texto += "\r\r" + Cp1252DeUtf8(falha->what());
             mensageiro.mostrar(texto, TITULO_ERRO_BASE, Mensageiro::Icone::Erro);
         }

@@ -2,7 +2,7 @@
 # The Debian package as a user and a packager would check it.
 #   verificar_pacote.sh montar     BUILD PASTA   builds the package into PASTA and unpacks it into PASTA/raiz
 #   verificar_pacote.sh desktop    BUILD PASTA   desktop-file-validate on the installed desktop entry
-#   verificar_pacote.sh appstream  BUILD PASTA   appstreamcli validate on the installed metainfo
+#   verificar_pacote.sh appstream  BUILD PASTA   appstreamcli validate on the installed metainfo, which lists every program
 #   verificar_pacote.sh lintian    BUILD PASTA   lintian shows no error
 #   verificar_pacote.sh instalado  BUILD PASTA   the unpacked programs answer --version, and each has its manual page and icon sizes
 # A missing tool skips the check (77); scripts/instalar.sh installs them all.
@@ -37,6 +37,9 @@ appstream)
   shopt -s nullglob; meta=("$raiz"/usr/share/metainfo/*.metainfo.xml)
   [ ${#meta[@]} -eq 1 ] || falha "esperado um metainfo, há ${#meta[@]}"
   appstreamcli validate --no-net "${meta[0]}" || falha "appstreamcli validate"
+  for programa in "$raiz"/usr/bin/*; do
+    grep -qF "<binary>$(basename "$programa")</binary>" "${meta[0]}" || falha "o metainfo não lista $(basename "$programa")"
+  done
   id="$(basename "${meta[0]}" .metainfo.xml)"
   [ -f "$raiz/usr/share/applications/$id.desktop" ] || falha "o metainfo não corresponde a uma entrada .desktop ($id)"
   ;;
