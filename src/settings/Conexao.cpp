@@ -121,25 +121,21 @@ std::string PastaTravasFirebird()
 
 std::optional<std::string> FalhaPastaTravas(const ErroBanco& falha)
 {
+    // The engine names the folder, or a file in it, that it failed on: "... for file
+    // "/tmp/firebird/fb_init"", or a line "-/tmp/firebird/" of its own.
     const std::string texto = falha.what();
-    // The engine names the file it failed on: "... for file "/tmp/firebird/fb_init"".
-    const std::string marca = "for file \"";
-    const size_t inicio = texto.find(marca);
-    if (inicio == std::string::npos)
-        return std::nullopt;
-    const size_t fim = texto.find('"', inicio + marca.size());
-    if (fim == std::string::npos)
-        return std::nullopt;
-    const std::string arquivo = texto.substr(inicio + marca.size(), fim - inicio - marca.size());
-    const std::string pasta = PastaTravasFirebird();
-    if (arquivo.compare(0, pasta.size() + 1, pasta + "/") != 0)
+    const std::string pasta = PastaTravasFirebird() + "/";
+    bool nomeada = false;
+    for (size_t i = texto.find(pasta); i != std::string::npos && !nomeada; i = texto.find(pasta, i + 1))
+        nomeada = i == 0 || texto[i - 1] == '"' || texto[i - 1] == '-' || texto[i - 1] == ' ' || texto[i - 1] == '\n';
+    if (!nomeada)
         return std::nullopt;
     const int erro = falha.erroSistema();
-    if (!(erro == EACCES || erro == EPERM || (erro == 0 && texto.find("Permission denied") != std::string::npos)))
+    if (erro != EACCES && erro != EPERM && texto.find("Permission denied") == std::string::npos)
         return std::nullopt;
     const passwd* conta = ::getpwuid(::geteuid());
     const std::string usuario = conta && conta->pw_name ? conta->pw_name : "SEU_USUARIO";
-    return "a pasta de travas do Firebird embutido, " + Cp1252DeUtf8(pasta) +
+    return "a pasta de travas do Firebird embutido, " + Cp1252DeUtf8(PastaTravasFirebird()) +
            ", n\xE3o permite grava\xE7\xE3o ao usu\xE1rio " + Cp1252DeUtf8(usuario) +
            " (o servidor Firebird instalado neste computador a reserva ao grupo firebird). Para liberar, "
            "execute \"sudo adduser " +

@@ -1,5 +1,6 @@
 #include "shell/SessaoGrafica.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -7,8 +8,6 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
-
-#include "linhacomando/LinhaComando.h"
 
 namespace {
 
@@ -24,11 +23,15 @@ QtMessageHandler anterior = nullptr;
 void tratarMensagem(QtMsgType tipo, const QMessageLogContext& contexto, const QString& mensagem)
 {
     if (tipo == QtFatalMsg && mensagem.contains(QStringLiteral("platform plugin"))) {
-        EscreverErro(programaAtual +
-                     QStringLiteral(": n\u00E3o foi poss\u00EDvel abrir a janela: a sess\u00E3o gr\u00E1fica n\u00E3o "
-                                    "respondeu (DISPLAY=%1). Entre numa sess\u00E3o gr\u00E1fica, ou use gedra-lote "
-                                    "para gerar os arquivos sem janela.\n")
-                         .arg(qEnvironmentVariable("DISPLAY")));
+        const QByteArray texto =
+            (programaAtual +
+             QStringLiteral(": n\u00E3o foi poss\u00EDvel abrir a janela: a sess\u00E3o gr\u00E1fica n\u00E3o "
+                            "respondeu (DISPLAY=%1). Entre numa sess\u00E3o gr\u00E1fica, ou use gedra-lote "
+                            "para gerar os arquivos sem janela.\n")
+                 .arg(qEnvironmentVariable("DISPLAY")))
+                .toUtf8();
+        std::fputs(texto.constData(), stderr);
+        std::fflush(stderr);
         std::_Exit(2);
     }
     if (anterior)

@@ -362,4 +362,24 @@ TEST(LinhaComandoProgramas, JanelaEDemoSemTela)
     e = Executar(semTela + ProgramaCompilado("GedraMURT8") + " --config /nao/existe '' operador");
     EXPECT_EQ(e.codigo, 2);
     EXPECT_EQ(e.erro, "GedraMURT8: --config /nao/existe: a pasta n\xC3\xA3o existe\n");
+
+    // No graphical session: one Portuguese line and 2, before Qt would abort in English;
+    // the same when the display named does not answer.
+    PastaTemporaria config;
+    e = Executar("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + ProgramaCompilado("GedraMURT8") +
+                 " --config " + config.caminho());
+    EXPECT_EQ(e.codigo, 2) << e.erro;
+    EXPECT_EQ(e.erro, "GedraMURT8: \xC3\xA9 preciso uma sess\xC3\xA3o gr\xC3\xA1"
+                      "fica: nenhuma tela foi encontrada (DISPLAY e WAYLAND_DISPLAY vazias). Entre numa "
+                      "sess\xC3\xA3o gr\xC3\xA1"
+                      "fica, ou use gedra-lote para gerar os arquivos sem janela.\n");
+    e = Executar("env -u WAYLAND_DISPLAY DISPLAY=:97 QT_QPA_PLATFORM=xcb " + ProgramaCompilado("GedraMURT8") +
+                 " --config " + config.caminho());
+    EXPECT_EQ(e.codigo, 2) << e.erro;
+    EXPECT_NE(e.erro.find("GedraMURT8: n\xC3\xA3o foi poss\xC3\xADvel abrir a janela: a sess\xC3\xA3o "
+                          "gr\xC3\xA1"
+                          "fica n\xC3\xA3o respondeu (DISPLAY=:97)."),
+              std::string::npos)
+        << e.erro;
+    EXPECT_EQ(e.erro.find("Reinstalling"), std::string::npos) << e.erro;
 }

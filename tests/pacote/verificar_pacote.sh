@@ -65,6 +65,9 @@ instalado)
     for secao in 'Opções:' 'Códigos de saída:' 'Exemplo:'; do
       grep -qxF ".SS \"$secao\"" <<<"$manual" || falha "$nome.1: sem a seção \"$secao\""
     done
+    # Each example on its own line: two text lines in a row would be filled into one.
+    awk '/^\.S[SH] /{e=($0==".SS \"Exemplo:\""); t=0; next} e && !/^\./{if(t) exit 1; t=1; next} {t=0}' \
+      <<<"$manual" || falha "$nome.1: exemplos juntados numa linha"
     veja="$(sed -n '/^\.SH "VEJA TAMBÉM"/,$p' <<<"$manual")"
     [ -n "$veja" ] || falha "$nome.1: sem VEJA TAMBÉM"
     ! grep -qF ".BR $nome_manual (1)" <<<"$veja" || falha "$nome.1: VEJA TAMBÉM cita a própria página"
@@ -78,6 +81,7 @@ instalado)
     [ "$l" = "$t" ] && [ "$a" = "$t" ] || falha "ícone ${t}x${t} tem ${l}x${a}"
   done
   grep -q '^d /tmp/firebird 1777 ' "$raiz/usr/lib/tmpfiles.d/gedra.conf" || falha "tmpfiles.d da pasta de travas"
+  [ -f "$raiz/usr/share/doc/gedra/examples/Murt.ini" ] || falha "sem o Murt.ini de exemplo"
   ;;
 *)
   falha "ação desconhecida: $acao"

@@ -131,8 +131,9 @@ TEST_F(RelatorioPdf, ValidacaoMostraValoresInteirosEExercicioNaLinhaDoCgc)
         const std::string linha = texto.substr(i, fim - i);
         if (linha.find(" Ano ") != std::string::npos || linha.rfind("Ano ", 0) == 0)
             ano = linha;
-        if (linha.find("12.345.678/0001-90") != std::string::npos)
+        if (linha.find("12.345.678/0001-90") != std::string::npos) {
             EXPECT_NE(linha.find("Exercício: 2008"), std::string::npos) << linha;
+        }
         if (fim == std::string::npos)
             break;
     }

@@ -112,6 +112,8 @@ TEST(Conexao, PastaDeTravasSemPermissaoDizOQueFazer)
              "/fb_init\"\n-Error while trying to open file\n-Permission denied",
          EACCES, true},
         {"I/O error during \"open\" operation for file \"" + travas + "/fb_init\"\n-Permission denied", 0, true},
+        // The folder itself closed to this user.
+        {"operating system directive access failed\n-Permission denied\n-" + travas + "/", 0, true},
         {"I/O error during \"open\" operation for file \"" + travas + "/fb_lock_x\"\n-No space left on device", ENOSPC,
          false},
         {"I/O error during \"open\" operation for file \"/dados/ARQ2008/MURT2008.FDB\"\n-Permission denied", EACCES,
