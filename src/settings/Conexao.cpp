@@ -104,10 +104,11 @@ bool TESTA_CONEXAO(const std::string& arquivo, const std::string& codigo)
 
 std::string ComoCriarMurtIni()
 {
-    return std::string("Para criar um, copie o exemplo comentado ") + EXEMPLO_MURT_INI +
-           " para ~/.config/gedra/Murt.ini (ou /etc/gedra/Murt.ini, para todos os usu\xE1rios) e ajuste-o.\n"
-           "Para experimentar com dados de demonstra\xE7\xE3o: gedra-demo --out ~/gedra-demo, e depois\n"
-           "GEDRA_CONFIG=~/gedra-demo GedraMURT8.";
+    return std::string("Para criar um, copie o exemplo comentado\n  ") + EXEMPLO_MURT_INI +
+           "\npara ~/.config/gedra/Murt.ini (ou /etc/gedra/Murt.ini, para todos os usu\xE1rios) e ajuste-o.\n"
+           "Para experimentar com dados de demonstra\xE7\xE3o:\n"
+           "  gedra-demo --out ~/gedra-demo\n"
+           "  GEDRA_CONFIG=~/gedra-demo GedraMURT8";
 }
 
 std::string PastaTravasFirebird()

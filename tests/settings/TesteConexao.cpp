@@ -85,11 +85,12 @@ TEST(Conexao, SemMurtIniAvisaEEncerra)
     // No database to name and no engine English: where it was looked for and how to make one.
     ASSERT_EQ(mensageiro.mensagens.size(), 1u);
     const std::string& texto = mensageiro.mensagens[0].texto;
-    EXPECT_EQ(texto, BASE_NAO_ABERTA + "\r\rMurt.ini: arquivo n\xE3o encontrado; procurado em:\r  " + inst.pasta() +
-                         "/Murt.ini\r\rPara criar um, copie o exemplo comentado /usr/share/doc/gedra/examples/Murt.ini "
-                         "para ~/.config/gedra/Murt.ini (ou /etc/gedra/Murt.ini, para todos os usu\xE1rios) e "
-                         "ajuste-o.\rPara experimentar com dados de demonstra\xE7\xE3o: gedra-demo --out "
-                         "~/gedra-demo, e depois\rGEDRA_CONFIG=~/gedra-demo GedraMURT8.");
+    EXPECT_EQ(texto,
+              BASE_NAO_ABERTA + "\r\rMurt.ini: arquivo n\xE3o encontrado; procurado em:\r  " + inst.pasta() +
+                  "/Murt.ini\r\rPara criar um, copie o exemplo comentado\r  /usr/share/doc/gedra/examples/Murt.ini\r"
+                  "para ~/.config/gedra/Murt.ini (ou /etc/gedra/Murt.ini, para todos os usu\xE1rios) e "
+                  "ajuste-o.\rPara experimentar com dados de demonstra\xE7\xE3o:\r  gedra-demo --out "
+                  "~/gedra-demo\r  GEDRA_CONFIG=~/gedra-demo GedraMURT8");
     EXPECT_TRUE(mensageiro.encerrou);
     EXPECT_FALSE(Conexao.aberta());
 }
