@@ -30,7 +30,7 @@ public:
     {
         std::fprintf(stderr, "%s\n", texto.toLocal8Bit().constData());
     }
-    std::optional<QString> escolherPasta(QWidget*) override { return std::nullopt; }
+    std::optional<QString> escolherPasta(QWidget*, const QString&) override { return std::nullopt; }
 };
 
 } // namespace

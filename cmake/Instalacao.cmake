@@ -27,6 +27,8 @@ install(FILES ${GEDRA_ICONE} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/
 # tmpfiles.d lives under /usr/lib on every architecture, not in the multiarch folder.
 install(FILES ${GEDRA_PACOTE_FONTES}/gedra-tmpfiles.conf DESTINATION lib/tmpfiles.d RENAME gedra.conf)
 install(FILES ${GEDRA_PACOTE_FONTES}/copyright DESTINATION ${GEDRA_PASTA_DOCUMENTOS})
+# A commented Murt.ini to copy; the programs name it when they find none.
+install(FILES ${GEDRA_PACOTE_FONTES}/Murt.ini DESTINATION ${GEDRA_PASTA_DOCUMENTOS}/examples)
 
 set(GEDRA_ARQUIVOS_GERADOS "")
 

@@ -28,5 +28,11 @@ fi
 set -- "$@" --include="$saida.veja.h2m"
 "$help2man" --no-info --locale=C.UTF-8 --section=1 "$@" \
   --manual='Comandos do usu\('"'"'ario' --source="Gedra" "$programa" > "$saida.tmp"
+# help2man fills the example lines into one paragraph; each command keeps its own line.
+awk '
+  /^\.S[SH] / { exemplo = ($0 == ".SS \"Exemplo:\""); primeira = 1; print; next }
+  exemplo && !/^\./ { if (!primeira) print ".br"; primeira = 0 }
+  { print }
+' "$saida.tmp" > "$saida.tmp2" && mv "$saida.tmp2" "$saida.tmp"
 gzip -9n < "$saida.tmp" > "$saida"
 rm -f "$saida.tmp" "$saida.nome.h2m" "$saida.veja.h2m"

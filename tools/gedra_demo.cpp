@@ -13,7 +13,9 @@
 
 #include "db/ConexaoBanco.h"
 #include "demo/Instalacao.h"
+#include "format/Texto1252.h"
 #include "linhacomando/LinhaComando.h"
+#include "settings/Conexao.h"
 
 namespace {
 
@@ -132,8 +134,10 @@ int main(int argc, char** argv)
         std::printf("Instalação de demonstração em %s: %lld linhas de diário (CONDIA) em %s\n",
                     instalacao->pasta().c_str(), static_cast<long long>(linhas), instalacao->banco().c_str());
     } catch (const std::exception& e) {
+        const auto* falha = dynamic_cast<const ErroBanco*>(&e);
+        const std::optional<std::string> travas = falha ? FalhaPastaTravas(*falha) : std::nullopt;
         std::fprintf(stderr, "gedra-demo: não foi possível criar a instalação de demonstração em %s:\n%s\n",
-                     instalacao->pasta().c_str(), e.what());
+                     instalacao->pasta().c_str(), travas ? (Utf8De1252(*travas) + ".").c_str() : e.what());
         codigo = 1;
     }
     std::fflush(stdout);

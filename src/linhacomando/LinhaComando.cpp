@@ -9,6 +9,8 @@
 
 #include <unistd.h>
 
+#include "format/Texto1252.h"
+#include "settings/Conexao.h"
 #include "settings/Configuracao.h"
 
 namespace {
@@ -130,7 +132,7 @@ std::optional<QString> LinhaComando::MurtIniNaoEncontrado()
     QString texto = QStringLiteral("Murt.ini: arquivo n\u00E3o encontrado; procurado em:");
     for (const std::string& lugar : LugaresConfiguracao())
         texto += QStringLiteral("\n  ") + QFile::decodeName(lugar.c_str()) + QStringLiteral("/Murt.ini");
-    return texto;
+    return texto + QLatin1Char('\n') + QString::fromUtf8(Utf8De1252(ComoCriarMurtIni()));
 }
 
 QString LinhaComando::SecaoConfiguracoes()

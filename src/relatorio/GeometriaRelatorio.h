@@ -22,6 +22,8 @@ constexpr Posicao NOME{14.023, 10.319, 5.027};
 constexpr Posicao ENDERECO{14.023, 15.610, 3.969};
 constexpr Posicao CGC{14.023, 20.108, 3.440};
 constexpr Posicao EXERCICIO{55.563, 19.050, 4.233};
+// The validation report's own header keeps the exercise on the CGC's line.
+constexpr Posicao EXERCICIO_NA_LINHA_DO_CGC{EXERCICIO.esquerda, CGC.topo, CGC.altura};
 constexpr Posicao TITULO{14.023, 24.606, 4.233};
 // The page number is right-justified: its box's right edge stays put and the text
 // grows to the left.

@@ -30,7 +30,7 @@ double PassoDaEscala(double maximo)
     return 10.0 * potencia;
 }
 
-// Reais, short enough for the axis: 950, 1,5 mil, 12 mi.
+// Reais, short enough for the axis: 950, 1,5 mil, 12 mi, 800 tri.
 QString RotuloEixo(double centavos)
 {
     const double reais = centavos / 100.0;
@@ -39,6 +39,8 @@ QString RotuloEixo(double centavos)
         t.replace(QLatin1Char('.'), QLatin1Char(','));
         return t + QString::fromLatin1(sufixo);
     };
+    if (reais >= 1e12)
+        return curto(reais / 1e12, " tri");
     if (reais >= 1e9)
         return curto(reais / 1e9, " bi");
     if (reais >= 1e6)

@@ -36,7 +36,7 @@ void RotuloADireita(QPainter& pintor, const Escala& e, const G::Posicao& p, doub
 } // namespace
 
 void PintarCabecalho(QPainter& pintor, const Escala& e, const CabecalhoRelatorio& c, const QString& titulo, int pagina,
-                     int totalPaginas)
+                     int totalPaginas, const G::Posicao& exercicio)
 {
     pintor.setPen(Qt::black);
     pintor.setFont(FonteDraft(12.0));
@@ -44,7 +44,7 @@ void PintarCabecalho(QPainter& pintor, const Escala& e, const CabecalhoRelatorio
     pintor.setFont(FonteRoman());
     Rotulo(pintor, e, G::ENDERECO, ParaQString(c.endereco));
     Rotulo(pintor, e, G::CGC, ParaQString(c.cgc));
-    Rotulo(pintor, e, G::EXERCICIO, QStringLiteral("Exercício: ") + ParaQString(c.exercicio));
+    Rotulo(pintor, e, exercicio, QStringLiteral("Exercício: ") + ParaQString(c.exercicio));
     RotuloADireita(pintor, e, G::PAGINA, G::LARGURA_PAGINA,
                    QStringLiteral("Página %1 de %2").arg(pagina).arg(totalPaginas));
     pintor.setFont(FonteDraft(10.0));
@@ -66,7 +66,8 @@ QFont FonteDetalheAjustada(const QPaintDevice& dispositivo, const Escala& e)
 
 void PintarPaginas(QPagedPaintDevice& dispositivo, const CabecalhoRelatorio& cabecalho, const QString& titulo,
                    int totalPaginas,
-                   const std::function<void(QPainter&, const Escala&, const QFont& detalhe, int pagina)>& pintarPagina)
+                   const std::function<void(QPainter&, const Escala&, const QFont& detalhe, int pagina)>& pintarPagina,
+                   const G::Posicao& exercicio)
 {
     ConfigurarPagina(dispositivo);
     QPainter pintor;
@@ -77,7 +78,7 @@ void PintarPaginas(QPagedPaintDevice& dispositivo, const CabecalhoRelatorio& cab
     for (int i = 0; i < totalPaginas; ++i) {
         if (i > 0)
             dispositivo.newPage();
-        PintarCabecalho(pintor, escala, cabecalho, titulo, i + 1, totalPaginas);
+        PintarCabecalho(pintor, escala, cabecalho, titulo, i + 1, totalPaginas, exercicio);
         pintarPagina(pintor, escala, detalhe, i);
     }
     pintor.end();

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "relatorio/CabecalhoRelatorio.h"
+#include "relatorio/GeometriaRelatorio.h"
 
 // What every report page shares: millimetres to device units and the page header.
 
@@ -30,10 +31,10 @@ private:
     double y_;
 };
 
-// The header band: the installation's name, address and CGC, the exercise, the page
-// number and the report's title.
+// The header band: the installation's name, address and CGC, the exercise (at
+// `exercicio`), the page number and the report's title.
 void PintarCabecalho(QPainter& pintor, const Escala& e, const CabecalhoRelatorio& c, const QString& titulo, int pagina,
-                     int totalPaginas);
+                     int totalPaginas, const GeometriaRelatorio::Posicao& exercicio = GeometriaRelatorio::EXERCICIO);
 
 // The detail font, narrowed where the machine's face runs wider than the Courier pitch
 // the page layout counts on, so a full line still fits in the band.
@@ -44,4 +45,5 @@ QFont FonteDetalheAjustada(const QPaintDevice& dispositivo, const Escala& e);
 // std::runtime_error when the device cannot be painted on.
 void PintarPaginas(QPagedPaintDevice& dispositivo, const CabecalhoRelatorio& cabecalho, const QString& titulo,
                    int totalPaginas,
-                   const std::function<void(QPainter&, const Escala&, const QFont& detalhe, int pagina)>& pintarPagina);
+                   const std::function<void(QPainter&, const Escala&, const QFont& detalhe, int pagina)>& pintarPagina,
+                   const GeometriaRelatorio::Posicao& exercicio = GeometriaRelatorio::EXERCICIO);

@@ -1,5 +1,7 @@
 #include "relatorio/RelatorioValidacao.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <stdexcept>
 
@@ -213,12 +215,20 @@ void PintarResumo(QPainter& p, const Escala& e, const ElementoValidacao& el, con
                Qt::AlignCenter, ParaQString(LinhaResumo(r)));
 }
 
+// The widest amount a record of the layout holds: 17 digits with their separators.
+const QString MAIOR_VALOR = QStringLiteral("999.999.999.999.999,99");
+
 void PintarTotais(QPainter& p, const Escala& e, const ElementoValidacao& el, const ResultadoValidacao& r)
 {
     static const char* const MESES[] = {"Janeiro", "Fevereiro", "Março",    "Abril",   "Maio",     "Junho",
                                         "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
     // Month, then the journal's records, debits and credits, then the balances file's.
-    const double larguras[] = {24, 17, 31, 31, 17, 31, 27.594};
+    // The four amount columns share what the month and the counts leave.
+    constexpr double MES = 22;
+    constexpr double CONTAGEM = 14;
+    constexpr double VALOR = (G::DETALHE_LARGURA - MES - 2 * CONTAGEM) / 4;
+    constexpr double MARGEM_CELULA = 1;
+    const double larguras[] = {MES, CONTAGEM, VALOR, VALOR, CONTAGEM, VALOR, VALOR};
     const QString cabecalhos[] = {QStringLiteral("Mês"),
                                   QStringLiteral("Lanç."),
                                   QStringLiteral("Débitos lanç."),
@@ -226,14 +236,29 @@ void PintarTotais(QPainter& p, const Escala& e, const ElementoValidacao& el, con
                                   QStringLiteral("Saldos"),
                                   QStringLiteral("Débitos saldos"),
                                   QStringLiteral("Créditos saldos")};
+    // The table's size is the one at which the widest amount, in bold, fits its column
+    // on this device's fonts; a cell wider still (a year's sum can pass the record's
+    // limit) is narrowed on its own. A cut amount would be a wrong amount.
+    double pontos = 7.5;
+    {
+        const double cabe = e.x(VALOR - 2 * MARGEM_CELULA);
+        const double ocupa = QFontMetricsF(Sans(pontos, true), p.device()).horizontalAdvance(MAIOR_VALOR);
+        if (ocupa > cabe)
+            pontos = std::floor(pontos * cabe / ocupa * 10) / 10;
+    }
     const auto celulas = [&](int linha, const QString(&textos)[7], bool negrito, const QColor& cor) {
         double x = G::DETALHE_ESQUERDA;
-        p.setFont(Sans(7.5, negrito));
         p.setPen(cor);
         for (int c = 0; c < 7; ++c) {
-            const QRectF celula =
-                Caixa(e, x + 1, el.topo + linha * ALTURA_LINHA_TOTAIS, larguras[c] - 2, ALTURA_LINHA_TOTAIS);
-            p.drawText(celula, (c == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, textos[c]);
+            const QRectF celula = Caixa(e, x + MARGEM_CELULA, el.topo + linha * ALTURA_LINHA_TOTAIS,
+                                        larguras[c] - 2 * MARGEM_CELULA, ALTURA_LINHA_TOTAIS);
+            QFont fonte = Sans(pontos, negrito);
+            const double ocupa = QFontMetricsF(fonte, p.device()).horizontalAdvance(textos[c]);
+            if (ocupa > celula.width())
+                fonte.setStretch(std::max(1, static_cast<int>(std::floor(100.0 * celula.width() / ocupa))));
+            p.setFont(fonte);
+            p.drawText(celula, (c == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter | Qt::TextDontClip,
+                       textos[c]);
             x += larguras[c];
         }
     };
@@ -321,12 +346,14 @@ RelatorioValidacao::RelatorioValidacao(CabecalhoRelatorio cabecalho, std::vector
 
 void RelatorioValidacao::pintar(QPagedPaintDevice& dispositivo) const
 {
-    PintarPaginas(dispositivo, cabecalho_, QStringLiteral("RELATÓRIO DE VALIDAÇÃO DOS ARQUIVOS DIGITAIS"),
-                  static_cast<int>(paginas_.size()),
-                  [this](QPainter& pintor, const Escala& escala, const QFont& detalhe, int pagina) {
-                      for (const ElementoValidacao& el : paginas_[static_cast<std::size_t>(pagina)])
-                          PintarElemento(pintor, escala, detalhe, el, resultados_[el.conjunto]);
-                  });
+    PintarPaginas(
+        dispositivo, cabecalho_, QStringLiteral("RELATÓRIO DE VALIDAÇÃO DOS ARQUIVOS DIGITAIS"),
+        static_cast<int>(paginas_.size()),
+        [this](QPainter& pintor, const Escala& escala, const QFont& detalhe, int pagina) {
+            for (const ElementoValidacao& el : paginas_[static_cast<std::size_t>(pagina)])
+                PintarElemento(pintor, escala, detalhe, el, resultados_[el.conjunto]);
+        },
+        G::EXERCICIO_NA_LINHA_DO_CGC);
 }
 
 void GravarRelatorioValidacaoPdf(const std::string& caminhoPdf, const CabecalhoRelatorio& cabecalho,

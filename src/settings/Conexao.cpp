@@ -6,6 +6,7 @@
 #include <exception>
 #include <optional>
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -109,6 +110,47 @@ bool TESTA_CONEXAO(const std::string& arquivo, const std::string& codigo)
     return !FalhaTesteConexao(arquivo, codigo).has_value();
 }
 
+std::string ComoCriarMurtIni()
+{
+    return std::string("Para criar um, copie o exemplo comentado\n  ") + EXEMPLO_MURT_INI +
+           "\npara ~/.config/gedra/Murt.ini (ou /etc/gedra/Murt.ini, para todos os usu\xE1rios) e ajuste-o.\n"
+           "Para experimentar com dados de demonstra\xE7\xE3o:\n"
+           "  gedra-demo --out ~/gedra-demo\n"
+           "  GEDRA_CONFIG=~/gedra-demo GedraMURT8";
+}
+
+std::string PastaTravasFirebird()
+{
+    const char* pasta = std::getenv("FIREBIRD_LOCK");
+    std::string texto = pasta && *pasta ? pasta : "/tmp/firebird";
+    while (texto.size() > 1 && texto.back() == '/')
+        texto.pop_back();
+    return texto;
+}
+
+std::optional<std::string> FalhaPastaTravas(const ErroBanco& falha)
+{
+    // The engine names the folder, or a file in it, that it failed on: "... for file
+    // "/tmp/firebird/fb_init"", or a line "-/tmp/firebird/" of its own.
+    const std::string texto = falha.what();
+    const std::string pasta = PastaTravasFirebird() + "/";
+    bool nomeada = false;
+    for (size_t i = texto.find(pasta); i != std::string::npos && !nomeada; i = texto.find(pasta, i + 1))
+        nomeada = i == 0 || texto[i - 1] == '"' || texto[i - 1] == '-' || texto[i - 1] == ' ' || texto[i - 1] == '\n';
+    if (!nomeada)
+        return std::nullopt;
+    const int erro = falha.erroSistema();
+    if (erro != EACCES && erro != EPERM && texto.find("Permission denied") == std::string::npos)
+        return std::nullopt;
+    const passwd* conta = ::getpwuid(::geteuid());
+    const std::string usuario = conta && conta->pw_name ? conta->pw_name : "SEU_USUARIO";
+    return "a pasta de travas do Firebird embutido, " + Cp1252DeUtf8(PastaTravasFirebird()) +
+           ", n\xE3o permite grava\xE7\xE3o ao usu\xE1rio " + Cp1252DeUtf8(usuario) +
+           " (o servidor Firebird instalado neste computador a reserva ao grupo firebird). Para liberar, "
+           "execute \"sudo adduser " +
+           Cp1252DeUtf8(usuario) + " firebird\" e entre de novo na sess\xE3o (saia e entre outra vez)";
+}
+
 namespace {
 
 const char* const TITULO_ERRO_BASE = "Erro na Base de Dados";
@@ -194,6 +236,22 @@ std::string MotivoFalhaAbertura(const ErroBanco& falha, const std::string& nomeB
 bool ConexaoBeforeConnect(ConexaoBanco& Conexao, Mensageiro& mensageiro)
 {
     const std::string arquivo = NomeArquivoBanco();
+    // Without a Murt.ini there is no database to name: say where it was looked for and
+    // how to make one.
+    if (!LocalizarPastaConfiguracao()) {
+        std::string texto = "N\xE3o foi poss\xEDvel abrir a Base de Dados do sistema !!! O Sistema ser\xE1 finalizado."
+                            "\r\rMurt.ini: arquivo n\xE3o encontrado; procurado em:";
+        for (const std::string& lugar : LugaresConfiguracao())
+            texto += "\r  " + Cp1252DeUtf8(lugar) + "/Murt.ini";
+        std::string ajuda = ComoCriarMurtIni();
+        for (char& c : ajuda)
+            if (c == '\n')
+                c = '\r';
+        texto += "\r\r" + ajuda;
+        mensageiro.mostrar(texto, TITULO_ERRO_BASE, Mensageiro::Icone::Erro);
+        mensageiro.encerrarAplicacao();
+        return false;
+    }
     if (const std::optional<ErroBanco> falha = FalhaTesteConexao(arquivo, "D")) {
         const std::string nomeBanco = PEGA_CAMINHO("B") + arquivo;
         // In local mode only one program at a time opens the file: the window program
@@ -206,7 +264,8 @@ bool ConexaoBeforeConnect(ConexaoBanco& Conexao, Mensageiro& mensageiro)
                                TITULO_ERRO_BASE, Mensageiro::Icone::Erro);
         } else {
             bool naoEncontrada = false;
-            const std::string motivo = MotivoFalhaAbertura(*falha, nomeBanco, naoEncontrada);
+            const std::optional<std::string> travas = FalhaPastaTravas(*falha);
+            const std::string motivo = travas ? *travas : MotivoFalhaAbertura(*falha, nomeBanco, naoEncontrada);
             const std::string primeira =
                 naoEncontrada ? "Base de Dados do sistema n\xE3o encontrada !!! O Sistema ser\xE1 finalizado."
                               : "N\xE3o foi poss\xEDvel abrir a Base de Dados do sistema !!! O Sistema ser\xE1 "
@@ -214,7 +273,7 @@ bool ConexaoBeforeConnect(ConexaoBanco& Conexao, Mensageiro& mensageiro)
             std::string texto = primeira + "\r\rBanco de dados: " +
                                 Cp1252DeUtf8(local ? CaminhoLocal(nomeBanco) : Utf8De1252(nomeBanco)) +
                                 "\rMotivo: " + motivo + ".";
-            if (!falha->codigosIsc().empty())
+            if (!falha->codigosIsc().empty() && !travas)
                 texto += "\r\r" + Cp1252DeUtf8(falha->what());
             mensageiro.mostrar(texto, TITULO_ERRO_BASE, Mensageiro::Icone::Erro);
         }

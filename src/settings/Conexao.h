@@ -49,6 +49,22 @@ bool TESTA_CONEXAO(const std::string& arquivo, const std::string& codigo);
 // TESTA_CONEXAO giving the failure instead of False; empty when the database opened.
 std::optional<ErroBanco> FalhaTesteConexao(const std::string& arquivo, const std::string& codigo);
 
+// Where the package puts its commented example of Murt.ini.
+inline constexpr const char* EXEMPLO_MURT_INI = "/usr/share/doc/gedra/examples/Murt.ini";
+// What to do when no Murt.ini was found: copy the example, or make a demo installation
+// with gedra-demo. Windows-1252, lines separated by "\n".
+std::string ComoCriarMurtIni();
+
+// The embedded engine's lock folder: FIREBIRD_LOCK when set, otherwise /tmp/firebird.
+// Every program that opens one database file in local mode must share it.
+std::string PastaTravasFirebird();
+
+// When the engine could not use a file of its lock folder because this user may not
+// write there (where the Firebird server package is installed the folder belongs to
+// its group): the operator's explanation with the folder, the user and the remedy,
+// Windows-1252. Nothing for any other failure.
+std::optional<std::string> FalhaPastaTravas(const ErroBanco& falha);
+
 // Prepares and opens the shared connection: tests the year's database and opens it;
 // when the test fails, shows "Base de Dados do sistema não encontrada !!! O Sistema
 // será finalizado." (caption "Erro na Base de Dados"), asks the program to end and

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "shell/SessaoGrafica.h"
 #include "windows/InterfaceUsuario.h"
 #include "windows/RecursosJanelas.h"
 
@@ -10,6 +11,7 @@ TAplicacaoGedra::TAplicacaoGedra(int& argc, char** argv)
     : QApplication(argc, argv)
 {
     IdentificarAplicacao();
+    CarregarTraducoesQt();
 }
 
 void IdentificarAplicacao()

@@ -8,6 +8,7 @@
 #include "shell/AplicacaoGedra.h"
 #include "shell/EncerramentoPorSinal.h"
 #include "shell/InicioGedra.h"
+#include "shell/SessaoGrafica.h"
 #include "shell/TabelaUnidades.h"
 #include "shell/UPrincipalGedra.h"
 #include "windows/InterfaceUsuario.h"
@@ -32,7 +33,7 @@ LinhaComando::Descricao descricao()
         .codigosSaida = QStringLiteral(
             "  0  o programa foi fechado\n"
             "  1  a base de dados do exerc\u00EDcio n\u00E3o p\u00F4de ser aberta (a mensagem foi mostrada)\n"
-            "  2  erro nos argumentos\n"),
+            "  2  erro nos argumentos, ou nenhuma sess\u00E3o gr\u00E1fica onde abrir a janela\n"),
         .secoes = LinhaComando::SecaoConfiguracoes(),
         .exemplo = QStringLiteral("  GedraMURT8 --config /srv/murt \"\" operador\n"),
         .aceitaArgumentos = true,
@@ -50,6 +51,12 @@ int main(int argc, char** argv)
         return *fim;
     if (const auto fim = linha.aplicarPastaConfiguracao())
         return *fim;
+    if (const auto falta = FaltaSessaoGrafica(argc, argv)) {
+        linha.diagnostico(*falta);
+        return 2;
+    }
+    TratarFalhaDaPlataforma(linha.programa());
+
     // The window then says the database is missing, as it always has; this says why.
     if (const auto ausente = LinhaComando::MurtIniNaoEncontrado())
         linha.diagnostico(*ausente);

@@ -229,7 +229,7 @@ void TfrmPrincipalGedra::cbMesRefChange()
 
 void TfrmPrincipalGedra::btnAbrirClick()
 {
-    const std::optional<QString> pasta = iu_.escolherPasta(this);
+    const std::optional<QString> pasta = iu_.escolherPasta(this, edCaminho->text());
     if (!pasta)
         return;
     QString texto = *pasta;

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 #include "relatorio/TextoQt.h"
@@ -28,13 +29,33 @@ void InterfaceUsuarioQt::mensagem(QWidget* pai, const QString& texto, const QStr
     caixa.exec();
 }
 
-std::optional<QString> InterfaceUsuarioQt::escolherPasta(QWidget* pai)
+std::optional<QString> InterfaceUsuarioQt::escolherPasta(QWidget* pai, const QString& inicial)
 {
-    // Rooted at the top of the file system, the nearest thing to the list of drives.
-    const QString pasta = QFileDialog::getExistingDirectory(pai, QStringLiteral("Procurar Pasta"), QDir::rootPath());
+    const QString pasta =
+        QFileDialog::getExistingDirectory(pai, QStringLiteral("Procurar Pasta"), PastaInicialDoDialogo(inicial));
     if (pasta.isEmpty())
         return std::nullopt;
     return QDir::toNativeSeparators(pasta);
+}
+
+QString PastaInicialDoDialogo(const QString& digitada)
+{
+    const QString texto = QDir::fromNativeSeparators(digitada.trimmed());
+    // A relative text would be taken from wherever the program happened to start.
+    if (texto.isEmpty() || !QDir::isAbsolutePath(texto))
+        return QDir::homePath();
+    const QString limpo = QDir::cleanPath(texto);
+    QString pasta = limpo;
+    while (!QFileInfo(pasta).isDir()) {
+        const QString acima = QFileInfo(pasta).path();
+        if (acima == pasta)
+            return QDir::homePath();
+        pasta = acima;
+    }
+    // Climbing all the way to the top of the file system finds nothing of the operator's.
+    if (pasta != limpo && QDir(pasta).isRoot())
+        return QDir::homePath();
+    return pasta;
 }
 
 QString TextoDaCaixa(const QString& texto)

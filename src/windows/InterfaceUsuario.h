@@ -22,16 +22,21 @@ public:
     // A modal message box with an OK button. Lines may be separated by "\r" (as the
     // run's messages are) or "\n".
     virtual void mensagem(QWidget* pai, const QString& texto, const QString& titulo, Mensageiro::Icone icone) = 0;
-    // The folder dialog; empty when the operator cancels it.
-    virtual std::optional<QString> escolherPasta(QWidget* pai) = 0;
+    // The folder dialog, opened at `inicial` (the folder already typed); empty when
+    // the operator cancels it.
+    virtual std::optional<QString> escolherPasta(QWidget* pai, const QString& inicial) = 0;
 };
 
 // Real dialogs.
 class InterfaceUsuarioQt : public InterfaceUsuario {
 public:
     void mensagem(QWidget* pai, const QString& texto, const QString& titulo, Mensageiro::Icone icone) override;
-    std::optional<QString> escolherPasta(QWidget* pai) override;
+    std::optional<QString> escolherPasta(QWidget* pai, const QString& inicial) override;
 };
+
+// Where the folder dialog opens for a typed folder: that folder, or the nearest one
+// above it that exists; the home folder when nothing usable was typed.
+QString PastaInicialDoDialogo(const QString& digitada);
 
 // The text of a message as a box shows it: "\r\n" and a lone "\r" become line breaks.
 QString TextoDaCaixa(const QString& texto);

@@ -156,7 +156,7 @@ TPaginaValidacao::TPaginaValidacao(InterfaceUsuario& iu, std::function<Cabecalho
 
 void TPaginaValidacao::btnPastaClick()
 {
-    if (const auto pasta = iu_.escolherPasta(this))
+    if (const auto pasta = iu_.escolherPasta(this, edPasta->text()))
         edPasta->setText(*pasta);
 }
 

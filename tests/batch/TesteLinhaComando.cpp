@@ -12,10 +12,18 @@
 
 #include "apoio/BancoTeste.h"
 #include "apoio/Processo.h"
+#include "format/Texto1252.h"
+#include "settings/Conexao.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// What follows the places looked in when no Murt.ini was found.
+std::string ComoCriarMurtIniUtf8()
+{
+    return Utf8De1252(ComoCriarMurtIni()) + "\n";
+}
 
 struct Saidas {
     int codigo = -1;
@@ -232,7 +240,8 @@ TEST_F(LinhaComandoLote, InstalacaoComProblemaNaoGravaNada)
     fs::remove(murt);
     s = Executar(lote(args));
     EXPECT_EQ(s.codigo, 2);
-    EXPECT_EQ(s.erro, "gedra-lote: Murt.ini: arquivo n\xC3\xA3o encontrado; procurado em:\n  " + murt + "\n");
+    EXPECT_EQ(s.erro, "gedra-lote: Murt.ini: arquivo n\xC3\xA3o encontrado; procurado em:\n  " + murt + "\n" +
+                          ComoCriarMurtIniUtf8());
 
     if (::geteuid() != 0) { // root reads any file
         EscreverArquivo(murt, original);
@@ -278,7 +287,7 @@ TEST(LinhaComandoConfiguracao, OrdemDeProcuraDoMurtIni)
     Saidas s = Executar("env HOME=" + casa.caminho() + " GEDRA_CONFIG=" + ambiente.caminho() + " " + programa);
     EXPECT_EQ(s.codigo, 2);
     EXPECT_EQ(s.erro, "gedra-lote: Murt.ini: arquivo n\xC3\xA3o encontrado; procurado em:\n  " + ambiente.caminho() +
-                          "/Murt.ini\n");
+                          "/Murt.ini\n" + ComoCriarMurtIniUtf8());
 
     // None anywhere: every place, in order.
     fs::remove(doUsuario);
@@ -288,7 +297,7 @@ TEST(LinhaComandoConfiguracao, OrdemDeProcuraDoMurtIni)
     EXPECT_EQ(s.codigo, 2);
     EXPECT_EQ(s.erro, "gedra-lote: Murt.ini: arquivo n\xC3\xA3o encontrado; procurado em:\n  " +
                           fs::path(ProgramaCompilado("gedra-lote")).parent_path().string() + "/Murt.ini\n  " +
-                          casa.caminho() + "/.config/gedra/Murt.ini\n  /etc/gedra/Murt.ini\n");
+                          casa.caminho() + "/.config/gedra/Murt.ini\n  /etc/gedra/Murt.ini\n" + ComoCriarMurtIniUtf8());
 }
 
 // A run: "--opcao=valor" works; rows on standard output, the data problems pointed to
@@ -353,4 +362,24 @@ TEST(LinhaComandoProgramas, JanelaEDemoSemTela)
     e = Executar(semTela + ProgramaCompilado("GedraMURT8") + " --config /nao/existe '' operador");
     EXPECT_EQ(e.codigo, 2);
     EXPECT_EQ(e.erro, "GedraMURT8: --config /nao/existe: a pasta n\xC3\xA3o existe\n");
+
+    // No graphical session: one Portuguese line and 2, before Qt would abort in English;
+    // the same when the display named does not answer.
+    PastaTemporaria config;
+    e = Executar("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + ProgramaCompilado("GedraMURT8") +
+                 " --config " + config.caminho());
+    EXPECT_EQ(e.codigo, 2) << e.erro;
+    EXPECT_EQ(e.erro, "GedraMURT8: \xC3\xA9 preciso uma sess\xC3\xA3o gr\xC3\xA1"
+                      "fica: nenhuma tela foi encontrada (DISPLAY e WAYLAND_DISPLAY vazias). Entre numa "
+                      "sess\xC3\xA3o gr\xC3\xA1"
+                      "fica, ou use gedra-lote para gerar os arquivos sem janela.\n");
+    e = Executar("env -u WAYLAND_DISPLAY DISPLAY=:97 QT_QPA_PLATFORM=xcb " + ProgramaCompilado("GedraMURT8") +
+                 " --config " + config.caminho());
+    EXPECT_EQ(e.codigo, 2) << e.erro;
+    EXPECT_NE(e.erro.find("GedraMURT8: n\xC3\xA3o foi poss\xC3\xADvel abrir a janela: a sess\xC3\xA3o "
+                          "gr\xC3\xA1"
+                          "fica n\xC3\xA3o respondeu (DISPLAY=:97)."),
+              std::string::npos)
+        << e.erro;
+    EXPECT_EQ(e.erro.find("Reinstalling"), std::string::npos) << e.erro;
 }

@@ -2,7 +2,7 @@
 # The Debian package as a user and a packager would check it.
 #   verificar_pacote.sh montar     BUILD PASTA   builds the package into PASTA and unpacks it into PASTA/raiz
 #   verificar_pacote.sh desktop    BUILD PASTA   desktop-file-validate on the installed desktop entry
-#   verificar_pacote.sh appstream  BUILD PASTA   appstreamcli validate on the installed metainfo
+#   verificar_pacote.sh appstream  BUILD PASTA   appstreamcli validate on the installed metainfo, which lists every program
 #   verificar_pacote.sh lintian    BUILD PASTA   lintian shows no error
 #   verificar_pacote.sh instalado  BUILD PASTA   the unpacked programs answer --version, and each has its manual page and icon sizes
 # A missing tool skips the check (77); scripts/instalar.sh installs them all.
@@ -37,6 +37,9 @@ appstream)
   shopt -s nullglob; meta=("$raiz"/usr/share/metainfo/*.metainfo.xml)
   [ ${#meta[@]} -eq 1 ] || falha "esperado um metainfo, há ${#meta[@]}"
   appstreamcli validate --no-net "${meta[0]}" || falha "appstreamcli validate"
+  for programa in "$raiz"/usr/bin/*; do
+    grep -qF "<binary>$(basename "$programa")</binary>" "${meta[0]}" || falha "o metainfo não lista $(basename "$programa")"
+  done
   id="$(basename "${meta[0]}" .metainfo.xml)"
   [ -f "$raiz/usr/share/applications/$id.desktop" ] || falha "o metainfo não corresponde a uma entrada .desktop ($id)"
   ;;
@@ -62,6 +65,9 @@ instalado)
     for secao in 'Opções:' 'Códigos de saída:' 'Exemplo:'; do
       grep -qxF ".SS \"$secao\"" <<<"$manual" || falha "$nome.1: sem a seção \"$secao\""
     done
+    # Each example on its own line: two text lines in a row would be filled into one.
+    awk '/^\.S[SH] /{e=($0==".SS \"Exemplo:\""); t=0; next} e && !/^\./{if(t) exit 1; t=1; next} {t=0}' \
+      <<<"$manual" || falha "$nome.1: exemplos juntados numa linha"
     veja="$(sed -n '/^\.SH "VEJA TAMBÉM"/,$p' <<<"$manual")"
     [ -n "$veja" ] || falha "$nome.1: sem VEJA TAMBÉM"
     ! grep -qF ".BR $nome_manual (1)" <<<"$veja" || falha "$nome.1: VEJA TAMBÉM cita a própria página"
@@ -75,6 +81,7 @@ instalado)
     [ "$l" = "$t" ] && [ "$a" = "$t" ] || falha "ícone ${t}x${t} tem ${l}x${a}"
   done
   grep -q '^d /tmp/firebird 1777 ' "$raiz/usr/lib/tmpfiles.d/gedra.conf" || falha "tmpfiles.d da pasta de travas"
+  [ -f "$raiz/usr/share/doc/gedra/examples/Murt.ini" ] || falha "sem o Murt.ini de exemplo"
   ;;
 *)
   falha "ação desconhecida: $acao"

@@ -7,6 +7,7 @@
 
 #include "ApoioRelatorio.h"
 #include "relatorio/RelatorioPdf.h"
+#include "relatorio/RelatorioValidacao.h"
 #include "relatorio/TextoQt.h"
 
 namespace fs = std::filesystem;
@@ -104,4 +105,49 @@ TEST_F(RelatorioPdf, CaminhoImpossivelFalhaComMensagemENaoDeixaArquivo)
         }
     }
     EXPECT_TRUE(fs::is_empty(pasta_));
+}
+
+// Amounts as wide as a record allows, and a year's sum wider still, are printed whole
+// (a clipped first digit reads as another amount); the exercise sits on the CGC's line.
+TEST_F(RelatorioPdf, ValidacaoMostraValoresInteirosEExercicioNaLinhaDoCgc)
+{
+    constexpr std::int64_t MAIOR = 99'999'999'999'999'999; // 17 digits, in cents
+    ResultadoValidacao r;
+    r.ano = 2008;
+    r.totais.registros = {1, 2, 3, 4};
+    r.totais.meses[0].registrosDiario = 1;
+    r.totais.meses[0].debitosDiario = 1'424'383'720'684;
+    r.totais.meses[0].creditosDiario = 1'424'383'720'684;
+    r.totais.meses[0].creditosSaldos = MAIOR;
+    r.totais.meses[1].debitosSaldos = MAIOR;
+    r.totais.meses[2].debitosSaldos = MAIOR;
+    const std::string pdf = (pasta_ / "validacao.pdf").string();
+    GravarRelatorioValidacaoPdf(pdf, CABECALHO, {r});
+
+    const std::string texto = TextoPdf(pdf, 1);
+    std::string ano;
+    for (std::size_t i = 0, fim = 0; i < texto.size(); i = fim + 1) {
+        fim = texto.find('\n', i);
+        const std::string linha = texto.substr(i, fim - i);
+        if (linha.find(" Ano ") != std::string::npos || linha.rfind("Ano ", 0) == 0)
+            ano = linha;
+        if (linha.find("12.345.678/0001-90") != std::string::npos) {
+            EXPECT_NE(linha.find("Exercício: 2008"), std::string::npos) << linha;
+        }
+        if (fim == std::string::npos)
+            break;
+    }
+    ASSERT_FALSE(ano.empty()) << texto;
+    std::vector<std::string> celulas;
+    for (std::size_t i = ano.find("Ano") + 3; i < ano.size();) {
+        const std::size_t inicio = ano.find_first_not_of(' ', i);
+        if (inicio == std::string::npos)
+            break;
+        const std::size_t fim = std::min(ano.find(' ', inicio), ano.size());
+        celulas.push_back(ano.substr(inicio, fim - inicio));
+        i = fim;
+    }
+    EXPECT_EQ(celulas, (std::vector<std::string>{"1", "14.243.837.206,84", "14.243.837.206,84", "0",
+                                                 "1.999.999.999.999.999,98", "999.999.999.999.999,99"}))
+        << ano;
 }

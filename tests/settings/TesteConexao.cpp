@@ -1,8 +1,12 @@
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <pwd.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -78,9 +82,58 @@ TEST(Conexao, SemMurtIniAvisaEEncerra)
     MensageiroGravador mensageiro;
     ConexaoBanco Conexao;
     EXPECT_FALSE(ConexaoBeforeConnect(Conexao, mensageiro));
-    esperarFinalizacao(mensageiro, BASE_NAO_ABERTA, "ARQ/MURT.FDB",
-                       "o arquivo de configura\xE7\xE3o " + inst.pasta() + "/Murt.ini n\xE3o existe");
+    // No database to name and no engine English: where it was looked for and how to make one.
+    ASSERT_EQ(mensageiro.mensagens.size(), 1u);
+    const std::string& texto = mensageiro.mensagens[0].texto;
+    EXPECT_EQ(texto,
+              BASE_NAO_ABERTA + "\r\rMurt.ini: arquivo n\xE3o encontrado; procurado em:\r  " + inst.pasta() +
+                  "/Murt.ini\r\rPara criar um, copie o exemplo comentado\r  /usr/share/doc/gedra/examples/Murt.ini\r"
+                  "para ~/.config/gedra/Murt.ini (ou /etc/gedra/Murt.ini, para todos os usu\xE1rios) e "
+                  "ajuste-o.\rPara experimentar com dados de demonstra\xE7\xE3o:\r  gedra-demo --out "
+                  "~/gedra-demo\r  GEDRA_CONFIG=~/gedra-demo GedraMURT8");
+    EXPECT_TRUE(mensageiro.encerrou);
     EXPECT_FALSE(Conexao.aberta());
+}
+
+// The engine could not use its lock folder (the Firebird server package keeps it for its
+// group): the folder, this user and the remedy, and nothing else is taken for it.
+TEST(Conexao, PastaDeTravasSemPermissaoDizOQueFazer)
+{
+    const std::string usuario = [] {
+        const passwd* conta = ::getpwuid(::geteuid());
+        return std::string(conta ? conta->pw_name : "");
+    }();
+    const std::string travas = PastaTravasFirebird();
+    const struct {
+        std::string texto;
+        int erroSistema;
+        bool daPasta;
+    } casos[] = {
+        {"I/O error during \"open\" operation for file \"" + travas +
+             "/fb_init\"\n-Error while trying to open file\n-Permission denied",
+         EACCES, true},
+        {"I/O error during \"open\" operation for file \"" + travas + "/fb_init\"\n-Permission denied", 0, true},
+        // The folder itself closed to this user.
+        {"operating system directive access failed\n-Permission denied\n-" + travas + "/", 0, true},
+        {"I/O error during \"open\" operation for file \"" + travas + "/fb_lock_x\"\n-No space left on device", ENOSPC,
+         false},
+        {"I/O error during \"open\" operation for file \"/dados/ARQ2008/MURT2008.FDB\"\n-Permission denied", EACCES,
+         false},
+        {"I/O error during \"open\" operation for file \"" + travas + "x/fb_init\"\n-Permission denied", EACCES, false},
+        {"Your user name and password are not defined", 0, false},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.texto);
+        const auto mensagem = FalhaPastaTravas(ErroBanco(caso.texto, -902, {335544344L}, caso.erroSistema));
+        ASSERT_EQ(mensagem.has_value(), caso.daPasta);
+        if (!mensagem)
+            continue;
+        EXPECT_NE(mensagem->find("a pasta de travas do Firebird embutido, " + travas + ","), std::string::npos);
+        EXPECT_NE(mensagem->find("ao usu\xE1rio " + usuario + " "), std::string::npos) << *mensagem;
+        EXPECT_NE(mensagem->find("\"sudo adduser " + usuario + " firebird\" e entre de novo na sess\xE3o"),
+                  std::string::npos)
+            << *mensagem;
+    }
 }
 
 TEST(Conexao, AnoNaoNumericoSoFalhaNoTeste)

@@ -33,8 +33,9 @@ void InterfaceUsuarioTeste::mensagem(QWidget*, const QString& texto, const QStri
     mensagens.push_back({texto, titulo, icone});
 }
 
-std::optional<QString> InterfaceUsuarioTeste::escolherPasta(QWidget*)
+std::optional<QString> InterfaceUsuarioTeste::escolherPasta(QWidget*, const QString& inicial)
 {
+    pastasIniciais.push_back(inicial);
     if (pastas.empty())
         return std::nullopt;
     QString pasta = pastas.front();

@@ -32,7 +32,9 @@ public:
     std::vector<QString> pastas;
 
     void mensagem(QWidget* pai, const QString& texto, const QString& titulo, Mensageiro::Icone icone) override;
-    std::optional<QString> escolherPasta(QWidget* pai) override;
+    // Where the folder dialog was asked to open, one entry per call.
+    std::vector<QString> pastasIniciais;
+    std::optional<QString> escolherPasta(QWidget* pai, const QString& inicial) override;
 
     const Mensagem* ultima() const { return mensagens.empty() ? nullptr : &mensagens.back(); }
 };

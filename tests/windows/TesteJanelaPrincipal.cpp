@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -15,6 +16,7 @@
 #include "ApoioJanelas.h"
 #include "apoio/InstalacaoTeste.h"
 #include "shell/InicioGedra.h"
+#include "shell/SessaoGrafica.h"
 #include "shell/UPrincipalGedra.h"
 #include "windows/MedidorSegmentado.h"
 #include "windows/PackForm.h"
@@ -204,4 +206,43 @@ TEST(JanelaPrincipal, EmpresaApagadaLimpaONomeAoSairDoCampo)
     j.cbMesRef->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(j.lblNome->text(), QString());
+}
+
+// The folder dialog opens where the operator already is: the typed folder, the nearest
+// folder above it that exists, or the home folder, never the top of the file system.
+TEST(JanelaPrincipal, DialogoDePastaAbreNaPastaDigitadaOuNaPastaPessoal)
+{
+    const QString temporaria = QDir::cleanPath(QDir::tempPath());
+    const struct {
+        QString digitada;
+        QString esperada;
+    } casos[] = {
+        {temporaria + QStringLiteral("/"), temporaria},
+        {temporaria + QStringLiteral("/nao/existe/ainda"), temporaria},
+        {QString(), QDir::homePath()},
+        {QStringLiteral("   "), QDir::homePath()},
+        {QStringLiteral("saida/relativa"), QDir::homePath()},
+        {QStringLiteral("/nao_existe_gedra/srp/"), QDir::homePath()},
+    };
+    for (const auto& caso : casos)
+        EXPECT_EQ(PastaInicialDoDialogo(caso.digitada), caso.esperada) << caso.digitada.toStdString();
+
+    JanelaTeste t;
+    TfrmPrincipalGedra& j = *t.janela;
+    j.spGeraClick();
+    j.edCaminho->setText(temporaria + QStringLiteral("/"));
+    j.btnAbrirClick();
+    ASSERT_EQ(t.iu.pastasIniciais.size(), 1u);
+    EXPECT_EQ(t.iu.pastasIniciais[0], temporaria + QStringLiteral("/"));
+}
+
+// Qt's own dialogs (folder dialog, print preview, print dialog) speak Portuguese.
+TEST(JanelaPrincipal, DialogosDoQtEmPortugues)
+{
+    GarantirAplicacaoJanelas();
+    if (!CarregarTraducoesQt())
+        GTEST_SKIP() << "tradu\u00E7\u00F5es do Qt (qtbase_pt_BR.qm) n\u00E3o instaladas";
+    EXPECT_NE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Look in:"));
+    EXPECT_NE(QCoreApplication::translate("QPrintPreviewDialog", "Print Preview"), QStringLiteral("Print Preview"));
+    EXPECT_NE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
 }

@@ -1,0 +1,71 @@
+#include "shell/SessaoGrafica.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace {
+
+bool definida(const char* variavel)
+{
+    const char* valor = std::getenv(variavel);
+    return valor && *valor;
+}
+
+QString programaAtual;
+QtMessageHandler anterior = nullptr;
+
+void tratarMensagem(QtMsgType tipo, const QMessageLogContext& contexto, const QString& mensagem)
+{
+    if (tipo == QtFatalMsg && mensagem.contains(QStringLiteral("platform plugin"))) {
+        const QByteArray texto =
+            (programaAtual +
+             QStringLiteral(": n\u00E3o foi poss\u00EDvel abrir a janela: a sess\u00E3o gr\u00E1fica n\u00E3o "
+                            "respondeu (DISPLAY=%1). Entre numa sess\u00E3o gr\u00E1fica, ou use gedra-lote "
+                            "para gerar os arquivos sem janela.\n")
+                 .arg(qEnvironmentVariable("DISPLAY")))
+                .toUtf8();
+        std::fputs(texto.constData(), stderr);
+        std::fflush(stderr);
+        std::_Exit(2);
+    }
+    if (anterior)
+        anterior(tipo, contexto, mensagem);
+}
+
+} // namespace
+
+std::optional<QString> FaltaSessaoGrafica(int argc, char** argv)
+{
+    if (definida("DISPLAY") || definida("WAYLAND_DISPLAY") || definida("QT_QPA_PLATFORM"))
+        return std::nullopt;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
+            return std::nullopt;
+    return QStringLiteral("\u00E9 preciso uma sess\u00E3o gr\u00E1fica: nenhuma tela foi encontrada (DISPLAY e "
+                          "WAYLAND_DISPLAY vazias). Entre numa sess\u00E3o gr\u00E1fica, ou use gedra-lote para gerar "
+                          "os arquivos sem janela.");
+}
+
+void TratarFalhaDaPlataforma(const QString& programa)
+{
+    programaAtual = programa;
+    anterior = qInstallMessageHandler(tratarMensagem);
+}
+
+bool CarregarTraducoesQt()
+{
+    // Owned by the application: it lives as long as the texts are asked for.
+    auto* traducao = new QTranslator(QCoreApplication::instance());
+    if (!traducao->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete traducao;
+        return false;
+    }
+    return QCoreApplication::installTranslator(traducao);
+}
