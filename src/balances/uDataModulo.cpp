@@ -176,7 +176,7 @@ void CalcularMes(Tdm& dm, const Periodo& doMes, const std::string& tipo, const s
 
             bool recusou = false;
             auto aplicar = [&] {
-                cdsBalancete.aplicarAlteracoes(Conexao, "CONPLA_MES", CHAVE_CONPLA_MES, [&](const std::string& m) {
+                cdsBalancete.aplicarAlteracoesEmLote(Conexao, "CONPLA_MES", CHAVE_CONPLA_MES, [&](const std::string& m) {
                     if (umaEscrita)
                         recusou = true;
                     else
