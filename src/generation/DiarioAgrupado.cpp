@@ -7,10 +7,6 @@
 
 namespace {
 
-// Lines are gathered in blocks, never joined: a vector doubling as it grows would hold
-// its old and its new copy at once, and joining blocks would hold every line twice.
-constexpr std::size_t LINHAS_POR_BLOCO = 1 << 18;
-
 std::vector<uint32_t> inverter(const std::vector<uint32_t>& posto)
 {
     std::vector<uint32_t> numero(posto.size());
@@ -53,8 +49,10 @@ void somar(DiarioAgrupado::Linha& g, const DiarioAgrupado::Linha& o)
 } // namespace
 
 DiarioAgrupado DiarioAgrupado::ler(ConexaoBanco& conexao, const std::string& filtroEmpresa, const std::string& dataIni,
-                                   const std::string& dataFim)
+                                   const std::string& dataFim, std::size_t linhasPorBloco)
 {
+    // Lines are gathered in blocks, never joined: a vector doubling as it grows would
+    // hold its old and its new copy at once, and joining blocks every line twice.
     DiarioAgrupado d;
     std::vector<std::vector<Linha>> blocos;
     Cursor cursor = conexao.abrirCursor(
@@ -80,9 +78,9 @@ DiarioAgrupado DiarioAgrupado::ler(ConexaoBanco& conexao, const std::string& fil
     };
     while (cursor.proximo()) {
         const Registro& r = cursor.atual();
-        if (blocos.empty() || blocos.back().size() == LINHAS_POR_BLOCO) {
+        if (blocos.empty() || blocos.back().size() == linhasPorBloco) {
             blocos.emplace_back();
-            blocos.back().reserve(LINHAS_POR_BLOCO);
+            blocos.back().reserve(linhasPorBloco);
         }
         Linha l{};
         l.dia = static_cast<int32_t>(r[0].comoData().diasDesdeEpoca());

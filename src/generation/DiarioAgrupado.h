@@ -34,8 +34,10 @@ struct GrupoDiario {
 // held compactly: every text by its number, and each line in 56 bytes.
 class DiarioAgrupado {
 public:
+    // `linhasPorBloco`: lines gathered before a block is closed (smaller in tests, so
+    // that groups spread over blocks).
     static DiarioAgrupado ler(ConexaoBanco& conexao, const std::string& filtroEmpresa, const std::string& dataIni,
-                              const std::string& dataFim);
+                              const std::string& dataFim, std::size_t linhasPorBloco = 1 << 18);
 
     // The groups by date, account code, entity, cost-centre group and code, sequence,
     // entry type and description, in the database's order of each (nulls first).
