@@ -1,9 +1,11 @@
 #include "generation/DiarioAgrupado.h"
 
 #include <algorithm>
+#include <limits>
 #include <tuple>
 
 #include "db/ConexaoBanco.h"
+#include "db/ErroBanco.h"
 
 namespace {
 
@@ -38,11 +40,15 @@ auto chave(const DiarioAgrupado::Linha& l)
                            l.historico);
 }
 
-// A half is null only when all its amounts are (a null amount is held as 0).
+// A half is null only when all its amounts are (a null amount is held as 0). A sum out
+// of the amounts' range fails as the database's own sum fails.
 void somar(DiarioAgrupado::Linha& g, const DiarioAgrupado::Linha& o)
 {
-    g.debito += o.debito;
-    g.credito += o.credito;
+    if (__builtin_add_overflow(g.debito, o.debito, &g.debito) ||
+        __builtin_add_overflow(g.credito, o.credito, &g.credito))
+        throw ErroBanco("Integer overflow.  The result of an integer operation caused the most significant bit of "
+                        "the result to carry.",
+                        -802, {335544779L});
     g.nulos &= static_cast<uint8_t>(o.nulos | ~(DiarioAgrupado::NULO_DEBITO | DiarioAgrupado::NULO_CREDITO));
 }
 
@@ -55,6 +61,7 @@ DiarioAgrupado DiarioAgrupado::ler(ConexaoBanco& conexao, const std::string& fil
     // hold its old and its new copy at once, and joining blocks every line twice.
     DiarioAgrupado d;
     std::vector<std::vector<Linha>> blocos;
+    __int128 grandeza = 0; // of all amounts: no sum can leave the range while it is in it
     Cursor cursor = conexao.abrirCursor(
         "SELECT A.DATAE, A.BALCO, A.VINGRUPO, A.VINCODIGO, A.SEQUENCIA, A.IE, SUBSTRING(A.DISCRI FROM 1 FOR 149), "
         "A.EMPRESA, A.DEBIT, A.CREDI FROM CONDIA A WHERE A.BALCO IS NOT NULL " +
@@ -93,6 +100,8 @@ DiarioAgrupado DiarioAgrupado::ler(ConexaoBanco& conexao, const std::string& fil
         l.empresa = inteiro(r[7], NULO_EMPRESA, l.nulos);
         l.debito = quantia(r[8], NULO_DEBITO, l.nulos);
         l.credito = quantia(r[9], NULO_CREDITO, l.nulos);
+        grandeza += static_cast<__int128>(l.debito < 0 ? -static_cast<__int128>(l.debito) : l.debito) +
+                    (l.credito < 0 ? -static_cast<__int128>(l.credito) : l.credito);
         blocos.back().push_back(l);
     }
 
@@ -131,10 +140,13 @@ DiarioAgrupado DiarioAgrupado::ler(ConexaoBanco& conexao, const std::string& fil
         bloco.shrink_to_fit();
     }
     d.blocos_ = std::move(blocos);
+    // A sum that leaves the range fails before any record, as the database's does.
+    if (d.blocos_.size() > 1 && grandeza > std::numeric_limits<int64_t>::max())
+        d.fundir([](const Linha&) {});
     return d;
 }
 
-void DiarioAgrupado::percorrer(const std::function<void(const GrupoDiario&)>& fazer) const
+void DiarioAgrupado::fundir(const std::function<void(const Linha&)>& fazer) const
 {
     // The blocks' next groups, the least on top.
     std::vector<std::pair<std::size_t, std::size_t>> frente; // block, place in it
@@ -155,11 +167,18 @@ void DiarioAgrupado::percorrer(const std::function<void(const GrupoDiario&)>& fa
         }
         return blocos_[b][i];
     };
-    GrupoDiario g;
     while (!frente.empty()) {
         Linha l = tirar();
         while (!frente.empty() && chave(blocos_[frente.front().first][frente.front().second]) == chave(l))
             somar(l, tirar());
+        fazer(l);
+    }
+}
+
+void DiarioAgrupado::percorrer(const std::function<void(const GrupoDiario&)>& fazer) const
+{
+    GrupoDiario g;
+    fundir([&](const Linha& l) {
         g.data = Data::deDiasDesdeEpoca(l.dia);
         g.conta = contas_.texto(contaDoPosto_[l.conta]);
         if (l.grupo == 0 || l.codigo == 0) {
@@ -176,5 +195,5 @@ void DiarioAgrupado::percorrer(const std::function<void(const GrupoDiario&)>& fa
         g.debito = l.nulos & NULO_DEBITO ? std::nullopt : std::optional<Moeda>(emCentavos(l.debito));
         g.credito = l.nulos & NULO_CREDITO ? std::nullopt : std::optional<Moeda>(emCentavos(l.credito));
         fazer(g);
-    }
+    });
 }

@@ -62,6 +62,9 @@ public:
     };
 
 private:
+    // The groups' lines in order, each with the sums of all its blocks.
+    void fundir(const std::function<void(const Linha&)>& fazer) const;
+
     // Blocks of lines in the order they were read, each sorted with its groups summed;
     // a group may still have a part in several blocks.
     std::vector<std::vector<Linha>> blocos_;
