@@ -176,12 +176,13 @@ void CalcularMes(Tdm& dm, const Periodo& doMes, const std::string& tipo, const s
 
             bool recusou = false;
             auto aplicar = [&] {
-                cdsBalancete.aplicarAlteracoesEmLote(Conexao, "CONPLA_MES", CHAVE_CONPLA_MES, [&](const std::string& m) {
-                    if (umaEscrita)
-                        recusou = true;
-                    else
-                        dm.cdsBalanceteReconcileError(m);
-                });
+                cdsBalancete.aplicarAlteracoesEmLote(Conexao, "CONPLA_MES", CHAVE_CONPLA_MES,
+                                                     [&](const std::string& m) {
+                                                         if (umaEscrita)
+                                                             recusou = true;
+                                                         else
+                                                             dm.cdsBalanceteReconcileError(m);
+                                                     });
             };
             auto posicionar = [&](const Valor& balco, const Valor& ug) {
                 if (cdsBalancete.localizar({"BALCO", "UG"}, {balco, ug}))
