@@ -7,14 +7,20 @@
 # one), and the window program for the consolidated run (gedra-bench-janela, on the
 # offscreen platform unless QT_QPA_PLATFORM says otherwise); and times gedra-validar on the
 # consolidated run's files against that run's own wall time (target: at most a tenth of
-# it). Prints a Markdown table, the
-# server and window times over the embedded gedra-lote's, and the scaling exponent of
-# the wall time from 100 000 to 1 000 000 lines.
+# it). Beside each size's runs stands the time of one scan of the year's journal lines by
+# the engine itself (isql-fb, embedded: counts, sums and the longest description, nothing
+# sent per line), the floor a run that reads the journal once can approach. Prints a
+# Markdown table, the server and window times over the embedded gedra-lote's, and the
+# scaling exponents of the wall time from 100 000 to 1 000 000 lines and, with the
+# 5 000 000-line row, from 1 000 000 to 5 000 000.
 #
 #   bench/executar.sh                     all three sizes (about 30 minutes, most of it the
 #                                         reference at 1 000 000 lines)
 #   GEDRA_BENCH_LINHAS="10000 100000" bench/executar.sh
 #   GEDRA_BENCH_SERVIDOR=0                without the server rows
+#   GEDRA_BENCH_5M=1                      adds the 5 000 000-line size, embedded gedra-lote
+#                                         only (no reference, window or server: making its
+#                                         database alone takes several minutes)
 #
 # Each size starts from the database as gedra-demo made it; before each kind of run,
 # untimed runs of that kind leave the work table as a previous run would, so every timed
@@ -28,6 +34,7 @@ bin="${GEDRA_BENCH_BIN:-$raiz/build/bin}"
 tamanhos=(${GEDRA_BENCH_LINHAS:-10000 100000 1000000})
 empresa="${GEDRA_BENCH_EMPRESA:-1}"
 com_servidor="${GEDRA_BENCH_SERVIDOR:-1}"
+[ "${GEDRA_BENCH_5M:-0}" = 1 ] && tamanhos+=(5000000)
 
 # GEDRA_BENCH_BIN: executables already built elsewhere (then nothing is built).
 if [ -z "${GEDRA_BENCH_BIN:-}" ]; then
@@ -74,6 +81,16 @@ validar() {
   RSS_MB=$(awk -F': ' '/Maximum resident set size/ {printf "%.0f", $2 / 1024}' "$pasta.validar.tempo")
 }
 
+# One scan of the year's journal lines by the engine; sets VARREDURA (seconds).
+varrer() {
+  local banco="$1" inicio fim
+  inicio=$(agora)
+  echo "SELECT COUNT(*), SUM(DEBIT), SUM(CREDI), MAX(CHAR_LENGTH(DISCRI)) FROM CONDIA;" |
+    isql-fb -q -user SYSDBA "$banco" >"$dados/varredura.log" 2>&1
+  fim=$(agora)
+  VARREDURA=$(awk -v a="$inicio" -v b="$fim" 'BEGIN {printf "%.3f", b - a}')
+}
+
 lote() {
   local config="$1" saida="$2"; shift 2
   cronometrar "$saida" "$bin/gedra-lote" --config "$config" --saida "$saida" "$@"
@@ -106,13 +123,16 @@ parar_servidor() {
   wait "$SERVIDOR_PID" 2>/dev/null || true
 }
 
+# A row of the table; a reference of "-" is a size run without one.
 linha_md() {
   local n="$1" rotulo="$2" modo="$3" ref="$4"
-  local por_segundo razao
+  local por_segundo razao varredura
   por_segundo=$(awk -v n="$n" -v s="$SEGUNDOS" 'BEGIN {printf "%.0f", n / s}')
-  razao=$(awk -v s="$SEGUNDOS" -v r="$ref" 'BEGIN {printf "%.3f", s / r}')
-  linhas_md+=("$(printf '| %9d | %-20s | %-9s | %8.1f | %6.1f | %9.0f | %5d | %9.1f | %5.3f |' \
-    "$n" "$rotulo" "$modo" "$SEGUNDOS" "$CPU" "$por_segundo" "$RSS_MB" "$ref" "$razao")")
+  razao=$(awk -v s="$SEGUNDOS" -v r="$ref" 'BEGIN {if (r == "-") print "-"; else printf "%.3f", s / r}')
+  varredura=$(awk -v s="$SEGUNDOS" -v v="$VARREDURA" 'BEGIN {printf "%.1f", s / v}')
+  linhas_md+=("$(printf '| %9d | %-20s | %-9s | %8.1f | %6.1f | %9.0f | %5d | %9s | %5s | %6.2f | %5s |' \
+    "$n" "$rotulo" "$modo" "$SEGUNDOS" "$CPU" "$por_segundo" "$RSS_MB" "$ref" "$razao" "$VARREDURA" \
+    "$varredura")")
 }
 
 referencia() {
@@ -132,6 +152,25 @@ for n in "${tamanhos[@]}"; do
   fi
   cp "$pasta/original.fdb" "$banco"
   echo "== $n linhas" >>"$dados/referencia.log"
+  # Twice: the first reads the file into the system's cache, as the runs find it.
+  varrer "$banco"
+  varrer "$banco"
+
+  if [ "$n" -ge 5000000 ]; then
+    for execucao in consolidado entidade; do
+      args=(--referencia TODOS)
+      rotulo="TODOS, consolidado"
+      if [ "$execucao" = entidade ]; then
+        args+=(--empresa "$empresa")
+        rotulo="TODOS, entidade $empresa"
+      fi
+      lote "$pasta" "$pasta/saida-aquecimento" "${args[@]}"
+      lote "$pasta" "$pasta/saida-$execucao" "${args[@]}"
+      tempo[$n,$execucao]=$SEGUNDOS
+      linha_md "$n" "$rotulo" embutido -
+    done
+    continue
+  fi
 
   for execucao in consolidado entidade; do
     args=(--referencia TODOS)
@@ -184,8 +223,10 @@ done
 echo
 echo "$(nproc) núcleos, $(free -g | awk '/^Mem:/ {print $2}') GB de memória"
 echo
-echo "| linhas do diário | execução | modo | segundos | CPU (s) | linhas/s | pico RSS (MB) | referência (s) | razão |"
-echo "|---:|---|---|---:|---:|---:|---:|---:|---:|"
+echo "carga média: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo
+echo "| linhas do diário | execução | modo | segundos | CPU (s) | linhas/s | pico RSS (MB) | referência (s) | razão | varredura (s) | ÷ varredura |"
+echo "|---:|---|---|---:|---:|---:|---:|---:|---:|---:|---:|"
 printf '%s\n' "${linhas_md[@]}"
 echo
 printf '%s\n' "${comparacoes[@]}"
@@ -195,6 +236,14 @@ if [ -n "${tempo[100000,consolidado]:-}" ] && [ -n "${tempo[1000000,consolidado]
     expoente=$(awk -v a="${tempo[100000,$execucao]}" -v b="${tempo[1000000,$execucao]}" \
       'BEGIN {printf "%.3f", log(b / a) / log(10)}')
     printf 'Expoente de escala de 100 000 para 1 000 000 linhas (%s): %.2f\n' "$execucao" "$expoente"
+  done
+fi
+if [ -n "${tempo[1000000,consolidado]:-}" ] && [ -n "${tempo[5000000,consolidado]:-}" ]; then
+  echo
+  for execucao in consolidado entidade; do
+    expoente=$(awk -v a="${tempo[1000000,$execucao]}" -v b="${tempo[5000000,$execucao]}" \
+      'BEGIN {printf "%.3f", log(b / a) / log(5)}')
+    printf 'Expoente de escala de 1 000 000 para 5 000 000 linhas (%s): %.2f\n' "$execucao" "$expoente"
   done
 fi
 echo

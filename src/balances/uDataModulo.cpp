@@ -208,15 +208,16 @@ void CalcularMes(Tdm& dm, const Periodo& doMes, const std::string& tipo, const s
             int recusadas = 0;
             std::string primeiraRecusa;
             auto aplicar = [&] {
-                cdsBalancete.aplicarAlteracoes(Conexao, "CONPLA_MES", CHAVE_CONPLA_MES, [&](const std::string& m) {
-                    recusou = true;
-                    if (umaEscrita)
-                        return;
-                    if (recusadas++ == 0)
-                        primeiraRecusa = m;
-                    if (recusadas <= RECUSAS_AVISADAS)
-                        dm.cdsBalanceteReconcileError(m);
-                });
+                cdsBalancete.aplicarAlteracoesEmLote(Conexao, "CONPLA_MES", CHAVE_CONPLA_MES,
+                                                     [&](const std::string& m) {
+                                                         recusou = true;
+                                                         if (umaEscrita)
+                                                             return;
+                                                         if (recusadas++ == 0)
+                                                             primeiraRecusa = m;
+                                                         if (recusadas <= RECUSAS_AVISADAS)
+                                                             dm.cdsBalanceteReconcileError(m);
+                                                     });
                 if (recusou && !umaEscrita)
                     throw SaldosRecusados(mes, recusadas, primeiraRecusa);
             };

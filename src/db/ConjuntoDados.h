@@ -64,9 +64,18 @@ public:
     // in one transaction of its own that is committed at the end.
     int aplicarAlteracoes(ConexaoBanco& conexao, const std::string& tabela, const std::vector<std::string>& chave,
                           const std::function<void(const std::string&)>& aoRecusar);
+    // The same apply, with the new rows sent many at a time (one EXECUTE BLOCK each) to
+    // spare a server the round trip per row. A block the database refuses is undone
+    // whole and its rows applied one by one, so that refused rows are told exactly as
+    // by aplicarAlteracoes.
+    int aplicarAlteracoesEmLote(ConexaoBanco& conexao, const std::string& tabela, const std::vector<std::string>& chave,
+                                const std::function<void(const std::string&)>& aoRecusar);
 
     struct Impl;
 
 private:
+    int aplicar(ConexaoBanco& conexao, const std::string& tabela, const std::vector<std::string>& chave,
+                const std::function<void(const std::string&)>& aoRecusar, bool emLote);
+
     std::unique_ptr<Impl> impl_;
 };

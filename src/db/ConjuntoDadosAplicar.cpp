@@ -68,11 +68,102 @@ std::string sqlUpdate(const std::string& tabela, const std::vector<Coluna>& colu
     return "UPDATE " + tabela + " SET " + sets + " WHERE " + onde;
 }
 
+// The SQL type of each parameter of a prepared statement, to declare the parameters of
+// a block that hands them on unchanged; empty when one has no such plain type.
+std::vector<std::string> tiposDosParametros(EstadoFirebird& estado, Firebird::IStatement* comando)
+{
+    Firebird::IMessageMetadata* m = estado([&](auto* st) { return comando->getInputMetadata(st); });
+    std::vector<std::string> tipos;
+    try {
+        estado([&](auto* st) {
+            const unsigned n = m->getCount(st);
+            for (unsigned i = 0; i < n; ++i) {
+                const unsigned tipo = m->getType(st, i) & ~1u;
+                const int escala = m->getScale(st, i);
+                const std::string decimais = std::to_string(-escala);
+                std::string t;
+                switch (tipo) {
+                case SQL_VARYING:
+                case SQL_TEXT:
+                    // Only the connection's own single-byte set, where bytes are characters.
+                    if (m->getCharSet(st, i) != 53)
+                        return;
+                    t = "VARCHAR(" + std::to_string(std::max(1u, m->getLength(st, i))) + ") CHARACTER SET WIN1252";
+                    break;
+                case SQL_SHORT: t = escala < 0 ? "NUMERIC(4," + decimais + ")" : "SMALLINT"; break;
+                case SQL_LONG: t = escala < 0 ? "NUMERIC(9," + decimais + ")" : "INTEGER"; break;
+                case SQL_INT64: t = escala < 0 ? "NUMERIC(18," + decimais + ")" : "BIGINT"; break;
+                case SQL_DOUBLE: t = "DOUBLE PRECISION"; break;
+                case SQL_FLOAT: t = "FLOAT"; break;
+                case SQL_TYPE_DATE: t = "DATE"; break;
+                case SQL_TYPE_TIME: t = "TIME"; break;
+                case SQL_TIMESTAMP: t = "TIMESTAMP"; break;
+                case SQL_BOOLEAN: t = "BOOLEAN"; break;
+                default: return;
+                }
+                tipos.push_back(std::move(t));
+            }
+        });
+    } catch (...) {
+        Liberar(m);
+        throw;
+    }
+    const bool todos =
+        static_cast<int>(tipos.size()) == estado([&](auto* st) { return static_cast<int>(m->getCount(st)); });
+    Liberar(m);
+    return todos ? tipos : std::vector<std::string>();
+}
+
+// One statement inserting `linhas` rows: the rows' parameters in order, declared with
+// the types the single insert expects, so that each value is converted as there.
+std::string sqlBloco(const std::string& tabela, const std::vector<Coluna>& colunas,
+                     const std::vector<std::string>& tipos, int linhas)
+{
+    std::string declaracoes, corpo;
+    int n = 0;
+    for (int l = 0; l < linhas; ++l) {
+        std::string nomes, valores;
+        for (std::size_t i = 0; i < colunas.size(); ++i, ++n) {
+            const std::string p = "P" + std::to_string(n);
+            declaracoes += (n == 0 ? "" : ", ") + p + " " + tipos[i] + " = ?";
+            nomes += (i == 0 ? "" : ", ") + nomeSql(colunas[i].nome);
+            valores += (i == 0 ? ":" : ", :") + p;
+        }
+        corpo += "INSERT INTO " + tabela + " (" + nomes + ") VALUES (" + valores + ");\n";
+    }
+    return "EXECUTE BLOCK (" + declaracoes + ") AS BEGIN\n" + corpo + "END";
+}
+
+// Rows per block: the statement's text and its parameters' message each stay well
+// inside the 64 KB a server takes.
+int linhasPorBloco(const std::string& tabela, const std::vector<Coluna>& colunas, const std::vector<std::string>& tipos)
+{
+    const std::size_t texto = sqlBloco(tabela, colunas, tipos, 1).size() + 16;
+    std::size_t mensagem = 0;
+    for (const std::string& t : tipos)
+        mensagem += 10 + (t.rfind("VARCHAR(", 0) == 0 ? std::stoul(t.substr(8)) : 8);
+    const std::size_t maior = std::max<std::size_t>({texto, mensagem, 1});
+    return static_cast<int>(std::clamp<std::size_t>(48000 / maior, 1, 256));
+}
+
 } // namespace
 
 int ConjuntoDados::aplicarAlteracoes(ConexaoBanco& conexao, const std::string& tabela,
                                      const std::vector<std::string>& chave,
                                      const std::function<void(const std::string&)>& aoRecusar)
+{
+    return aplicar(conexao, tabela, chave, aoRecusar, false);
+}
+
+int ConjuntoDados::aplicarAlteracoesEmLote(ConexaoBanco& conexao, const std::string& tabela,
+                                           const std::vector<std::string>& chave,
+                                           const std::function<void(const std::string&)>& aoRecusar)
+{
+    return aplicar(conexao, tabela, chave, aoRecusar, true);
+}
+
+int ConjuntoDados::aplicar(ConexaoBanco& conexao, const std::string& tabela, const std::vector<std::string>& chave,
+                           const std::function<void(const std::string&)>& aoRecusar, bool emLote)
 {
     Impl& d = *impl_;
     d.exigirAberto();
@@ -92,11 +183,25 @@ int ConjuntoDados::aplicarAlteracoes(ConexaoBanco& conexao, const std::string& t
 
     EstadoFirebird estado(*c.biblioteca);
     TransacaoDeUso transacao(c, estado);
-    std::unique_ptr<Comando::Impl> inserir, atualizar;
+    std::unique_ptr<Comando::Impl> inserir, atualizar, bloco;
     std::vector<int> aplicadas;
     std::vector<Valor> parametros;
     std::vector<std::string> recusas;
+    // New rows in blocks: the types of the block's parameters, its rows, and the row
+    // up to which a refused block's rows go one by one.
+    std::vector<std::string> tipos;
+    int porBloco = 0;
+    int umaAUmaAte = 0;
+    std::vector<int> doBloco;
     try {
+        const bool insercoes = std::any_of(d.linhas.begin(), d.linhas.end(),
+                                           [](const Impl::Linha& l) { return l.estado == Impl::Estado::Inserido; });
+        if (emLote && insercoes) {
+            inserir = std::make_unique<Comando::Impl>(c, sqlInsert(tabela, colunas), transacao.get());
+            tipos = tiposDosParametros(estado, inserir->comando);
+            if (!tipos.empty())
+                porBloco = linhasPorBloco(tabela, colunas, tipos);
+        }
         // The rows go as one call that may wait (a row held elsewhere, a slow server), and
         // the refusals are told afterwards, on the caller's thread.
         EsperaBanco::executar([&] {
@@ -104,6 +209,44 @@ int ConjuntoDados::aplicarAlteracoes(ConexaoBanco& conexao, const std::string& t
                 const Impl::Linha& l = d.linhas[linha];
                 if (l.estado == Impl::Estado::Inalterado)
                     continue;
+                if (porBloco > 1 && linha >= umaAUmaAte && l.estado == Impl::Estado::Inserido) {
+                    doBloco.clear();
+                    parametros.clear();
+                    int fim = linha;
+                    for (; fim < static_cast<int>(d.linhas.size()) && static_cast<int>(doBloco.size()) < porBloco;
+                         ++fim) {
+                        const Impl::Linha& b = d.linhas[fim];
+                        if (b.estado == Impl::Estado::Inalterado)
+                            continue;
+                        if (b.estado != Impl::Estado::Inserido)
+                            break;
+                        doBloco.push_back(fim);
+                        for (const Coluna& col : colunas)
+                            parametros.push_back(b.valores[col.indice]);
+                    }
+                    if (doBloco.size() > 1) {
+                        try {
+                            const int n = static_cast<int>(doBloco.size());
+                            if (n == porBloco) {
+                                if (!bloco)
+                                    bloco = std::make_unique<Comando::Impl>(c, sqlBloco(tabela, colunas, tipos, n),
+                                                                            transacao.get());
+                                bloco->executar(parametros, transacao.get());
+                            } else {
+                                Comando::Impl(c, sqlBloco(tabela, colunas, tipos, n), transacao.get())
+                                    .executar(parametros, transacao.get());
+                            }
+                            aplicadas.insert(aplicadas.end(), doBloco.begin(), doBloco.end());
+                            linha = doBloco.back();
+                            continue;
+                        } catch (const ErroBanco& e) {
+                            if (e.falhaDoBanco())
+                                throw;
+                            // Nothing of the block stays; its rows go one by one.
+                            umaAUmaAte = doBloco.back() + 1;
+                        }
+                    }
+                }
                 parametros.clear();
                 for (const Coluna& col : colunas)
                     parametros.push_back(l.valores[col.indice]);
@@ -137,6 +280,7 @@ int ConjuntoDados::aplicarAlteracoes(ConexaoBanco& conexao, const std::string& t
             }
             inserir.reset();
             atualizar.reset();
+            bloco.reset();
             transacao.concluir();
         });
     } catch (...) {

@@ -7,6 +7,7 @@
 #include "balances/uDataModulo.h"
 #include "db/ConexaoBanco.h"
 #include "format/funcoes_tce.h"
+#include "generation/DiarioAgrupado.h"
 #include "generation/TGeracao.h"
 
 namespace {
@@ -73,30 +74,6 @@ std::string SqlLancamentos(const std::string& filtroEmpresa, const std::string& 
            "HAVING CAST(SUM(A.CREDI) AS NUMERIC(18,2)) <> 0 " + "ORDER BY 1,2";
 }
 
-namespace {
-
-// Both halves from one grouping: per group its debit and its credit sum, rounded as each
-// half rounds them. The database sorts the lines once instead of three times (each half
-// and their union), and ORDER BY 1,2 falls on the first keys of that sort. A group gives
-// its debit record, then its credit record, each when its half would have it; records of
-// the same date and account, left in the database's order by the statement, come by
-// entity (so the used accounts of one day and account are met in that order).
-std::string SqlLancamentosAgrupados(const std::string& filtroEmpresa, const std::string& dataIni,
-                                    const std::string& dataFim)
-{
-    return "SELECT A.DATAE AS DATA_LANCAMENTO, A.BALCO AS CODIGO_CONTA, "
-           "COALESCE(A.VINGRUPO||A.VINCODIGO, '001001') AS CODIGO_CENTRO_CUSTO, "
-           "CAST(SUM(A.DEBIT) AS NUMERIC(18,2)) AS DEBITO, CAST(SUM(A.CREDI) AS NUMERIC(18,2)) AS CREDITO, "
-           "A.SEQUENCIA AS NUMERO_ARQUIVAMENTO, A.SEQUENCIA AS NUMERO_LANCAMENTO, A.IE, "
-           "SUBSTRING(A.DISCRI FROM 1 FOR 149) AS HISTORICO, COALESCE(A.EMPRESA,0) AS \"EMPRESA\" "
-           "FROM CONDIA A WHERE A.BALCO IS NOT NULL " +
-           filtroEmpresa + "   AND (A.DATAE >= " + dataIni + " AND A.DATAE <= " + dataFim + ") " +
-           "GROUP BY A.DATAE, A.BALCO, A.EMPRESA, A.VINGRUPO, A.VINCODIGO, A.SEQUENCIA, A.IE, "
-           "SUBSTRING(A.DISCRI FROM 1 FOR 149) ORDER BY 1,2";
-}
-
-} // namespace
-
 // ARQ_4.1.1: the journal entries of the period, a debit and a credit record per group;
 // every account met goes into the used-accounts table.
 void TGeracao::GERA_LANCAMENTOS()
@@ -107,32 +84,16 @@ void TGeracao::GERA_LANCAMENTOS()
                    "4.1.1. Lan\xE7"
                    "amentos Diario Geral");
 
-    // The rows are streamed, not held: a large city's year has a million of them. The
-    // partial gauge follows the days of the period, since the rows come in date order.
+    // A large city's year has a million groups: the reference's rows are streamed, the
+    // fast method's lines held compactly. The partial gauge follows the days of the
+    // period, since the records come in date order.
     const Data primeiroDia = entrada.periodo.inicio;
     const long dias = std::max(1L, entrada.periodo.fim.diasDesdeEpoca() - primeiroDia.diasDesdeEpoca() + 1);
     const int maximo = static_cast<int>(std::min<long>(dias, std::numeric_limits<int>::max()));
     relator.medidor(Relator::Medidor::Parte, maximo, 0);
 
-    const bool porInstrucoes = entrada.metodo == MetodoGeracao::PorInstrucoes;
     const std::string DataIniSQL = LiteralSQL(entrada.periodo.inicio);
     const std::string DataFimSQL = LiteralSQL(entrada.periodo.fim);
-    Cursor cursor =
-        Conexao.abrirCursor(porInstrucoes ? SqlLancamentos(FiltroEmpresaDiario, DataIniSQL, DataFimSQL)
-                                          : SqlLancamentosAgrupados(FiltroEmpresaDiario, DataIniSQL, DataFimSQL));
-    const Colunas& col = cursor.colunas();
-    const int cData = col.indiceObrigatorio("DATA_LANCAMENTO");
-    const int cConta = col.indiceObrigatorio("CODIGO_CONTA");
-    const int cCentro = col.indiceObrigatorio("CODIGO_CENTRO_CUSTO");
-    const int cDebito = col.indiceObrigatorio(porInstrucoes ? "VALOR" : "DEBITO");
-    const int cCredito = porInstrucoes ? cDebito : col.indiceObrigatorio("CREDITO");
-    const int cIndicador = porInstrucoes ? col.indiceObrigatorio("INDICADOR_DEBITO_CREDITO") : -1;
-    const int cArquivamento = col.indiceObrigatorio("NUMERO_ARQUIVAMENTO");
-    const int cLancamento = col.indiceObrigatorio("NUMERO_LANCAMENTO");
-    const int cIe = col.indiceObrigatorio("IE");
-    const int cHistorico = col.indiceObrigatorio("HISTORICO");
-    const int cEmpresa = col.indiceObrigatorio("EMPRESA");
-
     // The parts of a record that a group's debit and credit records share, cleaned once;
     // the account and the numbers repeat from row to row, so the last ones are kept.
     const std::string brancos28(28, ' ');
@@ -143,28 +104,26 @@ void TGeracao::GERA_LANCAMENTOS()
     Data data;
     std::string conta;
     long long empresa = 0;
-    auto preparar = [&](const Registro& r) {
-        std::string h = LIMPA_TEXTO(r[cHistorico].comoTexto());
+    auto preparar = [&](const GrupoDiario& r, const std::string& arquivamento, const std::string& lancamento) {
+        std::string h = LIMPA_TEXTO(r.historico);
         if (h.empty()) {
-            auto p = historicoPadrao().find(r[cIe].comoTexto());
+            auto p = historicoPadrao().find(r.ie);
             if (p != historicoPadrao().end())
                 h = p->second;
         }
-        data = r[cData].comoData();
-        conta = r[cConta].comoTexto();
-        empresa = r[cEmpresa].comoInteiro();
+        data = r.data;
+        conta = r.conta;
+        empresa = r.empresa;
         if (conta != contaLida || empresa != empresaLida || campoConta.empty()) {
             contaLida = conta;
             empresaLida = empresa;
             campoConta = COMPLETA_BRANCOS(28, ContaComEmpresa(LIMPA_TEXTO(conta), empresa));
         }
-        const std::string centro = r[cCentro].comoTexto();
+        const std::string& centro = r.centro;
         if (centro != centroLido || campoCentro.empty()) {
             centroLido = centro;
             campoCentro = COMPLETA_BRANCOS(28, LIMPA_TEXTO(centro));
         }
-        const std::string arquivamento = r[cArquivamento].comoTexto();
-        const std::string lancamento = r[cLancamento].comoTexto();
         if (arquivamento != numeroLido || lancamento != lancamentoLido || campoNumeros.empty()) {
             numeroLido = arquivamento;
             lancamentoLido = lancamento;
@@ -173,8 +132,7 @@ void TGeracao::GERA_LANCAMENTOS()
         }
         comum = COMPLETA_BRANCOS(150, h.substr(0, 49));
     };
-    auto escrever = [&](const Valor& campoValor, bool debito) {
-        const Moeda valor = campoValor.comoMoeda();
+    auto escrever = [&](Moeda valor, bool debito) {
         const bool negativo = valor < Moeda();
         const char* indicador = debito ? (negativo ? "C" : "D") : (negativo ? "D" : "C");
 
@@ -198,19 +156,43 @@ void TGeracao::GERA_LANCAMENTOS()
         const long dia = data.diasDesdeEpoca() - primeiroDia.diasDesdeEpoca() + 1;
         relator.medidor(Relator::Medidor::Parte, maximo, static_cast<int>(std::clamp<long>(dia, 0, maximo)));
     };
-    // A half keeps a group whose sum, rounded to cents, is not zero (a null sum neither).
-    auto temValor = [](const Valor& v) { return !v.nulo() && v.comoMoeda() != Moeda(); };
-    while (cursor.proximo()) {
-        const Registro& r = cursor.atual();
-        preparar(r);
-        if (porInstrucoes) {
-            escrever(r[cDebito], r[cIndicador].comoTexto() == "D");
-            continue;
+    if (entrada.metodo == MetodoGeracao::PorInstrucoes) {
+        Cursor cursor = Conexao.abrirCursor(SqlLancamentos(FiltroEmpresaDiario, DataIniSQL, DataFimSQL));
+        const Colunas& col = cursor.colunas();
+        const int cData = col.indiceObrigatorio("DATA_LANCAMENTO");
+        const int cConta = col.indiceObrigatorio("CODIGO_CONTA");
+        const int cCentro = col.indiceObrigatorio("CODIGO_CENTRO_CUSTO");
+        const int cValor = col.indiceObrigatorio("VALOR");
+        const int cIndicador = col.indiceObrigatorio("INDICADOR_DEBITO_CREDITO");
+        const int cArquivamento = col.indiceObrigatorio("NUMERO_ARQUIVAMENTO");
+        const int cLancamento = col.indiceObrigatorio("NUMERO_LANCAMENTO");
+        const int cIe = col.indiceObrigatorio("IE");
+        const int cHistorico = col.indiceObrigatorio("HISTORICO");
+        const int cEmpresa = col.indiceObrigatorio("EMPRESA");
+        GrupoDiario g;
+        while (cursor.proximo()) {
+            const Registro& r = cursor.atual();
+            g.data = r[cData].comoData();
+            g.conta = r[cConta].comoTexto();
+            g.centro = r[cCentro].comoTexto();
+            g.ie = r[cIe].comoTexto();
+            g.historico = r[cHistorico].comoTexto();
+            g.empresa = r[cEmpresa].comoInteiro();
+            preparar(g, r[cArquivamento].comoTexto(), r[cLancamento].comoTexto());
+            escrever(r[cValor].comoMoeda(), r[cIndicador].comoTexto() == "D");
         }
-        if (temValor(r[cDebito]))
-            escrever(r[cDebito], true);
-        if (temValor(r[cCredito]))
-            escrever(r[cCredito], false);
+    } else {
+        // The lines read once and grouped here: a half keeps a group whose sum, rounded
+        // to cents, is not zero (a null sum neither).
+        const DiarioAgrupado diario = DiarioAgrupado::ler(Conexao, FiltroEmpresaDiario, DataIniSQL, DataFimSQL);
+        auto temValor = [](const std::optional<Moeda>& v) { return v && *v != Moeda(); };
+        diario.percorrer([&](const GrupoDiario& g) {
+            preparar(g, g.sequencia, g.sequencia);
+            if (temValor(g.debito))
+                escrever(*g.debito, true);
+            if (temValor(g.credito))
+                escrever(*g.credito, false);
+        });
     }
 
     ConcluirArquivo(arquivo, nome);

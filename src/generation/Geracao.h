@@ -11,8 +11,8 @@ class Relator;
 class Tdm;
 
 // How the run reaches the database. PorInstrucoes follows the run's statements one by
-// one: the work table filled row by row, each month by its statements, each account of
-// the chart file by its own statement. It is the straightforward method that the fast
+// one: the journal grouped by the database, the work table filled row by row, each month
+// by its statements, each account of the chart file by its own statement. It is the straightforward method that the fast
 // one is checked against (tests and the benchmark), never what the operator runs.
 enum class MetodoGeracao {
     Rapido,

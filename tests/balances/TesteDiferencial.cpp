@@ -277,6 +277,92 @@ TEST_F(Diferencial, ExecucoesIguaisAsDoMetodoPorInstrucoes)
     }
 }
 
+// Journal lines whose grouping has corner cases: descriptions equal but for blanks at
+// the end or for what follows their 149th character, null cost-centre parts, entity
+// null beside entity 0, null and empty descriptions, amounts that cancel or round at
+// half a cent (alone or only once summed), negative sums, null amounts, groups of one
+// line and of many.
+std::string LinhasDeCanto()
+{
+    const std::string a149(149, 'A');
+    struct Linha {
+        const char* data;
+        const char* balco;
+        const char* grupo;
+        const char* codigo;
+        const char* debito;
+        const char* credito;
+        const char* sequencia;
+        const char* ie;
+        std::string discri;
+        const char* empresa;
+    };
+    std::vector<Linha> linhas = {
+        {"2008-02-10", "'211101'", "'001'", "'002'", "10.00", "0", "900", "7", "'Pagamento'", "1"},
+        {"2008-02-10", "'211101'", "'001'", "'002'", "5.00", "0", "900", "7", "'Pagamento   '", "1"},
+        {"2008-02-10", "'211101'", "'001'", "'002'", "1.00", "0", "900", "7", "'" + a149 + "X'", "1"},
+        {"2008-02-10", "'211101'", "'001'", "'002'", "2.00", "0", "900", "7", "'" + a149 + "Y'", "1"},
+        {"2008-02-10", "'211101'", "'001'", "'002'", "3.00", "0", "900", "7", "'" + a149 + "'", "1"},
+        {"2008-02-10", "'211101'", "NULL", "'002'", "4.00", "0", "901", "7", "'Sem grupo'", "1"},
+        {"2008-02-10", "'211101'", "'001'", "NULL", "4.00", "0", "901", "7", "'Sem grupo'", "1"},
+        {"2008-02-10", "'211101'", "NULL", "NULL", "4.00", "1.00", "901", "7", "'Sem grupo'", "1"},
+        {"2008-02-10", "'211101'", "'001'", "'002'", "7.00", "7.00", "902", "4", "NULL", "NULL"},
+        {"2008-02-10", "'211101'", "'001'", "'002'", "7.00", "7.00", "902", "4", "NULL", "0"},
+        {"2008-02-10", "'211101'", "'001'", "'002'", "7.00", "7.00", "902", "4", "''", "0"},
+        {"2008-02-10", "'211101'", "'001'", "'002'", "8.00", "0", "NULL", "NULL", "'Nulos'", "2"},
+        {"2008-03-01", "'411101'", "'001'", "'002'", "10.00", "-3.00", "903", "9", "'Anula'", "2"},
+        {"2008-03-01", "'411101'", "'001'", "'002'", "-10.00", "-2.00", "903", "9", "'Anula'", "2"},
+        {"2008-03-01", "'411101'", "'001'", "'002'", "1.0050", "-1.0050", "904", "9", "'Meio'", "2"},
+        {"2008-03-01", "'411101'", "'001'", "'002'", "0.0025", "-0.0049", "905", "9", "'Soma meio'", "2"},
+        {"2008-03-01", "'411101'", "'001'", "'002'", "0.0025", "-0.0001", "905", "9", "'Soma meio'", "2"},
+        {"2008-03-01", "'411101'", "'001'", "'002'", "0.0049", "2.0150", "906", "9", "'Abaixo'", "2"},
+        {"2008-03-01", "'411101'", "'001'", "'002'", "NULL", "NULL", "907", "9", "'Sem valor'", "2"},
+        {"2008-03-01", "'411101'", "'001'", "'002'", "NULL", "3.00", "908", "9", "'Meio nulo'", "2"},
+        {"2008-03-01", "'411101'", "'001'", "'002'", "2.00", "NULL", "908", "9", "'Meio nulo'", "2"},
+    };
+    for (int i = 0; i < 60; ++i)
+        linhas.push_back({"2008-04-15", "'111101'", "'003'", "'004'", i % 2 ? "0.0150" : "-0.0050", "0.0101", "909",
+                          "12", "'Muitas linhas'", "3"});
+    std::string sql;
+    for (const Linha& l : linhas)
+        sql += "INSERT INTO CONDIA (DATAE, BALCO, VINGRUPO, VINCODIGO, DEBIT, CREDI, SEQUENCIA, IE, DISCRI, EMPRESA) "
+               "VALUES ('" +
+               std::string(l.data) + "', " + l.balco + ", " + l.grupo + ", " + l.codigo + ", " + l.debito + ", " +
+               l.credito + ", " + l.sequencia + ", " + l.ie + ", " + l.discri + ", " + l.empresa + ");\n";
+    return sql;
+}
+
+TEST_F(Diferencial, AgrupamentoDoDiarioIgualAoDaInstrucao)
+{
+    BancoTeste banco;
+    banco.executarScript(AnoAleatorio(22) + LinhasDeCanto());
+    for (const std::string empresa : {"", "2"}) {
+        SCOPED_TRACE("entidade '" + empresa + "'");
+        const Resultado rapido = Gerar(banco, empresa, 0, false);
+        const Resultado instrucoes = Gerar(banco, empresa, 0, true);
+        EXPECT_EQ(rapido.resultado, instrucoes.resultado);
+        EXPECT_EQ(rapido.arquivos, instrucoes.arquivos);
+        EXPECT_EQ(rapido.conplaMes, instrucoes.conplaMes);
+        EXPECT_EQ(rapido.trabalho, instrucoes.trabalho);
+
+        // Half a cent rounds away from zero, on each side and once summed.
+        std::string diario;
+        for (const std::string& a : rapido.arquivos)
+            if (a.rfind("ARQ_4.1.1_", 0) == 0)
+                diario = a;
+        auto vezes = [&](const std::string& trecho) {
+            int n = 0;
+            for (auto p = diario.find(trecho); p != std::string::npos; p = diario.find(trecho, p + 1))
+                ++n;
+            return n;
+        };
+        EXPECT_EQ(vezes("00000000000000101D904 "), 2);
+        EXPECT_EQ(vezes("00000000000000001D905 "), 2);
+        EXPECT_EQ(vezes("906 "), 2); // the credit's record only (two number fields)
+        EXPECT_EQ(vezes("00000000000000202C906 "), 1);
+    }
+}
+
 // A work table written directly, with what the run itself never writes: null entities,
 // dates and amounts, entity 0 and negative entities, codes short, empty or ending in
 // "00", movements of other years.

@@ -1,0 +1,199 @@
+#include "generation/DiarioAgrupado.h"
+
+#include <algorithm>
+#include <limits>
+#include <tuple>
+
+#include "db/ConexaoBanco.h"
+#include "db/ErroBanco.h"
+
+namespace {
+
+std::vector<uint32_t> inverter(const std::vector<uint32_t>& posto)
+{
+    std::vector<uint32_t> numero(posto.size());
+    for (uint32_t n = 0; n < posto.size(); ++n)
+        numero[posto[n]] = n;
+    return numero;
+}
+
+// A sum of ten-thousandths rounded to hundredths, half away from zero.
+Moeda emCentavos(int64_t decimilesimos)
+{
+    int64_t centavos = decimilesimos / 100;
+    const int64_t resto = decimilesimos % 100;
+    if (resto >= 50)
+        ++centavos;
+    else if (resto <= -50)
+        --centavos;
+    return Moeda::deEscalado(centavos * 100);
+}
+
+auto chave(const DiarioAgrupado::Linha& l)
+{
+    constexpr uint8_t NULOS_CHAVE =
+        DiarioAgrupado::NULO_SEQUENCIA | DiarioAgrupado::NULO_IE | DiarioAgrupado::NULO_EMPRESA;
+    const uint8_t n = l.nulos & NULOS_CHAVE;
+    // Nulls first: a null's own value is 0 and its flag sorts it before the others.
+    return std::make_tuple(l.dia, l.conta, !(n & DiarioAgrupado::NULO_EMPRESA), l.empresa, l.grupo, l.codigo,
+                           !(n & DiarioAgrupado::NULO_SEQUENCIA), l.sequencia, !(n & DiarioAgrupado::NULO_IE), l.ie,
+                           l.historico);
+}
+
+// A half is null only when all its amounts are (a null amount is held as 0). A sum out
+// of the amounts' range fails as the database's own sum fails.
+void somar(DiarioAgrupado::Linha& g, const DiarioAgrupado::Linha& o)
+{
+    if (__builtin_add_overflow(g.debito, o.debito, &g.debito) ||
+        __builtin_add_overflow(g.credito, o.credito, &g.credito))
+        throw ErroBanco("Integer overflow.  The result of an integer operation caused the most significant bit of "
+                        "the result to carry.",
+                        -802, {335544779L});
+    g.nulos &= static_cast<uint8_t>(o.nulos | ~(DiarioAgrupado::NULO_DEBITO | DiarioAgrupado::NULO_CREDITO));
+}
+
+} // namespace
+
+DiarioAgrupado DiarioAgrupado::ler(ConexaoBanco& conexao, const std::string& filtroEmpresa, const std::string& dataIni,
+                                   const std::string& dataFim, std::size_t linhasPorBloco)
+{
+    // Lines are gathered in blocks, never joined: a vector doubling as it grows would
+    // hold its old and its new copy at once, and joining blocks every line twice.
+    DiarioAgrupado d;
+    std::vector<std::vector<Linha>> blocos;
+    __int128 grandeza = 0; // of all amounts: no sum can leave the range while it is in it
+    Cursor cursor = conexao.abrirCursor(
+        "SELECT A.DATAE, A.BALCO, A.VINGRUPO, A.VINCODIGO, A.SEQUENCIA, A.IE, SUBSTRING(A.DISCRI FROM 1 FOR 149), "
+        "A.EMPRESA, A.DEBIT, A.CREDI FROM CONDIA A WHERE A.BALCO IS NOT NULL " +
+        filtroEmpresa + "   AND (A.DATAE >= " + dataIni + " AND A.DATAE <= " + dataFim + ") ");
+    auto numero = [](TextosInternados& textos, const Valor& v) -> uint32_t {
+        return v.nulo() ? 0 : textos.interno(v.comoTexto()) + 1;
+    };
+    auto inteiro = [](const Valor& v, uint8_t bit, uint8_t& nulos) -> int32_t {
+        if (v.nulo()) {
+            nulos |= bit;
+            return 0;
+        }
+        return static_cast<int32_t>(v.comoInteiro());
+    };
+    auto quantia = [](const Valor& v, uint8_t bit, uint8_t& nulos) -> int64_t {
+        if (v.nulo()) {
+            nulos |= bit;
+            return 0;
+        }
+        return v.comoMoeda().escalado();
+    };
+    while (cursor.proximo()) {
+        const Registro& r = cursor.atual();
+        if (blocos.empty() || blocos.back().size() == linhasPorBloco) {
+            blocos.emplace_back();
+            blocos.back().reserve(linhasPorBloco);
+        }
+        Linha l{};
+        l.dia = static_cast<int32_t>(r[0].comoData().diasDesdeEpoca());
+        l.conta = d.contas_.interno(r[1].comoTexto());
+        l.grupo = numero(d.grupos_, r[2]);
+        l.codigo = numero(d.codigos_, r[3]);
+        l.sequencia = inteiro(r[4], NULO_SEQUENCIA, l.nulos);
+        l.ie = inteiro(r[5], NULO_IE, l.nulos);
+        l.historico = numero(d.historicos_, r[6]);
+        l.empresa = inteiro(r[7], NULO_EMPRESA, l.nulos);
+        l.debito = quantia(r[8], NULO_DEBITO, l.nulos);
+        l.credito = quantia(r[9], NULO_CREDITO, l.nulos);
+        grandeza += static_cast<__int128>(l.debito < 0 ? -static_cast<__int128>(l.debito) : l.debito) +
+                    (l.credito < 0 ? -static_cast<__int128>(l.credito) : l.credito);
+        blocos.back().push_back(l);
+    }
+
+    // Texts by their place in the database's order, so that lines compare as numbers.
+    const std::vector<uint32_t> postoConta = d.contas_.postos();
+    const std::vector<uint32_t> postoGrupo = d.grupos_.postos();
+    const std::vector<uint32_t> postoCodigo = d.codigos_.postos();
+    const std::vector<uint32_t> postoHistorico = d.historicos_.postos();
+    auto emPosto = [](const std::vector<uint32_t>& posto, uint32_t n) { return n == 0 ? 0 : posto[n - 1] + 1; };
+    for (auto& bloco : blocos)
+        for (Linha& l : bloco) {
+            l.conta = postoConta[l.conta];
+            l.grupo = emPosto(postoGrupo, l.grupo);
+            l.codigo = emPosto(postoCodigo, l.codigo);
+            l.historico = emPosto(postoHistorico, l.historico);
+        }
+    d.contaDoPosto_ = inverter(postoConta);
+    d.grupoDoPosto_ = inverter(postoGrupo);
+    d.codigoDoPosto_ = inverter(postoCodigo);
+    d.historicoDoPosto_ = inverter(postoHistorico);
+
+    // Each block sorted and its groups summed on their own; the blocks are merged as the
+    // groups are gone through, so the lines are never held twice.
+    for (auto& bloco : blocos) {
+        std::sort(bloco.begin(), bloco.end(), [](const Linha& x, const Linha& y) { return chave(x) < chave(y); });
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < bloco.size();) {
+            Linha g = bloco[i];
+            std::size_t j = i + 1;
+            for (; j < bloco.size() && chave(bloco[j]) == chave(g); ++j)
+                somar(g, bloco[j]);
+            bloco[n++] = g;
+            i = j;
+        }
+        bloco.resize(n);
+        bloco.shrink_to_fit();
+    }
+    d.blocos_ = std::move(blocos);
+    // A sum that leaves the range fails before any record, as the database's does.
+    if (d.blocos_.size() > 1 && grandeza > std::numeric_limits<int64_t>::max())
+        d.fundir([](const Linha&) {});
+    return d;
+}
+
+void DiarioAgrupado::fundir(const std::function<void(const Linha&)>& fazer) const
+{
+    // The blocks' next groups, the least on top.
+    std::vector<std::pair<std::size_t, std::size_t>> frente; // block, place in it
+    auto maior = [&](const std::pair<std::size_t, std::size_t>& x, const std::pair<std::size_t, std::size_t>& y) {
+        return chave(blocos_[y.first][y.second]) < chave(blocos_[x.first][x.second]);
+    };
+    for (std::size_t b = 0; b < blocos_.size(); ++b)
+        if (!blocos_[b].empty())
+            frente.push_back({b, 0});
+    std::make_heap(frente.begin(), frente.end(), maior);
+    auto tirar = [&] {
+        std::pop_heap(frente.begin(), frente.end(), maior);
+        auto [b, i] = frente.back();
+        frente.pop_back();
+        if (i + 1 < blocos_[b].size()) {
+            frente.push_back({b, i + 1});
+            std::push_heap(frente.begin(), frente.end(), maior);
+        }
+        return blocos_[b][i];
+    };
+    while (!frente.empty()) {
+        Linha l = tirar();
+        while (!frente.empty() && chave(blocos_[frente.front().first][frente.front().second]) == chave(l))
+            somar(l, tirar());
+        fazer(l);
+    }
+}
+
+void DiarioAgrupado::percorrer(const std::function<void(const GrupoDiario&)>& fazer) const
+{
+    GrupoDiario g;
+    fundir([&](const Linha& l) {
+        g.data = Data::deDiasDesdeEpoca(l.dia);
+        g.conta = contas_.texto(contaDoPosto_[l.conta]);
+        if (l.grupo == 0 || l.codigo == 0) {
+            g.centro = "001001";
+        } else {
+            g.centro = grupos_.texto(grupoDoPosto_[l.grupo - 1]);
+            g.centro += codigos_.texto(codigoDoPosto_[l.codigo - 1]);
+        }
+        g.sequencia = l.nulos & NULO_SEQUENCIA ? std::string() : std::to_string(l.sequencia);
+        g.ie = l.nulos & NULO_IE ? std::string() : std::to_string(l.ie);
+        g.historico =
+            l.historico == 0 ? std::string() : std::string(historicos_.texto(historicoDoPosto_[l.historico - 1]));
+        g.empresa = l.nulos & NULO_EMPRESA ? 0 : l.empresa;
+        g.debito = l.nulos & NULO_DEBITO ? std::nullopt : std::optional<Moeda>(emCentavos(l.debito));
+        g.credito = l.nulos & NULO_CREDITO ? std::nullopt : std::optional<Moeda>(emCentavos(l.credito));
+        fazer(g);
+    });
+}
