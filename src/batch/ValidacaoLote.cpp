@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <stdexcept>
 
@@ -11,6 +10,7 @@
 #include "format/Texto1252.h"
 #include "relatorio/RelatorioValidacao.h"
 #include "settings/Configuracao.h"
+#include "settings/GravacaoArquivo.h"
 #include "validation/SaidaValidacao.h"
 #include "validation/Validacao.h"
 
@@ -26,13 +26,10 @@ bool ValidarSaidaDoLote(const EntradaGeracao& entrada, const PedidoValidacaoLote
     std::fflush(stdout);
 
     if (!pedido.arquivoTexto.empty()) {
-        std::ofstream f(pedido.arquivoTexto, std::ios::binary | std::ios::trunc);
+        std::string texto;
         for (const std::string& linha : LinhasDiagnostico(r))
-            f << Utf8De1252(linha) << '\n';
-        f << Utf8De1252(resumo) << '\n';
-        if (!f.flush())
-            throw std::runtime_error("N\xE3o foi poss\xEDvel gravar a valida\xE7\xE3o em " +
-                                     Cp1252DeUtf8(pedido.arquivoTexto));
+            texto += Utf8De1252(linha) + '\n';
+        GravarArquivoInteiro(pedido.arquivoTexto, texto + Utf8De1252(resumo) + '\n');
     }
     if (!pedido.arquivoPdf.empty()) {
         // The PDF needs Qt Gui; without a screen the offscreen platform will do.
