@@ -136,7 +136,7 @@ std::optional<int> verificarInstalacao(const LinhaComando& linha)
         linha.diagnostico(murt + QStringLiteral(": sem permiss\u00E3o de leitura"));
         return 2;
     }
-    const std::string ano = LerIni(*pasta + "/Murt.ini", "MURT", "Ano");
+    const std::string ano = TextoIni(LerIni(*pasta + "/Murt.ini", "MURT", "Ano"));
     if (ano.empty()) {
         linha.diagnostico(murt +
                           QStringLiteral(": falta o ano do exerc\u00EDcio (chave Ano da se\u00E7\u00E3o [MURT])"));
@@ -148,7 +148,7 @@ std::optional<int> verificarInstalacao(const LinhaComando& linha)
         return 2;
     }
 
-    const std::string servidor = LerIni(*pasta + "/Murt.ini", "MURT", "Servidor");
+    const std::string servidor = TextoIni(LerIni(*pasta + "/Murt.ini", "MURT", "Servidor"));
     if (const std::string porta = ProblemaPortaServidor(servidor); !porta.empty()) {
         linha.diagnostico(murt + QStringLiteral(": Servidor=") +
                           QString::fromUtf8(Utf8De1252(CortarParaMensagem(servidor) + ": " + porta)));

@@ -36,7 +36,7 @@ namespace {
 
 std::string lerMurt(const char* chave)
 {
-    return LerIni(ArquivoMurtIni(), "MURT", chave);
+    return TextoIni(LerIni(ArquivoMurtIni(), "MURT", chave));
 }
 
 } // namespace

@@ -91,7 +91,7 @@ std::string LerIni(const std::string& arquivo, const std::string& secao, const s
     if (ini.LoadFile(arquivo.c_str()) < 0)
         return padrao;
     const char* valor = ini.GetValue(secao.c_str(), chave.c_str(), nullptr);
-    return valor ? TextoIni(valor) : padrao;
+    return valor ? std::string(valor) : padrao;
 }
 
 std::string TextoIni(const std::string& bruto)

@@ -23,15 +23,15 @@ std::string PastaExecutavel();
 std::string ArquivoMurtIni();
 
 // One value of an INI file, read afresh: section and key matched without regard to
-// case; a missing file, section or key gives `padrao`. Values are kept raw (backslashes)
-// and come back as Windows-1252 text (TextoIni).
+// case; a missing file, section or key gives `padrao`. Values are kept raw (backslashes,
+// bytes): a value of Murt.ini, which people edit, goes through TextoIni.
 std::string LerIni(const std::string& arquivo, const std::string& secao, const std::string& chave,
                    const std::string& padrao = "");
-// The text of a value as a settings file holds it. The installation's files are
-// Windows-1252, but one edited on Linux holds UTF-8: a value that is valid UTF-8 with
-// characters beyond ASCII, all of which Windows-1252 has, is read as UTF-8; any other
-// value is Windows-1252 already (a Windows-1252 text with accents is never valid UTF-8
-// in practice).
+// The text of a Murt.ini value. The suite writes the file in Windows-1252, but one
+// edited on Linux holds UTF-8: a value that is valid UTF-8 with characters beyond
+// ASCII, all of which Windows-1252 has, is read as UTF-8; any other value is
+// Windows-1252 already (a Windows-1252 text with accents is hardly ever valid UTF-8).
+// The files the program writes itself (RARIVIDEZE.ini) are read back as they are.
 std::string TextoIni(const std::string& bruto);
 // A value of a settings file as a message quotes it (Windows-1252): whole up to
 // `limite` characters, a longer one (a value pasted over and over) as its first

@@ -106,9 +106,10 @@ TEST(Configuracao, GravarIniNaoSegueLinkNoNomeTemporario)
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(arquivo + ".tmp")));
 }
 
-// Values in Windows-1252, as the suite writes them, or in UTF-8, as an editor on Linux
-// writes them; both come back in Windows-1252.
-TEST(Configuracao, LerIniAceitaValoresEmUtf8)
+// Murt.ini values in Windows-1252, as the suite writes them, or in UTF-8, as an editor
+// on Linux writes them; both come back in Windows-1252. A file the program writes
+// itself is read back byte for byte.
+TEST(Configuracao, MurtIniAceitaValoresEmUtf8)
 {
     InstalacaoTeste inst;
     const struct {
@@ -129,12 +130,16 @@ TEST(Configuracao, LerIniAceitaValoresEmUtf8)
     };
     for (const auto& c : casos) {
         inst.murtBruto("[MURT]\r\nPasta=" + c.gravado + "\r\n");
-        EXPECT_EQ(LerIni(inst.arquivoMurtIni(), "MURT", "Pasta"), c.lido) << c.gravado;
+        EXPECT_EQ(TextoIni(LerIni(inst.arquivoMurtIni(), "MURT", "Pasta")), c.lido) << c.gravado;
     }
     // An editor's UTF-8 signature does not hide the first section.
     inst.murtBruto("\xEF\xBB\xBF[MURT]\r\nAno=2008\r\nPasta=Exporta\xC3\xA7\xC3\xA3o\r\n");
     EXPECT_EQ(LerIni(inst.arquivoMurtIni(), "MURT", "Ano"), "2008");
-    EXPECT_EQ(LerIni(inst.arquivoMurtIni(), "MURT", "Pasta"), "Exporta\xE7\xE3o");
+    EXPECT_EQ(TextoIni(LerIni(inst.arquivoMurtIni(), "MURT", "Pasta")), "Exporta\xE7\xE3o");
+
+    const std::string parametros = inst.pasta() + "/RARIVIDEZE.ini";
+    GravarIni(parametros, "SRP", "CAMINHO", "Exporta\xC3\xA7\xC3\xA3o");
+    EXPECT_EQ(LerIni(parametros, "SRP", "CAMINHO"), "Exporta\xC3\xA7\xC3\xA3o");
 }
 
 TEST(Configuracao, CaminhoLocalTrocaCadaBarraInvertida)
