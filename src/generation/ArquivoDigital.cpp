@@ -1,10 +1,8 @@
 #include "generation/ArquivoDigital.h"
 
 #include <cerrno>
-#include <cstring>
 #include <stdexcept>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -50,7 +50,7 @@ bool SoDigitos(const std::string& texto)
 }
 
 // The first control character of a text, named as the operator knows it, with its
-// place ("uma tabula\xE7\xE3o (5\xBA caractere)"); empty when there is none.
+// place ("uma tabulação (5º caractere)"); empty when there is none.
 std::string CaractereDeControle(const std::string& texto)
 {
     for (size_t i = 0; i < texto.size(); ++i) {
