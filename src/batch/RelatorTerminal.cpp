@@ -10,6 +10,7 @@
 
 #include "format/Texto1252.h"
 #include "generation/SinaisEncerramento.h"
+#include "settings/GravacaoArquivo.h"
 
 namespace {
 
@@ -59,8 +60,11 @@ RelatorTerminal::RelatorTerminal(bool silencioso)
     // signals: Ctrl-C and SIGTERM cancel the run (the statement in progress too).
     BloquearSinaisDeEncerramento();
     AoReceberSinalDeEncerramento([] {
-        // A second request does not wait for a server that no longer answers.
+        // A second request does not wait for a server that no longer answers, but it
+        // takes the files being written away with it: `timeout` sends its signal twice,
+        // to the program and to its group, while the first one is still being handled.
         if (pedidos.fetch_add(1) >= 1) {
+            DescartarParciaisAoEncerrar();
             std::fputs("\nOpera\xC3\xA7\xC3\xA3o Cancelada!!\n", stdout);
             std::fflush(stdout);
             std::_Exit(3);

@@ -14,6 +14,7 @@
 #include "relatorio/RelatorioValidacao.h"
 #include "settings/Configuracao.h"
 #include "validation/PacoteEntrega.h"
+#include "settings/GravacaoArquivo.h"
 #include "validation/SaidaValidacao.h"
 #include "validation/Validacao.h"
 
@@ -47,13 +48,10 @@ bool ValidarSaidaDoLote(const EntradaGeracao& entrada, const PedidoValidacaoLote
     std::fflush(stdout);
 
     if (!pedido.arquivoTexto.empty()) {
-        std::ofstream f(pedido.arquivoTexto, std::ios::binary | std::ios::trunc);
+        std::string texto;
         for (const std::string& linha : LinhasDiagnostico(r))
-            f << Utf8De1252(linha) << '\n';
-        f << Utf8De1252(resumo) << '\n';
-        if (!f.flush())
-            throw std::runtime_error("N\xE3o foi poss\xEDvel gravar a valida\xE7\xE3o em " +
-                                     Cp1252DeUtf8(pedido.arquivoTexto));
+            texto += Utf8De1252(linha) + '\n';
+        GravarArquivoInteiro(pedido.arquivoTexto, texto + Utf8De1252(resumo) + '\n');
     }
     const bool empacotar = !pedido.arquivoPacote.empty() && (r.entregavel() || pedido.mesmoComErros);
     if (!pedido.arquivoPacote.empty() && !empacotar)

@@ -25,6 +25,7 @@
 #include "settings/Conexao.h"
 #include "settings/Configuracao.h"
 #include "validation/PacoteEntrega.h"
+#include "settings/GravacaoArquivo.h"
 
 namespace {
 
@@ -85,11 +86,10 @@ int codigoSaida(ResultadoGeracao r)
 
 void gravarLog(const std::string& arquivo, const std::vector<std::string>& linhas)
 {
-    std::ofstream f(arquivo, std::ios::binary | std::ios::trunc);
+    std::string texto;
     for (const auto& l : linhas)
-        f << Utf8De1252(l) << '\n';
-    if (!f.flush())
-        throw std::runtime_error("N\xE3o foi poss\xEDvel gravar o log em " + Cp1252DeUtf8(arquivo));
+        texto += Utf8De1252(l) + '\n';
+    GravarArquivoInteiro(arquivo, texto);
 }
 
 QString local(const std::string& texto)
@@ -138,7 +138,7 @@ std::optional<int> verificarInstalacao(const LinhaComando& linha)
         linha.diagnostico(murt + QStringLiteral(": sem permiss\u00E3o de leitura"));
         return 2;
     }
-    const std::string ano = LerIni(*pasta + "/Murt.ini", "MURT", "Ano");
+    const std::string ano = TextoIni(LerIni(*pasta + "/Murt.ini", "MURT", "Ano"));
     if (ano.empty()) {
         linha.diagnostico(murt +
                           QStringLiteral(": falta o ano do exerc\u00EDcio (chave Ano da se\u00E7\u00E3o [MURT])"));
@@ -146,11 +146,16 @@ std::optional<int> verificarInstalacao(const LinhaComando& linha)
     }
     if (ano.size() != 4 || ano.find_first_not_of("0123456789") != std::string::npos) {
         linha.diagnostico(murt + QStringLiteral(": ano do exerc\u00EDcio inv\u00E1lido: ") +
-                          QString::fromUtf8(Utf8De1252(ano)));
+                          QString::fromUtf8(Utf8De1252(CortarParaMensagem(ano))));
         return 2;
     }
 
-    const std::string servidor = LerIni(*pasta + "/Murt.ini", "MURT", "Servidor");
+    const std::string servidor = TextoIni(LerIni(*pasta + "/Murt.ini", "MURT", "Servidor"));
+    if (const std::string porta = ProblemaPortaServidor(servidor); !porta.empty()) {
+        linha.diagnostico(murt + QStringLiteral(": Servidor=") +
+                          QString::fromUtf8(Utf8De1252(CortarParaMensagem(servidor) + ": " + porta)));
+        return 2;
+    }
     const std::optional<ErroBanco> falha = FalhaTesteConexao(NomeArquivoBanco(), "D");
     if (!falha)
         return std::nullopt;
@@ -161,7 +166,9 @@ std::optional<int> verificarInstalacao(const LinhaComando& linha)
         if (!std::filesystem::exists(banco, erro)) {
             linha.diagnostico(
                 QStringLiteral("Base de Dados do sistema n\u00E3o encontrada !!! O Sistema ser\u00E1 finalizado."));
-            linha.diagnostico(local(banco) + QStringLiteral(": o arquivo n\u00E3o existe"));
+            linha.diagnostico(
+                QString::fromUtf8(Utf8De1252(CortarParaMensagem(Cp1252DeUtf8(banco), LIMITE_CAMINHO_MENSAGEM))) +
+                QStringLiteral(": o arquivo n\u00E3o existe"));
             return 2;
         }
         return std::nullopt; // the connection step tells the rest (a file in use, ...)
@@ -171,7 +178,8 @@ std::optional<int> verificarInstalacao(const LinhaComando& linha)
         const std::string host = servidor.substr(0, barra);
         const std::string porta = barra == std::string::npos ? "3050" : servidor.substr(barra + 1);
         linha.diagnostico(QStringLiteral("o servidor %1 (porta %2) n\u00E3o responde: %3")
-                              .arg(QString::fromUtf8(Utf8De1252(host)), QString::fromUtf8(Utf8De1252(porta)), motivo));
+                              .arg(QString::fromUtf8(Utf8De1252(CortarParaMensagem(host))),
+                                   QString::fromUtf8(Utf8De1252(CortarParaMensagem(porta))), motivo));
         return 3;
     }
     return std::nullopt;

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -16,6 +15,7 @@
 #include "format/Texto1252.h"
 #include "linhacomando/LinhaComando.h"
 #include "relatorio/RelatorioValidacao.h"
+#include "settings/GravacaoArquivo.h"
 #include "validation/JsonValidacao.h"
 #include "validation/Recibo.h"
 #include "validation/SaidaValidacao.h"
@@ -69,14 +69,6 @@ bool anoDeQuatroAlgarismos(const QString& texto)
 std::string Local(const QString& texto)
 {
     return QFile::encodeName(texto).toStdString();
-}
-
-void Gravar(const std::string& caminho, const std::string& conteudo)
-{
-    std::ofstream f(caminho, std::ios::binary | std::ios::trunc);
-    f << conteudo;
-    if (!f.flush())
-        throw std::runtime_error("N\xE3o foi poss\xEDvel gravar " + Cp1252DeUtf8(caminho));
 }
 
 // Files on their own carry no municipality: the header names the folder instead, and
@@ -177,7 +169,7 @@ int main(int argc, char** argv)
         }
         std::fflush(stdout);
         if (linha.tem(QStringLiteral("json")))
-            Gravar(Local(linha.valor(QStringLiteral("json"))), JsonValidacao(resultados));
+            GravarArquivoInteiro(Local(linha.valor(QStringLiteral("json"))), JsonValidacao(resultados));
         if (linha.tem(QStringLiteral("relatorio"))) {
             if (!std::getenv("QT_QPA_PLATFORM"))
                 setenv("QT_QPA_PLATFORM", "offscreen", 1);

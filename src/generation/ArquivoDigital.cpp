@@ -1,14 +1,13 @@
 #include "generation/ArquivoDigital.h"
 
 #include <cerrno>
-#include <cstring>
 #include <stdexcept>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "format/Texto1252.h"
+#include "settings/GravacaoArquivo.h"
 
 namespace {
 
@@ -18,27 +17,11 @@ std::string nomeSemPasta(const std::string& caminho)
     return p == std::string::npos ? caminho : caminho.substr(p + 1);
 }
 
-// The reasons an operator can act on, in the operator's words; others as the system
-// gives them.
-std::string motivo(int erro)
-{
-    switch (erro) {
-    case ENOSPC:
-    case EDQUOT: return "n\xE3o h\xE1 espa\xE7o livre no disco";
-    case EROFS: return "a pasta est\xE1 num disco somente para leitura";
-    case EACCES:
-    case EPERM: return "sem permiss\xE3o de grava\xE7\xE3o na pasta";
-    case ENAMETOOLONG: return "o nome do arquivo \xE9 longo demais";
-    case EIO: return "erro de leitura ou grava\xE7\xE3o no disco";
-    default: return Cp1252DeUtf8(std::strerror(erro));
-    }
-}
-
 [[noreturn]] void falhar(const std::string& acao, const std::string& caminho, int erro)
 {
     // Messages are Windows-1252 bytes; the path comes from the file system as UTF-8.
     throw std::runtime_error("N\xE3o foi poss\xEDvel " + acao + " o arquivo " + Cp1252DeUtf8(caminho) + ": " +
-                             motivo(erro) + ".");
+                             MotivoErroArquivo(erro) + ".");
 }
 
 std::string nomeTemporario(const std::string& final)
@@ -75,19 +58,16 @@ void ArquivoDigital::abrir()
     struct stat st { };
     if (::lstat(final_.c_str(), &st) == 0 && std::remove(final_.c_str()) != 0)
         falhar("apagar", final_, errno);
-    // A temporary file left by a program that died is stale. The new one is created
-    // afresh (O_EXCL), so that nothing found under its name, not even a symbolic link,
-    // can send the records anywhere but into the output folder.
-    if (::lstat(temporario_.c_str(), &st) == 0)
-        std::remove(temporario_.c_str());
-    const int fd = ::open(temporario_.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+    // The temporary file is created afresh, so that nothing found under its name, not
+    // even a symbolic link, can send the records anywhere but into the output folder.
+    const int fd = CriarArquivoParcial(temporario_);
     if (fd < 0)
         falhar("criar", final_, errno);
     f_ = ::fdopen(fd, "wb");
     if (!f_) {
         const int erro = errno;
         ::close(fd);
-        std::remove(temporario_.c_str());
+        DescartarArquivoParcial(temporario_);
         falhar("criar", final_, erro);
     }
     registros_ = 0;
@@ -110,14 +90,11 @@ void ArquivoDigital::concluir()
     int erro = errno;
     ok = (std::fclose(f) == 0) && ok;
     if (!ok) {
-        std::remove(temporario_.c_str());
+        DescartarArquivoParcial(temporario_);
         falhar("gravar", final_, erro ? erro : errno);
     }
-    if (std::rename(temporario_.c_str(), final_.c_str()) != 0) {
-        erro = errno;
-        std::remove(temporario_.c_str());
-        falhar("gravar", final_, erro);
-    }
+    if (!ConcluirArquivoParcial(temporario_, final_))
+        falhar("gravar", final_, errno);
 }
 
 void ArquivoDigital::descartar()
@@ -125,6 +102,6 @@ void ArquivoDigital::descartar()
     if (f_) {
         std::fclose(f_);
         f_ = nullptr;
-        std::remove(temporario_.c_str());
+        DescartarArquivoParcial(temporario_);
     }
 }

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <optional>
@@ -49,12 +50,22 @@ bool SoDigitos(const std::string& texto)
     return !texto.empty() && texto.find_first_not_of("0123456789") == std::string::npos;
 }
 
-bool TemControle(const std::string& texto)
+// The first control character of a text, named as the operator knows it, with its
+// place ("uma tabulação (5º caractere)"); empty when there is none.
+std::string CaractereDeControle(const std::string& texto)
 {
-    for (unsigned char c : texto)
-        if (c < 0x20 || c == 0x7F)
-            return true;
-    return false;
+    for (size_t i = 0; i < texto.size(); ++i) {
+        const auto c = static_cast<unsigned char>(texto[i]);
+        if (c >= 0x20 && c != 0x7F)
+            continue;
+        char codigo[8];
+        std::snprintf(codigo, sizeof codigo, "0x%02X", c);
+        const std::string nome = c == '\t'                ? "uma tabula\xE7\xE3o"
+                                 : c == '\n' || c == '\r' ? "uma quebra de linha"
+                                                          : "um caractere de controle (" + std::string(codigo) + ")";
+        return nome + " (" + std::to_string(i + 1) + "\xBA caractere)";
+    }
+    return {};
 }
 
 // 0 when the path is a folder; otherwise why not (ENOTDIR for something else).
@@ -301,12 +312,22 @@ bool TGeracao::ValidarEntrada()
 bool TGeracao::ValidarPasta()
 {
     const std::string& p = entrada.caminho;
-    if (TemControle(p)) {
-        relator.mostrar("Pasta de destino inv\xE1lida: " + p, ATENCAO, Mensageiro::Icone::Aviso);
+    if (const std::string controle = CaractereDeControle(p); !controle.empty()) {
+        relator.mostrar("Pasta de destino inv\xE1lida: o nome tem " + controle +
+                            ", que o Windows n\xE3o aceita em nomes de pastas: " + p,
+                        ATENCAO, Mensageiro::Icone::Aviso);
         return false;
     }
     // The text is stored and shown in Windows-1252; a name that it cannot hold would
     // name another folder (or none) once converted back.
+    // A byte that is not UTF-8 reaches here as U+FFFD: a name the system cannot give as text.
+    if (entrada.caminhoSistema.find("\xEF\xBF\xBD") != std::string::npos) {
+        relator.mostrar("Pasta de destino inv\xE1lida: o nome n\xE3o \xE9 um texto v\xE1lido na codifica\xE7\xE3o do "
+                        "sistema (UTF-8): " +
+                            p + "\rRenomeie a pasta ou escolha outra.",
+                        ATENCAO, Mensageiro::Icone::Aviso);
+        return false;
+    }
     if (!entrada.caminhoSistema.empty() && Utf8De1252(p) != entrada.caminhoSistema) {
         relator.mostrar("Pasta de destino inv\xE1lida: o nome tem caracteres que n\xE3o existem no Windows-1252 (" +
                             CaracteresForaDe1252(entrada.caminhoSistema) + "): " + p +

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QtGlobal>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "format/Texto1252.h"
@@ -54,6 +55,38 @@ void escrever(std::FILE* fluxo, const QString& texto)
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), fluxo);
     std::fflush(fluxo);
 }
+
+// What stands under a name that should be a regular file, looked at without opening
+// it (a FIFO would block); empty when nothing is there or a regular file is.
+QString NaoArquivoComum(const std::string& caminho)
+{
+    struct stat st { };
+    if (::lstat(caminho.c_str(), &st) != 0)
+        return {};
+    if (S_ISLNK(st.st_mode) && ::stat(caminho.c_str(), &st) != 0)
+        return errno == ELOOP ? QStringLiteral("\u00E9 um link simb\u00F3lico em ciclo")
+                              : QStringLiteral("\u00E9 um link simb\u00F3lico para algo que n\u00E3o existe");
+    if (S_ISREG(st.st_mode))
+        return {};
+    if (S_ISDIR(st.st_mode))
+        return QStringLiteral("\u00E9 uma pasta, n\u00E3o um arquivo");
+    if (S_ISFIFO(st.st_mode))
+        return QStringLiteral("\u00E9 um pipe nomeado (FIFO), n\u00E3o um arquivo");
+    if (S_ISSOCK(st.st_mode))
+        return QStringLiteral("\u00E9 um socket, n\u00E3o um arquivo");
+    return QStringLiteral("\u00E9 um dispositivo, n\u00E3o um arquivo");
+}
+
+// A name typed with a byte that is not UTF-8 arrives as U+FFFD and names no file: the
+// diagnostic says so rather than that the file is not there.
+bool nomeIlegivel(const QString& caminho)
+{
+    return caminho.contains(QChar::ReplacementCharacter) && !QFileInfo::exists(caminho);
+}
+
+const QString NOME_ILEGIVEL =
+    QStringLiteral("o nome n\u00E3o \u00E9 um texto v\u00E1lido na codifica\u00E7\u00E3o do sistema (UTF-8); "
+                   "renomeie-o");
 
 } // namespace
 
@@ -117,6 +150,10 @@ std::optional<int> LinhaComando::aplicarPastaConfiguracao() const
     if (!tem(QStringLiteral("config")))
         return std::nullopt;
     const QString pasta = valor(QStringLiteral("config"));
+    if (nomeIlegivel(pasta)) {
+        diagnostico(QStringLiteral("--config %1: ").arg(pasta) + NOME_ILEGIVEL);
+        return 2;
+    }
     if (!QFileInfo(pasta).isDir()) {
         diagnostico(QStringLiteral("--config %1: a pasta n\u00E3o existe").arg(pasta));
         return 2;
@@ -129,10 +166,19 @@ std::optional<QString> LinhaComando::MurtIniNaoEncontrado()
 {
     if (LocalizarPastaConfiguracao())
         return std::nullopt;
-    QString texto = QStringLiteral("Murt.ini: arquivo n\u00E3o encontrado; procurado em:");
-    for (const std::string& lugar : LugaresConfiguracao())
-        texto += QStringLiteral("\n  ") + QFile::decodeName(lugar.c_str()) + QStringLiteral("/Murt.ini");
-    return texto + QLatin1Char('\n') + QString::fromUtf8(Utf8De1252(ComoCriarMurtIni()));
+    QString lugares;
+    bool outraCoisa = false;
+    for (const std::string& lugar : LugaresConfiguracao()) {
+        const std::string caminho = lugar + "/Murt.ini";
+        lugares += QStringLiteral("\n  ") + QFile::decodeName(caminho.c_str());
+        if (const QString oQue = NaoArquivoComum(caminho); !oQue.isEmpty()) {
+            lugares += QStringLiteral(": ") + oQue;
+            outraCoisa = true;
+        }
+    }
+    return (outraCoisa ? QStringLiteral("Murt.ini: nenhum arquivo comum com esse nome; procurado em:")
+                       : QStringLiteral("Murt.ini: arquivo n\u00E3o encontrado; procurado em:")) +
+           lugares + QLatin1Char('\n') + QString::fromUtf8(Utf8De1252(ComoCriarMurtIni()));
 }
 
 QString LinhaComando::SecaoConfiguracoes()
@@ -146,12 +192,16 @@ QString LinhaComando::SecaoConfiguracoes()
         "    3.  na pasta do execut\u00E1vel, como nas instala\u00E7\u00F5es do sistema;\n"
         "    4.  em ~/.config/gedra/Murt.ini ($XDG_CONFIG_HOME/gedra, quando definida);\n"
         "    5.  em /etc/gedra/Murt.ini.\n"
-        "  Com --config ou GEDRA_CONFIG, s\u00F3 aquela pasta \u00E9 consultada.\n");
+        "  Com --config ou GEDRA_CONFIG, s\u00F3 aquela pasta \u00E9 consultada.\n"
+        "  Cada valor do Murt.ini \u00E9 lido como UTF-8 quando \u00E9 UTF-8 v\u00E1lido com acentos (como\n"
+        "  o gravam os editores do Linux); sen\u00E3o, como Windows-1252 (como o grava o sistema).\n");
 }
 
 std::optional<QString> LinhaComando::ImpedimentoArquivo(const QString& caminho)
 {
     const QFileInfo arquivo(caminho);
+    if (nomeIlegivel(caminho))
+        return caminho + QStringLiteral(": ") + NOME_ILEGIVEL;
     if (arquivo.isDir())
         return QStringLiteral("%1: \u00E9 uma pasta").arg(caminho);
     const QFileInfo pasta(arquivo.absolutePath());
@@ -173,6 +223,8 @@ std::optional<QString> LinhaComando::ImpedimentoArquivo(const QString& caminho)
 std::optional<QString> LinhaComando::ImpedimentoPasta(const QString& caminho)
 {
     const QFileInfo pasta(caminho);
+    if (nomeIlegivel(caminho))
+        return caminho + QStringLiteral(": ") + NOME_ILEGIVEL;
     if (!pasta.exists())
         return QStringLiteral("%1: a pasta n\u00E3o existe").arg(caminho);
     if (!pasta.isDir())

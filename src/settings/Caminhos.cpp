@@ -49,7 +49,7 @@ Instalacao lerInstalacao()
     const bool carregado = ini.LoadFile(ArquivoMurtIni().c_str()) >= 0;
     auto ler = [&](const char* chave, const std::string& padrao) -> std::string {
         const char* v = carregado ? ini.GetValue("MURT", chave, nullptr) : nullptr;
-        return v ? std::string(v) : padrao;
+        return v ? TextoIni(v) : padrao;
     };
 
     Instalacao i;

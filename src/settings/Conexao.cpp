@@ -1,5 +1,6 @@
 #include "settings/Conexao.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -38,7 +39,7 @@ namespace {
 
 std::string lerMurt(const char* chave)
 {
-    return LerIni(ArquivoMurtIni(), "MURT", chave);
+    return TextoIni(LerIni(ArquivoMurtIni(), "MURT", chave));
 }
 
 } // namespace
@@ -80,6 +81,26 @@ ParametrosConexao ParametrosPara(const std::string& nomeBanco)
             p.tempoLimiteBloqueio = *segundos;
     }
     return p;
+}
+
+std::string ProblemaPortaServidor(const std::string& servidor)
+{
+    const size_t barra = servidor.find('/');
+    if (barra == std::string::npos)
+        return {};
+    const std::string porta = servidor.substr(barra + 1);
+    const auto algarismo = [](char c) { return c >= '0' && c <= '9'; };
+    if (porta.empty())
+        return "falta o n\xFAmero da porta depois da barra";
+    // A name is a service of the server's system ("gds_db"): its own to resolve.
+    if (!algarismo(porta.front()))
+        return {};
+    const bool numero = std::all_of(porta.begin(), porta.end(), algarismo);
+    const size_t inicio = porta.find_first_not_of('0');
+    const std::string significativo = inicio == std::string::npos ? "0" : porta.substr(inicio);
+    if (numero && significativo.size() <= 5 && std::stol(significativo) >= 1 && std::stol(significativo) <= 65535)
+        return {};
+    return "n\xFAmero de porta inv\xE1lido: " + CortarParaMensagem(porta) + " (use de 1 a 65535)";
 }
 
 // TESTA_CONEXAO with the reason of a failure: empty when the database opened.
@@ -169,6 +190,8 @@ std::string MotivoFalhaAbertura(const ErroBanco& falha, const std::string& nomeB
                          "cio (Ano na se\xE7\xE3o [MURT])"
                        : " n\xE3o existe");
     }
+    if (const std::string porta = ProblemaPortaServidor(servidor); !porta.empty())
+        return "o servidor " + CortarParaMensagem(servidor) + " (chave Servidor do Murt.ini) tem " + porta;
     if (falha.codigosIsc().empty())
         return falha.what(); // ours (the client library missing, ...), already in Portuguese
 
@@ -223,7 +246,8 @@ std::string MotivoFalhaAbertura(const ErroBanco& falha, const std::string& nomeB
     if (falha.usuarioRecusado())
         return "o usu\xE1rio do sistema foi recusado pelo servidor";
     if (!servidor.empty() && falha.servidorSemResposta())
-        return "o servidor " + (servidor.find('/') == std::string::npos ? servidor + "/3050" : servidor) +
+        return "o servidor " +
+               CortarParaMensagem(servidor.find('/') == std::string::npos ? servidor + "/3050" : servidor) +
                " n\xE3o responde";
     std::string causa = falha.causa();
     while (!causa.empty() && causa.back() == '.')
@@ -270,9 +294,11 @@ bool ConexaoBeforeConnect(ConexaoBanco& Conexao, Mensageiro& mensageiro)
                 naoEncontrada ? "Base de Dados do sistema n\xE3o encontrada !!! O Sistema ser\xE1 finalizado."
                               : "N\xE3o foi poss\xEDvel abrir a Base de Dados do sistema !!! O Sistema ser\xE1 "
                                 "finalizado.";
-            std::string texto = primeira + "\r\rBanco de dados: " +
-                                Cp1252DeUtf8(local ? CaminhoLocal(nomeBanco) : Utf8De1252(nomeBanco)) +
-                                "\rMotivo: " + motivo + ".";
+            std::string texto =
+                primeira + "\r\rBanco de dados: " +
+                CortarParaMensagem(Cp1252DeUtf8(local ? CaminhoLocal(nomeBanco) : Utf8De1252(nomeBanco)),
+                                   LIMITE_CAMINHO_MENSAGEM) +
+                "\rMotivo: " + motivo + ".";
             if (!falha->codigosIsc().empty() && !travas)
                 texto += "\r\r" + Cp1252DeUtf8(falha->what());
             mensageiro.mostrar(texto, TITULO_ERRO_BASE, Mensageiro::Icone::Erro);

@@ -41,6 +41,12 @@ std::string NomeArquivoBanco();
 // character set, client library from the DLL key.
 ParametrosConexao ParametrosPara(const std::string& nomeBanco);
 
+// What is wrong with the Servidor value of Murt.ini ("host", "host/port" or
+// "host/service"): a port that is not a number from 1 to 65535, in the operator's words
+// (Windows-1252); empty when nothing is. Such a value would only show as a server that
+// does not answer.
+std::string ProblemaPortaServidor(const std::string& servidor);
+
 // True when a throw-away connection to PEGA_CAMINHO(code with its first "D" turned
 // into "B") + file name opens; False when opening it fails. Failures before the
 // connection (the resolver) reach the caller.

@@ -1,5 +1,6 @@
 #include "settings/Configuracao.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <SimpleIni.h>
 
 #include "format/Texto1252.h"
+#include "settings/GravacaoArquivo.h"
 
 namespace {
 
@@ -92,6 +94,22 @@ std::string LerIni(const std::string& arquivo, const std::string& secao, const s
     return valor ? std::string(valor) : padrao;
 }
 
+std::string TextoIni(const std::string& bruto)
+{
+    const bool soAscii =
+        std::all_of(bruto.begin(), bruto.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (soAscii)
+        return bruto;
+    return Cp1252ExatoDeUtf8(bruto).value_or(bruto);
+}
+
+std::string CortarParaMensagem(const std::string& texto, size_t limite)
+{
+    if (texto.size() <= limite)
+        return texto;
+    return texto.substr(0, limite) + "\x85";
+}
+
 void GravarIni(const std::string& arquivo, const std::string& secao, const std::string& chave, const std::string& valor)
 {
     const std::string erroGravacao = "N\xE3o foi poss\xEDvel gravar o arquivo " + Cp1252DeUtf8(arquivo);
@@ -108,22 +126,9 @@ void GravarIni(const std::string& arquivo, const std::string& secao, const std::
     if (ini.Save(conteudo) < 0)
         throw std::runtime_error(erroGravacao);
 
-    // Written beside the file and renamed over it, so that a failed write never leaves
-    // a half-written settings file behind.
-    const std::string temporario = arquivo + ".tmp";
-    {
-        std::ofstream saida(temporario, std::ios::binary | std::ios::trunc);
-        saida << conteudo;
-        saida.close();
-        if (!saida) {
-            std::remove(temporario.c_str());
-            throw std::runtime_error(erroGravacao);
-        }
-    }
-    if (std::rename(temporario.c_str(), arquivo.c_str()) != 0) {
-        std::remove(temporario.c_str());
-        throw std::runtime_error(erroGravacao);
-    }
+    // Beside the file and renamed over it: a failed write never leaves a half-written
+    // settings file, and nothing planted under the temporary name is written through.
+    GravarArquivoInteiro(arquivo, conteudo);
 }
 
 // What a Windows build replaces: there the text is already in the system's code page

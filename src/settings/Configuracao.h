@@ -23,9 +23,23 @@ std::string PastaExecutavel();
 std::string ArquivoMurtIni();
 
 // One value of an INI file, read afresh: section and key matched without regard to
-// case; a missing file, section or key gives `padrao`. Values are kept raw (backslashes).
+// case; a missing file, section or key gives `padrao`. Values are kept raw (backslashes,
+// bytes): a value of Murt.ini, which people edit, goes through TextoIni.
 std::string LerIni(const std::string& arquivo, const std::string& secao, const std::string& chave,
                    const std::string& padrao = "");
+// The text of a Murt.ini value. The suite writes the file in Windows-1252, but one
+// edited on Linux holds UTF-8: a value that is valid UTF-8 with characters beyond
+// ASCII, all of which Windows-1252 has, is read as UTF-8; any other value is
+// Windows-1252 already (a Windows-1252 text with accents is hardly ever valid UTF-8).
+// The files the program writes itself (RARIVIDEZE.ini) are read back as they are.
+std::string TextoIni(const std::string& bruto);
+// A value of a settings file as a message quotes it (Windows-1252): whole up to
+// `limite` characters, a longer one (a value pasted over and over) as its first
+// `limite` characters and "…". A path is quoted up to LIMITE_CAMINHO_MENSAGEM, the
+// longest path the suite's Windows workstations open.
+inline constexpr size_t LIMITE_VALOR_MENSAGEM = 80;
+inline constexpr size_t LIMITE_CAMINHO_MENSAGEM = 260;
+std::string CortarParaMensagem(const std::string& texto, size_t limite = LIMITE_VALOR_MENSAGEM);
 // Writes one value, creating the file and the section when missing and keeping the rest
 // of the file. Throws std::runtime_error when the file cannot be written.
 void GravarIni(const std::string& arquivo, const std::string& secao, const std::string& chave,

@@ -3,9 +3,11 @@
 // looked for, the progress line on a terminal, and the window's choices left alone.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -91,7 +93,8 @@ TEST_F(LinhaComandoLote, AjudaEVersaoNaSaidaPadrao)
         {"gedra-lote",
          {"--config=PASTA", "--referencia=REF", "--empresa=E", "--saida=PASTA", "--log=ARQUIVO",
           "--relatorio=ARQUIVO.pdf", "--validacao=ARQUIVO", "--relatorio-validacao=ARQUIVO.pdf", "-q, --silencioso",
-          "--version", codigos, "\n  3  ", "GEDRA_CONFIG", "/etc/gedra/Murt.ini", "Exemplo:\n  gedra-lote "}},
+          "--version", codigos, "\n  3  ", "GEDRA_CONFIG", "/etc/gedra/Murt.ini",
+          "Cada valor do Murt.ini \xC3\xA9 lido como UTF-8 quando", "Exemplo:\n  gedra-lote "}},
         {"gedra-validar",
          {"Uso: gedra-validar PASTA ", "--empresa=E", "--ano=AAAA", "--json=ARQUIVO", "--relatorio=ARQUIVO.pdf",
           "--version", codigos, "\n  1  ", "\n  2  ", "ARQUIVO:LINHA: erro: texto", "ARQUIVO:LINHA: aviso: texto",
@@ -252,6 +255,88 @@ TEST_F(LinhaComandoLote, InstalacaoComProblemaNaoGravaNada)
         fs::permissions(murt, fs::perms::owner_read | fs::perms::owner_write);
     }
     EXPECT_TRUE(fs::is_empty(saida));
+}
+
+// Input the program cannot use is told with the reason, not as something missing or
+// silent: a folder name with a control character or with a byte that is not UTF-8, a
+// Murt.ini that is no regular file (a FIFO is never opened: that would block), a port
+// out of range, and a value pasted a thousand times, quoted only in part.
+TEST_F(LinhaComandoLote, EntradaInutilizavelDizPorQue)
+{
+    const std::string murt = banco.arquivoMurtIni();
+    const std::string original = LerArquivo(murt);
+    const std::string tab = saida.string() + "/a\tb";
+    const std::string ilegivel = saida.string() + "/Exporta\xE7\xE3o";
+    const std::string ilegivelLido = saida.string() + "/Exporta\xEF\xBF\xBD\xEF\xBF\xBDo";
+    fs::create_directories(tab);
+    fs::create_directories(ilegivel);
+    const std::string pastaDoIni = banco.pasta() + "/outra";
+    fs::create_directories(pastaDoIni);
+    const std::string outroIni = pastaDoIni + "/Murt.ini";
+    const std::string longo(1000000, '9');
+    const std::string ILEGIVEL =
+        "o nome n\xC3\xA3o \xC3\xA9 um texto v\xC3\xA1lido na codifica\xC3\xA7\xC3\xA3o do sistema "
+        "(UTF-8); renomeie-o\n";
+    const struct {
+        std::string nome;
+        std::function<void()> preparar;
+        std::string argumentos;
+        int codigo;
+        std::string erro;
+    } casos[] = {
+        {"tabula\xC3\xA7\xC3\xA3o", [] {}, comuns() + "--saida " + Citado(tab), 2,
+         "Pasta de destino inv\xC3\xA1lida: o nome tem uma tabula\xC3\xA7\xC3\xA3o (" + std::to_string(tab.size() - 1) +
+             "\xC2\xBA caractere), que o Windows n\xC3\xA3o aceita em nomes de pastas: " + tab + "\n"},
+        {"--saida ileg\xC3\xADvel", [] {}, comuns() + "--saida " + Citado(ilegivel), 2, ilegivelLido + ": " + ILEGIVEL},
+        {"--log ileg\xC3\xADvel", [] {},
+         comuns() + "--saida " + Citado(saida.string()) + " --log " + Citado(ilegivel + "/l.txt"), 2,
+         "--log " + ilegivelLido + "/l.txt: " + ILEGIVEL},
+        {"--config ileg\xC3\xADvel", [] {},
+         "--config " + Citado(ilegivel) + " --referencia 1 --saida " + Citado(saida.string()), 2,
+         "--config " + ilegivelLido + ": " + ILEGIVEL},
+        {"Murt.ini pasta", [&] { fs::create_directories(outroIni); }, "", 2,
+         "Murt.ini: nenhum arquivo comum com esse nome; procurado em:\n  " + outroIni +
+             ": \xC3\xA9 uma pasta, n\xC3\xA3o um arquivo\n"},
+        {"Murt.ini FIFO",
+         [&] {
+             fs::remove_all(outroIni);
+             ASSERT_EQ(::mkfifo(outroIni.c_str(), 0600), 0);
+         },
+         "", 2,
+         "Murt.ini: nenhum arquivo comum com esse nome; procurado em:\n  " + outroIni +
+             ": \xC3\xA9 um pipe nomeado (FIFO), n\xC3\xA3o um arquivo\n"},
+        {"porta", [&] { EscreverArquivo(murt, "[MURT]\r\nAno=2008\r\nServidor=localhost/99999\r\n"); },
+         comuns() + "--saida " + Citado(saida.string()), 2,
+         murt + ": Servidor=localhost/99999: n\xC3\xBAmero de porta inv\xC3\xA1lido: 99999 (use de 1 a 65535)\n"},
+        {"porta vazia", [&] { EscreverArquivo(murt, "[MURT]\r\nAno=2008\r\nServidor=localhost/\r\n"); },
+         comuns() + "--saida " + Citado(saida.string()), 2,
+         murt + ": Servidor=localhost/: falta o n\xC3\xBAmero da porta depois da barra\n"},
+        {"ano longo", [&] { EscreverArquivo(murt, "[MURT]\r\nAno=" + longo + "\r\n"); },
+         comuns() + "--saida " + Citado(saida.string()), 2,
+         murt +
+             ": ano do exerc\xC3\xAD"
+             "cio inv\xC3\xA1lido: " +
+             longo.substr(0, 80) + "\xE2\x80\xA6\n"},
+        {"caminho longo",
+         [&] { EscreverArquivo(murt, "[MURT]\r\nAno=2008\r\nCaminho_Base_Dados=/" + longo + "/\r\n"); },
+         comuns() + "--saida " + Citado(saida.string()), 2,
+         "Base de Dados do sistema n\xC3\xA3o encontrada !!! O Sistema ser\xC3\xA1 finalizado.\ngedra-lote: /" +
+             longo.substr(0, 259) + "\xE2\x80\xA6: o arquivo n\xC3\xA3o existe\n"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        c.preparar();
+        const std::string argumentos = c.argumentos.empty() ? "--config " + Citado(pastaDoIni) +
+                                                                  " --referencia 1 --saida " + Citado(saida.string())
+                                                            : c.argumentos;
+        const Saidas s = Executar("timeout 60 " + lote(argumentos));
+        EXPECT_EQ(s.codigo, c.codigo) << s.erro;
+        EXPECT_EQ(s.erro, "gedra-lote: " + c.erro);
+        EXPECT_EQ(s.saida, "");
+    }
+    EscreverArquivo(murt, original);
+    for (const auto& f : fs::recursive_directory_iterator(saida))
+        EXPECT_TRUE(f.is_directory()) << f.path();
 }
 
 // --config, then GEDRA_CONFIG, then beside the executable, then the user's

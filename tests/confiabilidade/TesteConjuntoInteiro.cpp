@@ -1,10 +1,11 @@
 // Never a mixed set: what a run leaves in the output folder when it stops half-way,
-// the entity texts it refuses, and a cancel during a statement that waits on the
-// database.
+// the entity texts it refuses, a cancel during a statement that waits on the database,
+// and two requests to end in a row.
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <stdexcept>
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "apoio/BancoTeste.h"
+#include "apoio/Processo.h"
 #include "apoio/ServidorFirebird.h"
 #include "balances/uDataModulo.h"
 #include "confiabilidade/ApoioConfiabilidade.h"
@@ -283,4 +285,38 @@ TEST(ServidorParado, ExecucaoEsperaEContinua)
     EXPECT_GE(relator.maiorEspera, 10000);
     EXPECT_EQ(ArquivosDaPasta(saida).size(), 3u); // no cost centres in this year
     DefinirPastaConfiguracao("");
+}
+
+// Two requests to end in a row, as `timeout` sends them (to the program, then to its
+// group), while the journal is being written: the second ends the program at once, but
+// not before the hidden temporary file of the journal is gone. The finished file stays.
+TEST(CancelamentoNaInstrucao, DoisSinaisNoMeioDoDiarioNaoDeixamTemporario)
+{
+    char modelo[] = "/tmp/gedra-sinais-XXXXXX";
+    ASSERT_NE(::mkdtemp(modelo), nullptr);
+    const std::string pasta = modelo;
+    const ResultadoProcesso demo =
+        ExecutarComando(ProgramaCompilado("gedra-demo") + " --out '" + pasta + "/instalacao' --linhas 20000");
+    ASSERT_EQ(demo.codigo, 0) << demo.saida;
+    const std::string saida = pasta + "/saida";
+    fs::create_directories(saida);
+    const std::string parcial = saida + "/.ARQ_4.1.1__LANC_DIARIO_GERAL.txt.parcial";
+
+    LoteEmSegundoPlano lote({"--config", pasta + "/instalacao", "--referencia", "TODOS", "--saida", saida});
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!fs::exists(parcial) && !lote.terminou() && std::chrono::steady_clock::now() < limite)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    // Held still, so that both requests reach it back to back, in the middle of the journal.
+    lote.suspender();
+    ASSERT_TRUE(fs::exists(parcial)) << lote.saida() << lote.erros();
+    lote.enviarSinal(SIGTERM);
+    lote.enviarSinal(SIGINT);
+    lote.continuar();
+    EXPECT_EQ(lote.esperar(), 3) << lote.erros();
+    EXPECT_NE(lote.saida().find("Opera\xC3\xA7\xC3\xA3o Cancelada!!"), std::string::npos) << lote.saida();
+    EXPECT_EQ(ArquivosDaPasta(saida), std::set<std::string>{"ARQ_4.9.3__CENTRO_CUSTO_DESPESA.txt"});
+    std::string motivo;
+    EXPECT_TRUE(ArquivoCompleto(LerArquivo(saida + "/ARQ_4.9.3__CENTRO_CUSTO_DESPESA.txt"), motivo)) << motivo;
+    std::error_code erro;
+    fs::remove_all(pasta, erro);
 }

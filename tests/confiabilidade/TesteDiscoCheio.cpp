@@ -1,13 +1,16 @@
 // Output that cannot be written: the output folder on a small file system that fills
 // up during the journal file, and on one mounted read-only. gedra-lote must end with
 // exit status 3 and a message that names the file, leaving no partial or temporary
-// file behind; the files finished before stay whole.
+// file behind; the files finished before stay whole. A report that does not fit tells
+// why and leaves nothing either.
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <sstream>
+#include <set>
 #include <string>
 
 #include <sys/mount.h>
@@ -172,4 +175,44 @@ TEST_F(DiscoCheio, BancoDeDadosNumDiscoCheio)
     // Every month as it was: this run would have written the same rows, so a month it
     // undid and a month it finished look alike, and a month it emptied does not.
     EXPECT_EQ(ler(SALDOS), antes);
+}
+
+// A report that does not fit on its disk: the reason, and nothing left under its name
+// nor beside it (the earlier file of that name stays as it was).
+TEST_F(DiscoCheio, RelatoriosNumDiscoCheio)
+{
+    const std::string saida = pasta + "/saida";
+    const std::string relatorios = pasta + "/relatorios";
+    fs::create_directories(saida);
+    SistemaDeArquivosPequeno disco(relatorios, "size=64k", 0);
+    if (!disco.motivo().empty())
+        GTEST_SKIP() << disco.motivo();
+    EscreverArquivo(relatorios + "/anterior.json", "{}");
+    // Filled to the last byte.
+    {
+        std::FILE* f = std::fopen((relatorios + "/enchimento").c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        const std::string bloco(4096, 'x');
+        while (std::fwrite(bloco.data(), 1, bloco.size(), f) == bloco.size() && std::fflush(f) == 0) {
+        }
+        std::fclose(f);
+    }
+    const std::string cheio = ": n\xC3\xA3o h\xC3\xA1 espa\xC3\xA7o livre no disco.";
+
+    const ExecucaoLote r = ExecutarLote({"--config", pasta + "/instalacao", "--referencia", "TODOS", "--saida", saida,
+                                         "--log", relatorios + "/erros.txt"});
+    EXPECT_EQ(r.codigo, 3) << r.texto;
+    EXPECT_NE(r.texto.find("N\xC3\xA3o foi poss\xC3\xADvel gravar o arquivo " + relatorios + "/erros.txt" + cheio),
+              std::string::npos)
+        << r.texto;
+
+    const ResultadoProcesso v = ExecutarComando(ProgramaCompilado("gedra-validar") + " '" + saida + "' --json '" +
+                                                relatorios + "/anterior.json' 2>&1");
+    EXPECT_EQ(v.codigo, 2) << v.saida;
+    EXPECT_NE(v.saida.find("gedra-validar: N\xC3\xA3o foi poss\xC3\xADvel gravar o arquivo " + relatorios +
+                           "/anterior.json" + cheio),
+              std::string::npos)
+        << v.saida;
+    EXPECT_EQ(LerArquivo(relatorios + "/anterior.json"), "{}");
+    EXPECT_EQ(ArquivosDaPasta(relatorios), (std::set<std::string>{"anterior.json", "enchimento"}));
 }

@@ -66,30 +66,36 @@ TEST(PastasAcentuadas, ArquivosNaPastaQueOOperadorNomeou)
 }
 
 // The installation itself under accented folders: Murt.ini's Caminho_Base_Dados in
-// Windows-1252 (local mode), --config, --log and --relatorio in UTF-8.
+// Windows-1252 (as the suite writes it) or in UTF-8 (as a Linux editor writes it), in
+// local mode; --config, --log and --relatorio in UTF-8.
 TEST(PastasAcentuadas, InstalacaoLogERelatorioEmPastasAcentuadas)
 {
-    BancoTeste banco("diario.sql");
-    const std::string instalacao = banco.pasta() + "/Instala\xC3\xA7\xC3\xA3o Cont\xC3\xA1"
-                                                   "bil";
-    const std::string instalacao1252 = banco.pasta() + "/Instala\xE7\xE3o Cont\xE1"
-                                                       "bil";
-    fs::create_directories(instalacao);
-    fs::copy(banco.pastaDados(), instalacao + "/ARQ2008", fs::copy_options::recursive);
-    EscreverArquivo(instalacao + "/Murt.ini", "[MURT]\r\nAno=2008\r\nCaminho_Base_Dados=" + instalacao1252 + "/\r\n");
-    const std::string saida = instalacao + "/" + EXPORTACAO_UTF8;
-    const std::string relatorios = instalacao + "/Relat\xC3\xB3rios";
-    fs::create_directories(saida);
-    fs::create_directories(relatorios);
+    const std::string nomeUtf8 = "/Instala\xC3\xA7\xC3\xA3o Cont\xC3\xA1"
+                                 "bil";
+    const std::string nome1252 = "/Instala\xE7\xE3o Cont\xE1"
+                                 "bil";
+    for (const std::string& murtIni : {nome1252, nomeUtf8}) {
+        SCOPED_TRACE(murtIni == nomeUtf8 ? "UTF-8" : "Windows-1252");
+        BancoTeste banco("diario.sql");
+        const std::string instalacao = banco.pasta() + nomeUtf8;
+        fs::create_directories(instalacao);
+        fs::copy(banco.pastaDados(), instalacao + "/ARQ2008", fs::copy_options::recursive);
+        EscreverArquivo(instalacao + "/Murt.ini",
+                        "[MURT]\r\nAno=2008\r\nCaminho_Base_Dados=" + banco.pasta() + murtIni + "/\r\n");
+        const std::string saida = instalacao + "/" + EXPORTACAO_UTF8;
+        const std::string relatorios = instalacao + "/Relat\xC3\xB3rios";
+        fs::create_directories(saida);
+        fs::create_directories(relatorios);
 
-    const ExecucaoLote r =
-        ExecutarLote({"--config", instalacao, "--referencia", "TODOS", "--empresa", "3", "--saida", saida, "--log",
-                      relatorios + "/erros.txt", "--relatorio", relatorios + "/erros.pdf"});
-    EXPECT_EQ(r.codigo, 1) << r.texto;
-    // The four files and the folder's SHA256SUMS of them.
-    EXPECT_EQ(ArquivosDaPasta(saida).size(), 5u);
-    EXPECT_TRUE(fs::exists(saida + "/SHA256SUMS"));
-    EXPECT_TRUE(fs::exists(relatorios + "/erros.txt"));
-    EXPECT_TRUE(fs::exists(relatorios + "/erros.pdf"));
-    EXPECT_FALSE(fs::exists(instalacao1252));
+        const ExecucaoLote r =
+            ExecutarLote({"--config", instalacao, "--referencia", "TODOS", "--empresa", "3", "--saida", saida, "--log",
+                          relatorios + "/erros.txt", "--relatorio", relatorios + "/erros.pdf"});
+        EXPECT_EQ(r.codigo, 1) << r.texto;
+        // The four files and the folder's SHA256SUMS of them.
+        EXPECT_EQ(ArquivosDaPasta(saida).size(), 5u);
+        EXPECT_TRUE(fs::exists(saida + "/SHA256SUMS"));
+        EXPECT_TRUE(fs::exists(relatorios + "/erros.txt"));
+        EXPECT_TRUE(fs::exists(relatorios + "/erros.pdf"));
+        EXPECT_FALSE(fs::exists(banco.pasta() + nome1252));
+    }
 }

@@ -44,7 +44,8 @@ comuns=("$raiz/src/format/funcoes_tce.cpp" "$raiz/src/format/Moeda.cpp"
 "$CXX" "${bandeiras[@]}" -o "$saida/fuzz_campos" "$raiz/tests/fuzz/fuzz_campos.cpp" \
   "$raiz/src/generation/Geracao.cpp" "${comuns[@]}" "${motor[@]}" -ldl
 "$CXX" "${bandeiras[@]}" -o "$saida/fuzz_ini" "$raiz/tests/fuzz/fuzz_ini.cpp" \
-  "$raiz/src/settings/Configuracao.cpp" "$raiz/src/settings/Caminhos.cpp" "${comuns[@]}"
+  "$raiz/src/settings/Configuracao.cpp" "$raiz/src/settings/Caminhos.cpp" "$raiz/src/settings/GravacaoArquivo.cpp" \
+  "${comuns[@]}"
 "$CXX" "${bandeiras[@]}" -o "$saida/fuzz_registros" "$raiz/tests/fuzz/fuzz_registros.cpp" \
   "$raiz"/src/validation/*.cpp "$raiz/src/format/Texto1252.cpp"
 

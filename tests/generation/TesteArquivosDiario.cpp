@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -212,6 +213,92 @@ TEST_F(ArquivosDiario, PastaDeSaida)
         ASSERT_EQ(relator.mensagens.size(), 1u);
         EXPECT_EQ(relator.mensagens[0].texto.rfind("Pasta de destino n\xE3o encontrada: ", 0), 0u);
     }
+}
+
+// A folder the run will not take says why: a control character in the name, or a
+// name that came from the system with a byte that is not UTF-8 (the window gets it as
+// U+FFFD).
+TEST_F(ArquivosDiario, PastaDeSaidaComNomeInutilizavel)
+{
+    const std::string tab = saida.string() + "/a\tb";
+    fs::create_directories(tab);
+    const std::string ilegivel = saida.string() + "/Exporta?";
+    const struct {
+        std::string caminho;
+        std::string caminhoSistema;
+        std::string mensagem;
+    } casos[] = {
+        {tab, tab,
+         "Pasta de destino inv\xE1lida: o nome tem uma tabula\xE7\xE3o (" + std::to_string(tab.size() - 1) +
+             "\xBA caractere), que o Windows n\xE3o aceita em nomes de pastas: " + tab},
+        {saida.string() + "/x\ny", saida.string() + "/x\ny",
+         "Pasta de destino inv\xE1lida: o nome tem uma quebra de linha (" + std::to_string(saida.string().size() + 3) +
+             "\xBA caractere), que o Windows n\xE3o aceita em nomes de pastas: " + saida.string() + "/x\ny"},
+        {ilegivel, saida.string() + "/Exporta\xEF\xBF\xBD",
+         "Pasta de destino inv\xE1lida: o nome n\xE3o \xE9 um texto v\xE1lido na codifica\xE7\xE3o do sistema "
+         "(UTF-8): " +
+             ilegivel + "\rRenomeie a pasta ou escolha outra."},
+    };
+    for (const auto& c : casos) {
+        relator.mensagens.clear();
+        EntradaGeracao e = EntradaDaLista(0, "2008");
+        e.empresa = "3";
+        e.caminho = c.caminho;
+        e.caminhoSistema = c.caminhoSistema;
+        EXPECT_EQ(GerarArquivos(Conexao, dm, relator, e), ResultadoGeracao::EntradaInvalida);
+        ASSERT_EQ(relator.mensagens.size(), 1u);
+        EXPECT_EQ(relator.mensagens[0].texto, c.mensagem);
+    }
+    EXPECT_TRUE(fs::is_empty(tab));
+}
+
+// While a file is being written, and records are already in it, its final name does
+// not exist: only the hidden temporary file does. A run killed then leaves no truncated
+// file that looks finished.
+TEST_F(ArquivosDiario, ArquivoSoTomaONomeFinalQuandoCompleto)
+{
+    class RelatorOlhaPasta : public RelatorGravador {
+    public:
+        fs::path pasta;
+        std::vector<std::string> vistos; // "file: what was there" at each look
+        void etapa(const std::string& r) override
+        {
+            RelatorGravador::etapa(r);
+            olhar();
+        }
+        void medidor(Medidor qual, int maximo, int progresso) override
+        {
+            if (qual == Medidor::Parte && progresso > 0 && progresso < maximo)
+                olhar();
+        }
+        void olhar()
+        {
+            if (linhas.empty() || linhas.back().completa)
+                return;
+            const std::string& nome = linhas.back().arquivo;
+            const bool final = fs::exists(fs::symlink_status(pasta / nome));
+            const bool temporario = fs::is_regular_file(pasta / ("." + nome + ".parcial"));
+            vistos.push_back(nome + (final ? ": final" : "") + (temporario ? ": parcial" : ""));
+        }
+    } olhos;
+    olhos.pasta = saida;
+    Tdm dmOlhos{Conexao, olhos};
+    EntradaGeracao e = EntradaDaLista(0, "2008");
+    e.empresa = "3";
+    e.caminho = saida.string() + "/";
+    EXPECT_EQ(GerarArquivos(Conexao, dmOlhos, olhos, e), ResultadoGeracao::ComErros);
+
+    std::set<std::string> arquivos;
+    for (const std::string& v : olhos.vistos) {
+        EXPECT_EQ(v.substr(v.find(':')), ": parcial") << v;
+        arquivos.insert(v.substr(0, v.find(':')));
+    }
+    EXPECT_EQ(arquivos.size(), 4u);
+    // Once done: the four under their names, nothing else.
+    std::set<std::string> pasta;
+    for (const auto& f : fs::directory_iterator(saida))
+        pasta.insert(f.path().filename().string());
+    EXPECT_EQ(pasta, arquivos);
 }
 
 // A run that stops leaves no digital file half-written under its final name; an

@@ -196,6 +196,9 @@ TEST(Conexao, FalhasDeAberturaDizemACausa)
          "o arquivo do banco de dados est\xE1 danificado"},
         {"servidor que n\xE3o atende", [](BancoTeste&) { return std::string("Servidor=localhost/1\r\n"); },
          "o servidor localhost/1 n\xE3o responde"},
+        {"porta fora da faixa", [](BancoTeste&) { return std::string("Servidor=localhost/99999\r\n"); },
+         "o servidor localhost/99999 (chave Servidor do Murt.ini) tem n\xFAmero de porta inv\xE1lido: 99999 (use de 1 "
+         "a 65535)"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -212,6 +215,19 @@ TEST(Conexao, FalhasDeAberturaDizemACausa)
         EXPECT_NE(texto.find("\rMotivo: " + c.motivo + ".\r\r"), std::string::npos) << texto;
         EXPECT_TRUE(mensageiro.encerrou);
     }
+}
+
+// "host", "host/port" or "host/service": only a number outside the ports is wrong.
+TEST(Conexao, PortaDoServidor)
+{
+    for (const char* certo : {"", "srv", "srv/3050", "srv/1", "srv/65535", "srv/03050", "srv/gds_db", "[::1]/3050"})
+        EXPECT_EQ(ProblemaPortaServidor(certo), "") << certo;
+    EXPECT_EQ(ProblemaPortaServidor("srv/0"), "n\xFAmero de porta inv\xE1lido: 0 (use de 1 a 65535)");
+    EXPECT_EQ(ProblemaPortaServidor("srv/65536"), "n\xFAmero de porta inv\xE1lido: 65536 (use de 1 a 65535)");
+    EXPECT_EQ(ProblemaPortaServidor("srv/30a"), "n\xFAmero de porta inv\xE1lido: 30a (use de 1 a 65535)");
+    EXPECT_EQ(ProblemaPortaServidor("srv/"), "falta o n\xFAmero da porta depois da barra");
+    EXPECT_EQ(ProblemaPortaServidor("srv/" + std::string(200, '9')),
+              "n\xFAmero de porta inv\xE1lido: " + std::string(80, '9') + "\x85 (use de 1 a 65535)");
 }
 
 TEST(Conexao, ParametrosDoNomeDaBase)

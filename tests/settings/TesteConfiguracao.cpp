@@ -83,9 +83,63 @@ TEST(Configuracao, GravarIniQueNaoPodeGravarFalhaDizendoOArquivo)
         GravarIni(arquivo, "SRP", "Mes", "1");
         FAIL() << "no failure";
     } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()), "N\xE3o foi poss\xEDvel gravar o arquivo " + arquivo);
+        EXPECT_EQ(std::string(e.what()),
+                  "N\xE3o foi poss\xEDvel gravar o arquivo " + arquivo + ": a pasta n\xE3o existe.");
     }
     EXPECT_FALSE(std::filesystem::exists(inst.pasta() + "/falta"));
+}
+
+// Whatever is found under the temporary name, a link to another file planted there
+// included, is replaced and never written through.
+TEST(Configuracao, GravarIniNaoSegueLinkNoNomeTemporario)
+{
+    InstalacaoTeste inst;
+    const std::string arquivo = inst.pasta() + "/RARIVIDEZE.ini";
+    const std::string vitima = inst.pasta() + "/vitima.txt";
+    std::ofstream(vitima) << "intocado";
+    std::filesystem::create_symlink(vitima, arquivo + ".tmp");
+
+    GravarIni(arquivo, "SRP", "EMPRESA", "3");
+    EXPECT_EQ(conteudo(vitima), "intocado");
+    EXPECT_EQ(LerIni(arquivo, "SRP", "EMPRESA"), "3");
+    EXPECT_FALSE(std::filesystem::is_symlink(arquivo));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(arquivo + ".tmp")));
+}
+
+// Murt.ini values in Windows-1252, as the suite writes them, or in UTF-8, as an editor
+// on Linux writes them; both come back in Windows-1252. A file the program writes
+// itself is read back byte for byte.
+TEST(Configuracao, MurtIniAceitaValoresEmUtf8)
+{
+    InstalacaoTeste inst;
+    const struct {
+        std::string gravado;
+        std::string lido;
+    } casos[] = {
+        {"C:\\Exporta\xC3\xA7\xC3\xA3o\\", "C:\\Exporta\xE7\xE3o\\"},
+        {"C:\\Exporta\xE7\xE3o\\", "C:\\Exporta\xE7\xE3o\\"},
+        {"\xE2\x82\xAC 5", "\x80 5"},
+        {"sem acento", "sem acento"},
+        // Valid UTF-8, but not a text Windows-1252 holds: kept as it is.
+        {"\xC5\x81\xC3\xB3"
+         "d\xC5\xBA",
+         "\xC5\x81\xC3\xB3"
+         "d\xC5\xBA"},
+        // Windows-1252 whose bytes happen to start a UTF-8 sequence.
+        {"\xC3\xA7\xE3", "\xC3\xA7\xE3"},
+    };
+    for (const auto& c : casos) {
+        inst.murtBruto("[MURT]\r\nPasta=" + c.gravado + "\r\n");
+        EXPECT_EQ(TextoIni(LerIni(inst.arquivoMurtIni(), "MURT", "Pasta")), c.lido) << c.gravado;
+    }
+    // An editor's UTF-8 signature does not hide the first section.
+    inst.murtBruto("\xEF\xBB\xBF[MURT]\r\nAno=2008\r\nPasta=Exporta\xC3\xA7\xC3\xA3o\r\n");
+    EXPECT_EQ(LerIni(inst.arquivoMurtIni(), "MURT", "Ano"), "2008");
+    EXPECT_EQ(TextoIni(LerIni(inst.arquivoMurtIni(), "MURT", "Pasta")), "Exporta\xE7\xE3o");
+
+    const std::string parametros = inst.pasta() + "/RARIVIDEZE.ini";
+    GravarIni(parametros, "SRP", "CAMINHO", "Exporta\xC3\xA7\xC3\xA3o");
+    EXPECT_EQ(LerIni(parametros, "SRP", "CAMINHO"), "Exporta\xC3\xA7\xC3\xA3o");
 }
 
 TEST(Configuracao, CaminhoLocalTrocaCadaBarraInvertida)
