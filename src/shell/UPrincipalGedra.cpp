@@ -15,6 +15,7 @@
 #include <QScopeGuard>
 #include <QShowEvent>
 #include <QTabWidget>
+#include <QTreeWidget>
 
 #include "db/ErroBanco.h"
 #include "relatorio/TextoQt.h"
@@ -191,6 +192,35 @@ void TfrmPrincipalGedra::btnValidacaoClick()
     spValidaClick();
 }
 
+void TfrmPrincipalGedra::lstStatusClick(QTreeWidgetItem* item, int coluna)
+{
+    if (coluna != COLUNA_VALIDACAO || ultimaValidacao_.empty() || !item ||
+        !item->data(COLUNA_VALIDACAO, Qt::UserRole).isValid())
+        return;
+    btnValidacaoClick();
+    tabValida->destacarArquivo(item->text(0));
+}
+
+namespace {
+
+const QColor VERDE_VEREDITO(46, 125, 50);
+const QColor VERMELHO_VEREDITO(198, 40, 40);
+const QColor LARANJA_VEREDITO(176, 96, 0);
+
+QString ContagemAchados(long long erros, long long avisos)
+{
+    if (erros == 0 && avisos == 0)
+        return QStringLiteral("sem achados");
+    QStringList partes;
+    if (erros > 0)
+        partes << QStringLiteral("%1 %2").arg(erros).arg(erros == 1 ? "erro" : "erros");
+    if (avisos > 0)
+        partes << QStringLiteral("%1 %2").arg(avisos).arg(avisos == 1 ? "aviso" : "avisos");
+    return partes.join(QStringLiteral(", "));
+}
+
+} // namespace
+
 void TfrmPrincipalGedra::validarExecucao(const EntradaGeracao& entrada)
 {
     const std::string pasta = CaminhoLocal(entrada.caminho);
@@ -200,11 +230,46 @@ void TfrmPrincipalGedra::validarExecucao(const EntradaGeracao& entrada)
     const ResultadoValidacao r = ValidarConjunto(ConjuntoDaExecucao(pasta, entrada.empresa));
     ultimaValidacao_ = {r};
     pastaUltimaValidacao_ = QFile::decodeName(pasta.c_str());
+
+    const QColor& cor = r.entregavel() ? VERDE_VEREDITO : VERMELHO_VEREDITO;
+    pnlVeredito->setStyleSheet(
+        QStringLiteral("QFrame#pnlVeredito { background: %1; border: 1px solid %2; }"
+                       "QLabel { color: %2; }")
+            .arg(r.entregavel() ? QStringLiteral("rgb(230,244,234)") : QStringLiteral("rgb(253,236,234)"), cor.name()));
+    lblVeredito->setText(ParaQString(Veredito(r)));
     lblValidacao->setText(ParaQString(LinhaResumo(r)));
-    lblValidacao->setStyleSheet(r.entregavel() ? QStringLiteral("color: rgb(46,125,50);")
-                                               : QStringLiteral("color: rgb(198,40,40);"));
-    lblValidacao->show();
-    btnValidacao->show();
+    pnlVeredito->show();
+
+    // Each file's own count beside its status row (also a file the run left out: its
+    // absence is a finding too).
+    for (int i = 0; i < TIPOS_ARQUIVO; ++i) {
+        long long erros = 0;
+        long long avisos = 0;
+        for (const GrupoAchados& g : r.grupos)
+            if (g.arquivo == i)
+                (g.gravidade == Gravidade::Erro ? erros : avisos) += g.ocorrencias;
+        const QString nome = ParaQString(r.conjunto.arquivos[static_cast<std::size_t>(i)].nome);
+        for (int l = 0; l < lstStatus->topLevelItemCount(); ++l) {
+            QTreeWidgetItem* item = lstStatus->topLevelItem(l);
+            if (item->text(0) != nome)
+                continue;
+            item->setText(COLUNA_VALIDACAO, ContagemAchados(erros, avisos));
+            item->setData(COLUNA_VALIDACAO, Qt::UserRole, i);
+            item->setForeground(COLUNA_VALIDACAO, erros > 0    ? VERMELHO_VEREDITO
+                                                  : avisos > 0 ? LARANJA_VEREDITO
+                                                               : VERDE_VEREDITO);
+            QFont fonte = lstStatus->font();
+            fonte.setUnderline(erros + avisos > 0);
+            item->setFont(COLUNA_VALIDACAO, fonte);
+            item->setToolTip(COLUNA_VALIDACAO, QStringLiteral("Clique para ver os achados da validação deste arquivo"));
+        }
+    }
+}
+
+void TfrmPrincipalGedra::esconderValidacao()
+{
+    pnlVeredito->hide();
+    ultimaValidacao_.clear();
 }
 
 void TfrmPrincipalGedra::BitPararClick()
@@ -344,8 +409,7 @@ void TfrmPrincipalGedra::btnGeraArqClick()
     if (!ReabrirConexaoSePerdida())
         return;
     btnVisualizar->hide();
-    lblValidacao->hide();
-    btnValidacao->hide();
+    esconderValidacao();
     cancelamento_ = false;
     emExecucao_ = true;
     const EntradaGeracao entrada = EntradaDaTela();

@@ -36,6 +36,8 @@ std::string Titulo(const std::string& codigo)
                             "ditos do dia que n\xE3o se igualam"},
         {CONTA_SINTETICA, "Movimento em conta sint\xE9tica"},
         {BALANCETE, "Balancete do m\xEAs que n\xE3o fecha"},
+        {SEM_ENTIDADE, "Lan\xE7"
+                       "amentos sem entidade, fora dos saldos da entidade"},
     };
     const auto it = TITULOS.find(codigo);
     return it == TITULOS.end() ? codigo : it->second;

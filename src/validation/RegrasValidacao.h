@@ -29,6 +29,7 @@ inline constexpr const char* DIARIO_SALDOS = "diario-saldos";
 inline constexpr const char* PARTIDAS_DOBRADAS = "partidas-dobradas";
 inline constexpr const char* CONTA_SINTETICA = "conta-sintetica";
 inline constexpr const char* BALANCETE = "balancete";
+inline constexpr const char* SEM_ENTIDADE = "sem-entidade";
 
 // A one-line Portuguese title of a rule (Windows-1252), for the report's headings.
 std::string Titulo(const std::string& codigo);
