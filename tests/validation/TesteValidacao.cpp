@@ -362,6 +362,14 @@ TEST(Validacao, LocalizaOsConjuntosPeloNomeDosArquivos)
     EXPECT_TRUE(LocalizarConjuntos(pasta.caminho(), std::string("4")).empty());
     EXPECT_EQ(LocalizarConjuntos(pasta.caminho(), std::string("")).size(), 1u);
     EXPECT_THROW(LocalizarConjuntos(pasta.caminho() + "/nao-existe"), std::runtime_error);
+    // The file system names the folder in UTF-8; the message, as every engine message, is
+    // Windows-1252 and shows it once, not twice encoded.
+    try {
+        LocalizarConjuntos(pasta.caminho() + "/Exporta\xC3\xA7\xC3\xA3o");
+        ADD_FAILURE() << "a pasta que n\xE3o existe foi lida";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(pasta.caminho() + "/Exporta\xE7\xE3o: "), std::string::npos) << e.what();
+    }
 }
 
 // An entity's journal carries the movements without entity (entity 00 after the code),
