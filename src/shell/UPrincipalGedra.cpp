@@ -207,16 +207,21 @@ const QColor VERDE_VEREDITO(46, 125, 50);
 const QColor VERMELHO_VEREDITO(198, 40, 40);
 const QColor LARANJA_VEREDITO(176, 96, 0);
 
+QString Erros(long long n)
+{
+    return QStringLiteral("%1 %2").arg(n).arg(n == 1 ? "erro" : "erros");
+}
+
+QString Avisos(long long n)
+{
+    return QStringLiteral("%1 %2").arg(n).arg(n == 1 ? "aviso" : "avisos");
+}
+
+// The column keeps the list's designed widths beside it, so it says the weightier count
+// alone; its tip says both.
 QString ContagemAchados(long long erros, long long avisos)
 {
-    if (erros == 0 && avisos == 0)
-        return QStringLiteral("sem achados");
-    QStringList partes;
-    if (erros > 0)
-        partes << QStringLiteral("%1 %2").arg(erros).arg(erros == 1 ? "erro" : "erros");
-    if (avisos > 0)
-        partes << QStringLiteral("%1 %2").arg(avisos).arg(avisos == 1 ? "aviso" : "avisos");
-    return partes.join(QStringLiteral(", "));
+    return erros > 0 ? Erros(erros) : avisos > 0 ? Avisos(avisos) : QStringLiteral("nenhum");
 }
 
 } // namespace
@@ -261,7 +266,9 @@ void TfrmPrincipalGedra::validarExecucao(const EntradaGeracao& entrada)
             QFont fonte = lstStatus->font();
             fonte.setUnderline(erros + avisos > 0);
             item->setFont(COLUNA_VALIDACAO, fonte);
-            item->setToolTip(COLUNA_VALIDACAO, QStringLiteral("Clique para ver os achados da validação deste arquivo"));
+            item->setToolTip(COLUNA_VALIDACAO,
+                             QStringLiteral("Validação deste arquivo: %1, %2. Clique para ver os achados.")
+                                 .arg(Erros(erros), Avisos(avisos)));
         }
     }
 }

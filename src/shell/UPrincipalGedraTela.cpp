@@ -298,6 +298,8 @@ QWidget* TfrmPrincipalGedra::montarLista()
     lstStatus->setColumnWidth(1, 75);
     lstStatus->setColumnWidth(2, 90);
     lstStatus->setColumnWidth(3, 99);
+    // The count takes what the designed widths leave (and more when the window widens).
+    lstStatus->setColumnWidth(COLUNA_VALIDACAO, 60);
     connect(lstStatus, &QTreeWidget::itemClicked, this, &TfrmPrincipalGedra::lstStatusClick);
     lstStatus->header()->setStretchLastSection(true);
     lstStatus->setRootIsDecorated(false);

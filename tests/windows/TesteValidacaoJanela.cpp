@@ -62,7 +62,7 @@ TEST_F(ValidacaoJanela, ConjuntoLimpoDaExecucao)
     EXPECT_EQ(j().lblValidacao->text(), QStringLiteral("Validação: 0 erros, 0 avisos"));
     EXPECT_EQ(j().lblVeredito->text(), QStringLiteral("PODE SER ENTREGUE"));
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(j().lstStatus->topLevelItem(i)->text(4), QStringLiteral("sem achados"));
+        EXPECT_EQ(j().lstStatus->topLevelItem(i)->text(4), QStringLiteral("nenhum"));
     QTest::mouseClick(j().btnValidacao, Qt::LeftButton);
     EXPECT_EQ(pagina().tbAchados->rowCount(), 0);
     EXPECT_TRUE(pagina().lblResumo->text().endsWith(QStringLiteral("pode ser entregue")));
@@ -170,11 +170,16 @@ TEST_F(ValidacaoJanela, VereditoEAchadosDeCadaArquivoNaPaginaDeGeracao)
         QTreeWidgetItem* linha = j().lstStatus->topLevelItem(i);
         // The run found no data problem in the journal: its icon stays "Gerado com Sucesso".
         EXPECT_EQ(linha->icon(0).cacheKey(), j().imgStatus[1].cacheKey()) << i;
-        const QString contagem = linha->text(4);
-        for (const QString& parte : contagem.split(QStringLiteral(", "))) {
-            const long long n = parte.section(QLatin1Char(' '), 0, 0).toLongLong();
-            (parte.contains(QStringLiteral("erro")) ? erros : avisos) += n;
-        }
+        // The tip has both counts: "Validação deste arquivo: 4 erros, 0 avisos. ..."
+        const QString dica = linha->toolTip(4).section(QLatin1Char(':'), 1).section(QLatin1Char('.'), 0, 0);
+        const QStringList partes = dica.split(QStringLiteral(", "));
+        ASSERT_EQ(partes.size(), 2) << linha->toolTip(4).toStdString();
+        const long long e = partes[0].trimmed().section(QLatin1Char(' '), 0, 0).toLongLong();
+        const long long a = partes[1].trimmed().section(QLatin1Char(' '), 0, 0).toLongLong();
+        erros += e;
+        avisos += a;
+        // The column itself says the weightier count.
+        EXPECT_EQ(linha->text(4).section(QLatin1Char(' '), 0, 0).toLongLong(), e > 0 ? e : a);
     }
     EXPECT_EQ(erros, esperado.erros);
     EXPECT_EQ(avisos, esperado.avisos);
