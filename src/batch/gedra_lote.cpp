@@ -26,6 +26,7 @@
 #include "settings/Configuracao.h"
 #include "validation/PacoteEntrega.h"
 #include "settings/GravacaoArquivo.h"
+#include "validation/Validacao.h"
 
 namespace {
 
@@ -257,6 +258,23 @@ int main(int argc, char** argv)
                 linha.diagnostico(QStringLiteral("--%1 ").arg(QString::fromLatin1(opcao)) + *motivo);
                 return 2;
             }
+    // A report never lands on a file that the run delivers, nor two reports on one file.
+    QList<LinhaComando::ArquivoDeOpcao> relatorios;
+    for (const char* opcao : {"log", "relatorio", "validacao", "relatorio-validacao"})
+        if (linha.tem(QString::fromLatin1(opcao)))
+            relatorios.append({QString::fromLatin1(opcao), linha.valor(QString::fromLatin1(opcao))});
+    QStringList arquivosDoConjunto;
+    for (int i = 0; i < TIPOS_ARQUIVO; ++i)
+        arquivosDoConjunto << saidaArg + QLatin1Char('/') +
+                                  QString::fromStdString(
+                                      NomeArquivo(static_cast<TipoArquivo>(i), empresa.toStdString()));
+    if (const auto conflito = LinhaComando::ConflitoDeArquivos(
+            relatorios, arquivosDoConjunto,
+            QStringLiteral(
+                "\u00E9 um dos arquivos digitais que esta gera\u00E7\u00E3o grava; escolha outro arquivo"))) {
+        linha.diagnostico(*conflito);
+        return 2;
+    }
     if (const auto fim = linha.aplicarPastaConfiguracao())
         return *fim;
     const std::string arquivoLog = QFile::encodeName(linha.valor(QStringLiteral("log"))).toStdString();

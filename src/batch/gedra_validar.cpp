@@ -48,8 +48,9 @@ LinhaComando::Descricao descricao()
             "    ARQUIVO:LINHA: erro: texto   impede a entrega do conjunto\n"
             "    ARQUIVO:LINHA: aviso: texto  n\u00E3o impede, mas merece um olhar\n"
             "  (LINHA 0: o arquivo inteiro ou o conjunto), e depois uma linha de resumo por\n"
-            "  conjunto, como\n"
-            "    Valida\u00E7\u00E3o: 2 erros, 1 aviso (entidade 3: 4 arquivos, 17 registros)\n"
+            "  conjunto, com o veredito, como\n"
+            "    Valida\u00E7\u00E3o: 2 erros, 1 aviso (entidade 3: 4 arquivos, 17 registros) \u2014 N\u00C3O PODE SER "
+            "ENTREGUE\n"
             "  Os erros de uso, de leitura e de grava\u00E7\u00E3o v\u00E3o para a sa\u00EDda de erros.\n"),
         .exemplo = QStringLiteral("  gedra-validar ~/srp --empresa 3 --relatorio ~/srp/validacao.pdf\n"),
         .aceitaArgumentos = true,
@@ -142,6 +143,22 @@ int main(int argc, char** argv)
     std::vector<ResultadoValidacao> resultados;
     try {
         const auto conjuntos = LocalizarConjuntos(pasta, soEmpresa);
+        // The findings never land on a file being checked (present or not: a file
+        // written under a set's name would join the set), nor both on one file.
+        QList<LinhaComando::ArquivoDeOpcao> saidas;
+        for (const char* opcao : {"json", "relatorio"})
+            if (linha.tem(QString::fromLatin1(opcao)))
+                saidas.append({QString::fromLatin1(opcao), linha.valor(QString::fromLatin1(opcao))});
+        QStringList arquivosDosConjuntos;
+        for (const ConjuntoArquivos& conjunto : conjuntos)
+            for (const ArquivoDoConjunto& a : conjunto.arquivos)
+                arquivosDosConjuntos << QFile::decodeName((pasta + '/' + a.nome).c_str());
+        if (const auto conflito = LinhaComando::ConflitoDeArquivos(
+                saidas, arquivosDosConjuntos,
+                QStringLiteral("\u00E9 um dos arquivos digitais a validar; escolha outro arquivo"))) {
+            linha.diagnostico(*conflito);
+            return ENTRADA;
+        }
         if (conjuntos.empty()) {
             const QString qual = !soEmpresa ? QString()
                                  : soEmpresa->empty()

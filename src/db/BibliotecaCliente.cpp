@@ -6,6 +6,7 @@
 
 #include "db/ConexaoBanco.h"
 #include "db/ErroBanco.h"
+#include "format/Texto1252.h"
 
 namespace {
 
@@ -42,7 +43,8 @@ const BibliotecaCliente& CarregarBibliotecaCliente(const std::string& arquivo)
     BibliotecaCliente b;
     b.mestre = reinterpret_cast<Firebird::IMaster* (*)()>(modulo.mestre)();
     if (!b.mestre)
-        throw ErroBanco("A biblioteca \"" + nome + "\" n\xE3o forneceu a interface principal do Firebird");
+        throw ErroBanco("A biblioteca \"" + Cp1252DeUtf8(nome) +
+                        "\" n\xE3o forneceu a interface principal do Firebird");
     b.util = b.mestre->getUtilInterface();
     b.codigoSql = reinterpret_cast<long (*)(const intptr_t*)>(modulo.codigoSql);
     b.versaoCliente = reinterpret_cast<void (*)(char*)>(modulo.versaoCliente);

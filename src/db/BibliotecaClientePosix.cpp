@@ -8,6 +8,7 @@
 #include <langinfo.h>
 
 #include "db/ErroBanco.h"
+#include "format/Texto1252.h"
 
 std::string NomeBibliotecaClientePadrao()
 {
@@ -43,15 +44,16 @@ ModuloCliente AbrirModuloCliente(const std::string& arquivo)
     void* modulo = dlopen(arquivo.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!modulo) {
         const char* motivo = dlerror();
-        throw ErroBanco("N\xE3o foi poss\xEDvel carregar a biblioteca cliente do banco de dados \"" + arquivo +
-                        "\": " + (motivo ? motivo : "motivo desconhecido"));
+        // The file system's names (and so dlerror's text) are UTF-8; messages are Windows-1252.
+        throw ErroBanco("N\xE3o foi poss\xEDvel carregar a biblioteca cliente do banco de dados \"" +
+                        Cp1252DeUtf8(arquivo) + "\": " + (motivo ? Cp1252DeUtf8(motivo) : "motivo desconhecido"));
     }
     ModuloCliente m;
     m.mestre = dlsym(modulo, "fb_get_master_interface");
     m.codigoSql = dlsym(modulo, "isc_sqlcode");
     m.versaoCliente = dlsym(modulo, "isc_get_client_version");
     if (!m.mestre)
-        throw ErroBanco("A biblioteca \"" + arquivo +
+        throw ErroBanco("A biblioteca \"" + Cp1252DeUtf8(arquivo) +
                         "\" n\xE3o \xE9 uma biblioteca cliente do Firebird 3 (falta fb_get_master_interface)");
     return m;
 }

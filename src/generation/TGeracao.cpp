@@ -133,7 +133,7 @@ long long CONTA_LINHAS(const std::string& caminho)
 {
     std::ifstream f(caminho, std::ios::binary);
     if (!f)
-        throw std::runtime_error("I/O error: n\xE3o foi poss\xEDvel ler " + caminho);
+        throw std::runtime_error("I/O error: n\xE3o foi poss\xEDvel ler " + Cp1252DeUtf8(caminho));
     long long linhas = 0;
     char anterior = 0;
     bool vazio = true;

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QtGlobal>
@@ -87,6 +88,21 @@ bool nomeIlegivel(const QString& caminho)
 const QString NOME_ILEGIVEL =
     QStringLiteral("o nome n\u00E3o \u00E9 um texto v\u00E1lido na codifica\u00E7\u00E3o do sistema (UTF-8); "
                    "renomeie-o");
+
+// Where writing to a path would land: through its links, to the real folder.
+QString caminhoResolvido(const QString& caminho)
+{
+    QString atual = QFileInfo(caminho).absoluteFilePath();
+    // A link may lead to a file that does not exist yet, which writing would create.
+    for (int i = 0; i < 40 && QFileInfo(atual).isSymLink(); ++i)
+        atual = QFileInfo(atual).symLinkTarget();
+    const QFileInfo arquivo(atual);
+    if (arquivo.exists())
+        return arquivo.canonicalFilePath();
+    const QString pasta = QFileInfo(arquivo.absolutePath()).canonicalFilePath();
+    return pasta.isEmpty() ? QDir::cleanPath(arquivo.absoluteFilePath())
+                           : pasta + QLatin1Char('/') + arquivo.fileName();
+}
 
 } // namespace
 
@@ -217,6 +233,26 @@ std::optional<QString> LinhaComando::ImpedimentoArquivo(const QString& caminho)
                  pasta.filePath());
     if (arquivo.exists() && !arquivo.isWritable())
         return QStringLiteral("%1: sem permiss\u00E3o de escrita").arg(caminho);
+    return std::nullopt;
+}
+
+std::optional<QString> LinhaComando::ConflitoDeArquivos(const QList<ArquivoDeOpcao>& opcoes,
+                                                        const QStringList& protegidos, const QString& porque)
+{
+    QStringList resolvidos;
+    for (const QString& p : protegidos)
+        resolvidos << caminhoResolvido(p);
+    QList<QPair<QString, QString>> anteriores; // option, resolved path
+    for (const ArquivoDeOpcao& o : opcoes) {
+        const QString destino = caminhoResolvido(o.caminho);
+        if (resolvidos.contains(destino))
+            return QStringLiteral("--%1 %2: %3").arg(o.opcao, o.caminho, porque);
+        for (const auto& [opcao, anterior] : anteriores)
+            if (anterior == destino)
+                return QStringLiteral("--%1 %2: \u00E9 o mesmo arquivo de --%3; cada op\u00E7\u00E3o precisa do seu")
+                    .arg(o.opcao, o.caminho, opcao);
+        anteriores.append({o.opcao, destino});
+    }
     return std::nullopt;
 }
 

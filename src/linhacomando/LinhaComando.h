@@ -61,6 +61,16 @@ public:
     static std::optional<QString> ImpedimentoArquivo(const QString& caminho);
     // "PASTA: a pasta não existe", "PASTA: não é uma pasta", or nothing.
     static std::optional<QString> ImpedimentoPasta(const QString& caminho);
+    // Files that report options would write: refused when one is a file that must not be
+    // overwritten (`protegidos`, said why by `porque`) or the same file as an earlier
+    // option's. Compared resolved (links followed, "." and ".." gone), so another spelling
+    // of the same file is caught. The diagnostic names the option and the file.
+    struct ArquivoDeOpcao {
+        QString opcao; // without the dashes
+        QString caminho;
+    };
+    static std::optional<QString> ConflitoDeArquivos(const QList<ArquivoDeOpcao>& opcoes, const QStringList& protegidos,
+                                                     const QString& porque);
 
     // Parses the arguments (argv[0] included). Empty: go on. Otherwise the program ends
     // with that status: 0 after --help or --version, 2 after a usage mistake (told).

@@ -15,6 +15,7 @@
 #include <QScopeGuard>
 #include <QShowEvent>
 #include <QTabWidget>
+#include <QTreeWidget>
 
 #include "db/ErroBanco.h"
 #include "format/Texto1252.h"
@@ -194,6 +195,40 @@ void TfrmPrincipalGedra::btnValidacaoClick()
     spValidaClick();
 }
 
+void TfrmPrincipalGedra::lstStatusClick(QTreeWidgetItem* item, int coluna)
+{
+    if (coluna != COLUNA_VALIDACAO || ultimaValidacao_.empty() || !item ||
+        !item->data(COLUNA_VALIDACAO, Qt::UserRole).isValid())
+        return;
+    btnValidacaoClick();
+    tabValida->destacarArquivo(item->text(0));
+}
+
+namespace {
+
+const QColor VERDE_VEREDITO(46, 125, 50);
+const QColor VERMELHO_VEREDITO(198, 40, 40);
+const QColor LARANJA_VEREDITO(176, 96, 0);
+
+QString Erros(long long n)
+{
+    return QStringLiteral("%1 %2").arg(n).arg(n == 1 ? "erro" : "erros");
+}
+
+QString Avisos(long long n)
+{
+    return QStringLiteral("%1 %2").arg(n).arg(n == 1 ? "aviso" : "avisos");
+}
+
+// The column keeps the list's designed widths beside it, so it says the weightier count
+// alone; its tip says both.
+QString ContagemAchados(long long erros, long long avisos)
+{
+    return erros > 0 ? Erros(erros) : avisos > 0 ? Avisos(avisos) : QStringLiteral("nenhum");
+}
+
+} // namespace
+
 void TfrmPrincipalGedra::validarExecucao(const EntradaGeracao& entrada)
 {
     const std::string pasta = CaminhoLocal(entrada.caminho);
@@ -207,11 +242,48 @@ void TfrmPrincipalGedra::validarExecucao(const EntradaGeracao& entrada)
                          OrigemDaExecucao(Conexao, entrada, Cp1252DeUtf8(Usuario().toStdString())));
     ultimaValidacao_ = {r};
     pastaUltimaValidacao_ = QFile::decodeName(pasta.c_str());
+
+    const QColor& cor = r.entregavel() ? VERDE_VEREDITO : VERMELHO_VEREDITO;
+    pnlVeredito->setStyleSheet(
+        QStringLiteral("QFrame#pnlVeredito { background: %1; border: 1px solid %2; }"
+                       "QLabel { color: %2; }")
+            .arg(r.entregavel() ? QStringLiteral("rgb(230,244,234)") : QStringLiteral("rgb(253,236,234)"), cor.name()));
+    lblVeredito->setText(ParaQString(Veredito(r)));
     lblValidacao->setText(ParaQString(LinhaResumo(r)));
-    lblValidacao->setStyleSheet(r.entregavel() ? QStringLiteral("color: rgb(46,125,50);")
-                                               : QStringLiteral("color: rgb(198,40,40);"));
-    lblValidacao->show();
-    btnValidacao->show();
+    pnlVeredito->show();
+
+    // Each file's own count beside its status row (also a file the run left out: its
+    // absence is a finding too).
+    for (int i = 0; i < TIPOS_ARQUIVO; ++i) {
+        long long erros = 0;
+        long long avisos = 0;
+        for (const GrupoAchados& g : r.grupos)
+            if (g.arquivo == i)
+                (g.gravidade == Gravidade::Erro ? erros : avisos) += g.ocorrencias;
+        const QString nome = ParaQString(r.conjunto.arquivos[static_cast<std::size_t>(i)].nome);
+        for (int l = 0; l < lstStatus->topLevelItemCount(); ++l) {
+            QTreeWidgetItem* item = lstStatus->topLevelItem(l);
+            if (item->text(0) != nome)
+                continue;
+            item->setText(COLUNA_VALIDACAO, ContagemAchados(erros, avisos));
+            item->setData(COLUNA_VALIDACAO, Qt::UserRole, i);
+            item->setForeground(COLUNA_VALIDACAO, erros > 0    ? VERMELHO_VEREDITO
+                                                  : avisos > 0 ? LARANJA_VEREDITO
+                                                               : VERDE_VEREDITO);
+            QFont fonte = lstStatus->font();
+            fonte.setUnderline(erros + avisos > 0);
+            item->setFont(COLUNA_VALIDACAO, fonte);
+            item->setToolTip(COLUNA_VALIDACAO,
+                             QStringLiteral("Validação deste arquivo: %1, %2. Clique para ver os achados.")
+                                 .arg(Erros(erros), Avisos(avisos)));
+        }
+    }
+}
+
+void TfrmPrincipalGedra::esconderValidacao()
+{
+    pnlVeredito->hide();
+    ultimaValidacao_.clear();
 }
 
 void TfrmPrincipalGedra::BitPararClick()
@@ -351,8 +423,7 @@ void TfrmPrincipalGedra::btnGeraArqClick()
     if (!ReabrirConexaoSePerdida())
         return;
     btnVisualizar->hide();
-    lblValidacao->hide();
-    btnValidacao->hide();
+    esconderValidacao();
     cancelamento_ = false;
     emExecucao_ = true;
     const EntradaGeracao entrada = EntradaDaTela();

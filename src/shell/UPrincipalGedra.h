@@ -69,6 +69,8 @@ public:
     void edEmpresaExit();
     void spValidaClick();
     void btnValidacaoClick();
+    // A click on a status row's count of findings: that file's findings.
+    void lstStatusClick(QTreeWidgetItem* item, int coluna);
 
     // Mensageiro.
     void mostrar(const std::string& texto, const std::string& titulo, Icone icone) override;
@@ -145,9 +147,13 @@ public:
     QPushButton* btnGeraArq;
     QPushButton* BitParar;
     QPushButton* btnVisualizar;
-    // After a run: the check of the files it wrote, and the way to its findings.
+    // After a run: the verdict on the files it wrote, its counts, and the way to its
+    // findings; each status row's own count is in the list's last column.
+    QFrame* pnlVeredito;
+    QLabel* lblVeredito;
     QLabel* lblValidacao;
     QPushButton* btnValidacao;
+    static constexpr int COLUNA_VALIDACAO = 4;
     std::array<QLabel*, 4> StatusBar1{};
     std::array<QIcon, 4> imgStatus;
 
@@ -180,6 +186,7 @@ private:
     void escolhasHabilitadas(bool habilitadas);
     // The files the run just wrote, checked as the authority would check them.
     void validarExecucao(const EntradaGeracao& entrada);
+    void esconderValidacao();
 
     InterfaceUsuario& iu_;
     QTreeWidgetItem* linhaAtual_ = nullptr;

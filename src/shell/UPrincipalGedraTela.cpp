@@ -289,13 +289,18 @@ QWidget* TfrmPrincipalGedra::montarLista()
 
     lstStatus = new QTreeWidget(meio);
     lstStatus->setObjectName(QStringLiteral("lstStatus"));
-    lstStatus->setColumnCount(4);
+    // The four columns of the run, then what the check of the written set found in each
+    // file; a click on that count opens its findings.
+    lstStatus->setColumnCount(5);
     lstStatus->setHeaderLabels({QStringLiteral("Arquivo Gerado"), QStringLiteral("Linhas"), QStringLiteral("Data"),
-                                QStringLiteral("Tamanho")});
+                                QStringLiteral("Tamanho"), QStringLiteral("Validação")});
     lstStatus->setColumnWidth(0, 330);
     lstStatus->setColumnWidth(1, 75);
     lstStatus->setColumnWidth(2, 90);
     lstStatus->setColumnWidth(3, 99);
+    // The count takes what the designed widths leave (and more when the window widens).
+    lstStatus->setColumnWidth(COLUNA_VALIDACAO, 60);
+    connect(lstStatus, &QTreeWidget::itemClicked, this, &TfrmPrincipalGedra::lstStatusClick);
     lstStatus->header()->setStretchLastSection(true);
     lstStatus->setRootIsDecorated(false);
     lstStatus->setUniformRowHeights(true);
@@ -321,6 +326,33 @@ QWidget* TfrmPrincipalGedra::montarLista()
     pares->addWidget(ParLegenda(imgStatus[3], QStringLiteral("Nenhuma Informação Encontrada"), legenda));
     pares->addStretch(1);
     coluna->addWidget(legenda);
+
+    // The verdict on the set just written, as the validation page and its report give it:
+    // the status icons above tell the run's own data problems, this band whether the set
+    // can be delivered.
+    pnlVeredito = new QFrame(meio);
+    pnlVeredito->setObjectName(QStringLiteral("pnlVeredito"));
+    pnlVeredito->setFixedHeight(34);
+    auto* faixaVeredito = new QHBoxLayout(pnlVeredito);
+    faixaVeredito->setContentsMargins(10, 2, 6, 2);
+    faixaVeredito->setSpacing(16);
+    lblVeredito = new QLabel(pnlVeredito);
+    lblVeredito->setObjectName(QStringLiteral("lblVeredito"));
+    lblVeredito->setFont(QFont(QStringLiteral("Verdana"), 11, QFont::Bold));
+    faixaVeredito->addWidget(lblVeredito);
+    lblValidacao = new QLabel(pnlVeredito);
+    lblValidacao->setObjectName(QStringLiteral("lblValidacao"));
+    lblValidacao->setFont(QFont(QStringLiteral("Verdana"), 8, QFont::Bold));
+    faixaVeredito->addWidget(lblValidacao);
+    faixaVeredito->addStretch(1);
+    btnValidacao = new QPushButton(QStringLiteral("Ver Validação"), pnlVeredito);
+    btnValidacao->setObjectName(QStringLiteral("btnValidacao"));
+    btnValidacao->setCursor(Qt::PointingHandCursor);
+    btnValidacao->setAutoDefault(false);
+    connect(btnValidacao, &QPushButton::clicked, this, &TfrmPrincipalGedra::btnValidacaoClick);
+    faixaVeredito->addWidget(btnValidacao);
+    pnlVeredito->hide();
+    coluna->addWidget(pnlVeredito);
 
     // The error log: kept here, shown only through the error report.
     Memo1 = new QPlainTextEdit(meio);
@@ -373,18 +405,6 @@ QWidget* TfrmPrincipalGedra::montarBotoes()
     btnVisualizar->setObjectName(QStringLiteral("btnVisualizar"));
     btnVisualizar->hide();
     connect(btnVisualizar, &QPushButton::clicked, this, &TfrmPrincipalGedra::btnVisualizarClick);
-    lblValidacao = new QLabel(faixa);
-    lblValidacao->setObjectName(QStringLiteral("lblValidacao"));
-    lblValidacao->setGeometry(452, 3, 190, 20);
-    lblValidacao->setFont(QFont(QStringLiteral("Verdana"), 8, QFont::Bold));
-    lblValidacao->hide();
-    btnValidacao = new QPushButton(QStringLiteral("Ver Validação"), faixa);
-    btnValidacao->setObjectName(QStringLiteral("btnValidacao"));
-    btnValidacao->setGeometry(452, 23, 110, 21);
-    btnValidacao->setCursor(Qt::PointingHandCursor);
-    btnValidacao->setAutoDefault(false);
-    btnValidacao->hide();
-    connect(btnValidacao, &QPushButton::clicked, this, &TfrmPrincipalGedra::btnValidacaoClick);
     return faixa;
 }
 

@@ -1,9 +1,13 @@
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <stdexcept>
 #include <system_error>
 
+#include "format/Texto1252.h"
 #include "validation/Validacao.h"
 
 namespace fs = std::filesystem;
@@ -39,7 +43,58 @@ std::optional<std::string> EmpresaDoNome(const std::string& nome, const Padrao& 
     return std::string(n.substr(p.size(), n.size() - p.size() - s.size()));
 }
 
+std::string MotivoSistema(const std::error_code& erro)
+{
+    if (erro == std::errc::too_many_symbolic_link_levels)
+        return "os links simb\xF3licos formam um ciclo";
+    if (erro == std::errc::permission_denied)
+        return "sem permiss\xE3o de leitura";
+    return Cp1252DeUtf8(erro.message());
+}
+
+std::string MotivoTipo(fs::file_type tipo)
+{
+    switch (tipo) {
+    case fs::file_type::directory: return "\xE9 uma pasta";
+    case fs::file_type::fifo: return "\xE9 um FIFO (pipe nomeado)";
+    case fs::file_type::block:
+    case fs::file_type::character: return "\xE9 um dispositivo";
+    case fs::file_type::socket: return "\xE9 um socket";
+    default: return "n\xE3o \xE9 um arquivo comum";
+    }
+}
+
+// The folder's path in a message: the file system names it in UTF-8, messages are
+// Windows-1252.
+std::string PastaIlegivel(const std::string& pasta, const std::error_code& erro)
+{
+    return "N\xE3o foi poss\xEDvel ler a pasta " + Cp1252DeUtf8(pasta) + ": " + MotivoSistema(erro);
+}
+
 } // namespace
+
+void VerificarArquivoComum(const std::string& caminho)
+{
+    // Looked at before it is opened: opening a FIFO to read it would wait for a writer.
+    std::error_code erro;
+    const fs::file_status proprio = fs::symlink_status(caminho, erro);
+    std::string motivo;
+    if (erro) {
+        motivo = MotivoSistema(erro);
+    } else {
+        const fs::file_status destino = fs::status(caminho, erro);
+        if (erro && fs::is_symlink(proprio) && erro == std::errc::no_such_file_or_directory)
+            motivo = "\xE9 um link simb\xF3lico para um arquivo que n\xE3o existe";
+        else if (erro)
+            motivo = MotivoSistema(erro);
+        else if (destino.type() != fs::file_type::regular)
+            motivo = MotivoTipo(destino.type());
+        else if (!std::ifstream(caminho, std::ios::binary))
+            motivo = errno == EACCES ? "sem permiss\xE3o de leitura" : Cp1252DeUtf8(std::strerror(errno));
+    }
+    if (!motivo.empty())
+        throw std::runtime_error(Cp1252DeUtf8(caminho) + ": " + motivo + "; o conjunto n\xE3o foi validado");
+}
 
 bool ConjuntoArquivos::algumPresente() const
 {
@@ -60,9 +115,14 @@ ConjuntoArquivos ConjuntoDaExecucao(const std::string& pasta, const std::string&
     for (int i = 0; i < TIPOS_ARQUIVO; ++i) {
         ArquivoDoConjunto& a = conjunto.arquivos[i];
         a.nome = NomeArquivo(static_cast<TipoArquivo>(i), empresa);
+        // Only a name that nothing takes is an absent file; anything else under the name
+        // must be a file that can be read.
         std::error_code erro;
-        if (fs::is_regular_file(prefixo + a.nome, erro))
-            a.caminho = prefixo + a.nome;
+        const std::string caminho = prefixo + a.nome;
+        if (fs::symlink_status(caminho, erro).type() == fs::file_type::not_found)
+            continue;
+        VerificarArquivoComum(caminho);
+        a.caminho = caminho;
     }
     return conjunto;
 }
@@ -72,23 +132,22 @@ std::vector<ConjuntoArquivos> LocalizarConjuntos(const std::string& pasta, const
     std::error_code erro;
     fs::directory_iterator it(pasta, erro);
     if (erro)
-        throw std::runtime_error("N\xE3o foi poss\xEDvel ler a pasta " + pasta + ": " + erro.message());
+        throw std::runtime_error(PastaIlegivel(pasta, erro));
     std::map<std::string, ConjuntoArquivos> porEmpresa;
     for (; it != fs::directory_iterator(); it.increment(erro)) {
-        if (!it->is_regular_file(erro))
-            continue;
         const std::string nome = it->path().filename().string();
         for (int i = 0; i < TIPOS_ARQUIVO; ++i) {
             const auto e = EmpresaDoNome(nome, PADROES[i]);
             if (!e || (empresa && *e != *empresa))
                 continue;
+            VerificarArquivoComum(it->path().string());
             ConjuntoArquivos& c = porEmpresa[*e];
             c.empresa = *e;
             c.arquivos[i] = {nome, it->path().string()};
         }
     }
     if (erro)
-        throw std::runtime_error("N\xE3o foi poss\xEDvel ler a pasta " + pasta + ": " + erro.message());
+        throw std::runtime_error(PastaIlegivel(pasta, erro));
     std::vector<ConjuntoArquivos> conjuntos;
     for (auto& [e, c] : porEmpresa) {
         // A missing file still gets the name it would have, so findings about it say which.

@@ -38,6 +38,16 @@ void Grupo(std::string& s, const GrupoAchados& g)
     s += "]}";
 }
 
+// Only an entity's set can hold them; the consolidated set's JSON stays as it was.
+std::string SemEntidade(const TotaisMes& t)
+{
+    if (t.registrosSemEntidade == 0)
+        return {};
+    return ",\"sem_entidade\":{\"registros\":" + std::to_string(t.registrosSemEntidade) +
+           ",\"debitos_centavos\":" + std::to_string(t.debitosSemEntidade) +
+           ",\"creditos_centavos\":" + std::to_string(t.creditosSemEntidade) + "}";
+}
+
 void Totais(std::string& s, const ResultadoValidacao& r)
 {
     s += "\"arquivos\":[";
@@ -56,7 +66,7 @@ void Totais(std::string& s, const ResultadoValidacao& r)
         s += std::string(primeiro ? "" : ",") + "{\"mes\":" + std::to_string(m + 1) +
              ",\"diario\":{\"registros\":" + std::to_string(t.registrosDiario) +
              ",\"debitos_centavos\":" + std::to_string(t.debitosDiario) +
-             ",\"creditos_centavos\":" + std::to_string(t.creditosDiario) +
+             ",\"creditos_centavos\":" + std::to_string(t.creditosDiario) + SemEntidade(t) +
              "},\"saldos\":{\"registros\":" + std::to_string(t.registrosSaldos) +
              ",\"debitos_centavos\":" + std::to_string(t.debitosSaldos) +
              ",\"creditos_centavos\":" + std::to_string(t.creditosSaldos) + "}}";

@@ -38,6 +38,8 @@ std::string Titulo(const std::string& codigo)
         {BALANCETE, "Balancete do m\xEAs que n\xE3o fecha"},
         {RECIBO, "Arquivo alterado ou ausente depois do recibo"},
         {FORA_DO_RECIBO, "Arquivo que n\xE3o consta do recibo"},
+        {SEM_ENTIDADE, "Lan\xE7"
+                       "amentos sem entidade, fora dos saldos da entidade"},
     };
     const auto it = TITULOS.find(codigo);
     return it == TITULOS.end() ? codigo : it->second;

@@ -32,6 +32,7 @@ inline constexpr const char* BALANCETE = "balancete";
 // A file of the set against the folder's SHA256SUMS.
 inline constexpr const char* RECIBO = "recibo";
 inline constexpr const char* FORA_DO_RECIBO = "fora-do-recibo";
+inline constexpr const char* SEM_ENTIDADE = "sem-entidade";
 
 // A one-line Portuguese title of a rule (Windows-1252), for the report's headings.
 std::string Titulo(const std::string& codigo);

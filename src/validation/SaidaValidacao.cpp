@@ -40,6 +40,11 @@ std::string LinhaResumo(const ResultadoValidacao& resultado)
     return LinhaResumo(resultado.erros, resultado.avisos);
 }
 
+std::string Veredito(const ResultadoValidacao& resultado)
+{
+    return resultado.entregavel() ? "PODE SER ENTREGUE" : "N\xC3O PODE SER ENTREGUE";
+}
+
 std::string DescricaoConjunto(const ConjuntoArquivos& conjunto)
 {
     return conjunto.empresa.empty() ? "conjunto consolidado" : "entidade " + conjunto.empresa;
@@ -56,5 +61,5 @@ std::string LinhaResumoConjunto(const ResultadoValidacao& r)
         }
     return LinhaResumo(r) + " (" + DescricaoConjunto(r.conjunto) + ": " + std::to_string(arquivos) +
            (arquivos == 1 ? " arquivo, " : " arquivos, ") + std::to_string(registros) +
-           (registros == 1 ? " registro)" : " registros)");
+           (registros == 1 ? " registro) \x97 " : " registros) \x97 ") + Veredito(r);
 }

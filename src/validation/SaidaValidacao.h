@@ -17,8 +17,11 @@ std::vector<std::string> LinhasDiagnostico(const ResultadoValidacao& resultado);
 std::string LinhaResumo(long long erros, long long avisos);
 std::string LinhaResumo(const ResultadoValidacao& resultado);
 
-// The summary with the set it is about:
-// "Validação: 2 erros, 1 aviso (entidade 3: 4 arquivos, 17 registros)"
+// "PODE SER ENTREGUE" or "NÃO PODE SER ENTREGUE"
+std::string Veredito(const ResultadoValidacao& resultado);
+
+// The summary with the set it is about and the verdict:
+// "Validação: 2 erros, 1 aviso (entidade 3: 4 arquivos, 17 registros) — NÃO PODE SER ENTREGUE"
 std::string LinhaResumoConjunto(const ResultadoValidacao& resultado);
 
 // "entidade 3" or "conjunto consolidado"

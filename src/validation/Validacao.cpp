@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "format/Texto1252.h"
 #include "validation/LeitorRegistros.h"
 #include "validation/RegrasValidacao.h"
 #include "validation/ValoresValidacao.h"
@@ -62,10 +63,30 @@ struct UltimoSaldo {
     std::int64_t saldoFinal;
 };
 
+// The journal's movements without entity in an entity's set, told as one finding.
+struct SemEntidade {
+    static constexpr std::size_t CONTAS_CITADAS = 10;
+    long long registros = 0;
+    std::vector<long long> linhas;   // the first ones
+    std::vector<std::string> contas; // the first distinct ones, in the order met
+    std::unordered_set<std::string> vistas;
+    long long outrasContas = 0;
+};
+
+// An entity's journal includes the movements without entity, their account field
+// ending in entity 00, while the entity's balances take its own movements only (the
+// file layout has that case). Not so for the consolidated set, nor for an entity whose
+// code is itself 0.
+bool SeparaSemEntidade(const std::string& empresa)
+{
+    return empresa.find_first_not_of('0') != std::string::npos;
+}
+
 class Validador {
 public:
     Validador(const ConjuntoArquivos& conjunto, std::optional<int> ano)
         : conjunto_(conjunto)
+        , separaSemEntidade_(SeparaSemEntidade(conjunto.empresa))
     {
         resultado_.conjunto = conjunto;
         resultado_.ano = ano ? *ano : AnoDosRegistros();
@@ -79,6 +100,7 @@ public:
         verificarPartidasDobradas();
         verificarBalancetes();
         verificarDiarioContraSaldos();
+        relatarSemEntidade();
         resultado_.grupos = achados_.grupos();
         resultado_.erros = achados_.erros();
         resultado_.avisos = achados_.avisos();
@@ -117,6 +139,7 @@ private:
             const std::string& caminho = conjunto_.arquivos[static_cast<int>(tipo)].caminho;
             if (caminho.empty())
                 continue;
+            VerificarArquivoComum(caminho);
             std::ifstream arquivo(caminho, std::ios::binary);
             LeitorRegistros leitor(arquivo, 4096);
             RegistroLido registro;
@@ -132,14 +155,13 @@ private:
         const int i = static_cast<int>(tipo);
         const std::string& caminho = conjunto_.arquivos[i].caminho;
         if (caminho.empty()) {
-            achar(tipo, 0, regra::ARQUIVO_AUSENTE, Gravidade::Aviso, "",
-                  "arquivo ausente do conjunto: as verifica\xE7\xF5"
-                  "es que dependem dele n\xE3o foram feitas");
+            arquivoAusente(tipo);
             return;
         }
+        VerificarArquivoComum(caminho);
         std::ifstream arquivo(caminho, std::ios::binary);
         if (!arquivo)
-            throw std::runtime_error("N\xE3o foi poss\xEDvel ler o arquivo " + caminho);
+            throw std::runtime_error("N\xE3o foi poss\xEDvel ler o arquivo " + Cp1252DeUtf8(caminho));
         LeitorRegistros leitor(arquivo);
         RegistroLido registro;
         long long registros = 0;
@@ -151,10 +173,38 @@ private:
                 guardarReferencia(tipo, registro);
         }
         if (arquivo.bad())
-            throw std::runtime_error("Falha ao ler o arquivo " + caminho);
+            throw std::runtime_error("Falha ao ler o arquivo " + Cp1252DeUtf8(caminho));
         resultado_.totais.registros[i] = registros;
         if (registros == 0)
             erro(tipo, 0, regra::ARQUIVO_VAZIO, "", "arquivo vazio: um arquivo presente precisa ter registros");
+    }
+
+    // The chart and the cost centres belong to every set. A run over a period without
+    // movements writes neither the journal nor the balances, so those two missing
+    // together is such a period; one without the other is a set cut short.
+    void arquivoAusente(TipoArquivo tipo)
+    {
+        const auto ausente = [this](TipoArquivo t) { return conjunto_.arquivos[static_cast<int>(t)].caminho.empty(); };
+        const std::string naoFeitas = "; as verifica\xE7\xF5"
+                                      "es que dependem dele n\xE3o foram feitas";
+        if (tipo == TipoArquivo::PlanoContas || tipo == TipoArquivo::CentroCusto) {
+            erro(tipo, 0, regra::ARQUIVO_AUSENTE, "",
+                 "arquivo ausente do conjunto: todo conjunto tem o plano de contas e os centros de custo" + naoFeitas);
+        } else if (ausente(TipoArquivo::Lancamentos) && ausente(TipoArquivo::SaldoMensal)) {
+            achar(tipo, 0, regra::ARQUIVO_AUSENTE, Gravidade::Aviso, "",
+                  "arquivo ausente: sem movimento no per\xEDodo (nem lan\xE7"
+                  "amentos nem saldos mensais no conjunto)");
+        } else if (tipo == TipoArquivo::Lancamentos) {
+            erro(tipo, 0, regra::ARQUIVO_AUSENTE, "",
+                 "arquivo ausente do conjunto: h\xE1 saldos mensais sem o arquivo de lan\xE7"
+                 "amentos" +
+                     naoFeitas);
+        } else {
+            erro(tipo, 0, regra::ARQUIVO_AUSENTE, "",
+                 "arquivo ausente do conjunto: h\xE1 lan\xE7"
+                 "amentos sem o arquivo de saldos mensais" +
+                     naoFeitas);
+        }
     }
 
     bool leiauteCorreto(TipoArquivo tipo, const RegistroLido& r)
@@ -338,10 +388,16 @@ private:
         ++mes.registrosDiario;
         (debito ? mes.debitosDiario : mes.creditosDiario) += *quanto;
 
-        MovimentoDiario& m = diario_[ChaveMes(conta, quando->mes)];
-        if (m.registros++ == 0)
-            m.linha = r.numero;
-        (debito ? m.debitos : m.creditos) += *quanto;
+        if (separaSemEntidade_ && conta.size() == 8 && conta.compare(6, 2, "00") == 0) {
+            ++mes.registrosSemEntidade;
+            (debito ? mes.debitosSemEntidade : mes.creditosSemEntidade) += *quanto;
+            guardarSemEntidade(r.numero, conta);
+        } else {
+            MovimentoDiario& m = diario_[ChaveMes(conta, quando->mes)];
+            if (m.registros++ == 0)
+                m.linha = r.numero;
+            (debito ? m.debitos : m.creditos) += *quanto;
+        }
 
         // Debits and credits balance per day and entity: the entity is what follows the
         // six-digit code in the account field.
@@ -549,9 +605,53 @@ private:
         }
     }
 
+    void guardarSemEntidade(long long linha, const std::string& conta)
+    {
+        SemEntidade& s = semEntidade_;
+        ++s.registros;
+        if (s.linhas.size() < ColetorAchados::LINHAS_GUARDADAS)
+            s.linhas.push_back(linha);
+        if (!s.vistas.insert(conta).second)
+            return;
+        if (s.contas.size() < SemEntidade::CONTAS_CITADAS)
+            s.contas.push_back(conta);
+        else
+            ++s.outrasContas;
+    }
+
+    // One finding for them all: a fact of the layout, not a fault of each record.
+    void relatarSemEntidade()
+    {
+        const SemEntidade& s = semEntidade_;
+        if (s.registros == 0)
+            return;
+        const bool um = s.registros == 1;
+        std::string texto = std::to_string(s.registros) + (um ? " lan\xE7"
+                                                                "amento sem entidade (entidade 00 depois do c\xF3"
+                                                                "digo da conta)"
+                                                              : " lan\xE7"
+                                                                "amentos sem entidade (entidade 00 depois do c\xF3"
+                                                                "digo da conta)");
+        texto += s.contas.size() == 1 ? " na conta" : " nas contas";
+        for (std::size_t i = 0; i < s.contas.size(); ++i)
+            texto += (i ? ", " : " ") + Citar(s.contas[i]);
+        if (s.outrasContas > 0)
+            texto += " e em mais " + std::to_string(s.outrasContas);
+        texto += s.linhas.size() == 1 ? "; linha" : "; linhas";
+        for (std::size_t i = 0; i < s.linhas.size(); ++i)
+            texto += (i ? ", " : " ") + std::to_string(s.linhas[i]);
+        if (s.registros > static_cast<long long>(s.linhas.size()))
+            texto += ", ...";
+        texto += ": o di\xE1rio de uma entidade inclui os movimentos sem entidade e o arquivo de saldos mensais "
+                 "da entidade, por leiaute, n\xE3o os inclui; ficaram fora da compara\xE7\xE3o com os saldos";
+        achar(TipoArquivo::Lancamentos, s.linhas.front(), regra::SEM_ENTIDADE, Gravidade::Aviso, "00", texto);
+    }
+
     static std::string ChaveMes(const std::string& conta, int mes) { return conta + '|' + DoisDigitos(mes); }
 
     const ConjuntoArquivos& conjunto_;
+    const bool separaSemEntidade_;
+    SemEntidade semEntidade_;
     ResultadoValidacao resultado_;
     ColetorAchados achados_;
     std::unordered_map<std::string, ContaPlano> plano_;
@@ -574,13 +674,17 @@ TotaisMes& TotaisMes::operator+=(const TotaisMes& outro)
     creditosSaldos += outro.creditosSaldos;
     registrosDiario += outro.registrosDiario;
     registrosSaldos += outro.registrosSaldos;
+    debitosSemEntidade += outro.debitosSemEntidade;
+    creditosSemEntidade += outro.creditosSemEntidade;
+    registrosSemEntidade += outro.registrosSemEntidade;
     return *this;
 }
 
 bool MesDivergente(const TotaisMes& mes)
 {
-    return std::llabs(mes.debitosDiario - mes.debitosSaldos) > mes.registrosDiario ||
-           std::llabs(mes.creditosDiario - mes.creditosSaldos) > mes.registrosDiario;
+    const long long registros = mes.registrosDiario - mes.registrosSemEntidade;
+    return std::llabs(mes.debitosDiario - mes.debitosSemEntidade - mes.debitosSaldos) > registros ||
+           std::llabs(mes.creditosDiario - mes.creditosSemEntidade - mes.creditosSaldos) > registros;
 }
 
 ResultadoValidacao ValidarConjunto(const ConjuntoArquivos& conjunto, std::optional<int> ano)

@@ -29,11 +29,18 @@ struct ConjuntoArquivos {
 std::string NomeArquivo(TipoArquivo tipo, const std::string& empresa);
 
 // The set a run writes into a folder for entity text E; files not on disk are absent.
+// Throws std::runtime_error when a name is taken by something that is not a regular file.
 ConjuntoArquivos ConjuntoDaExecucao(const std::string& pasta, const std::string& empresa);
+
+// Throws std::runtime_error, with the reason in Portuguese, when the path of a set's
+// file is not a regular file that can be read (a directory, a FIFO, a device, a link
+// that leads nowhere or in a loop): such a set has no verdict.
+void VerificarArquivoComum(const std::string& caminho);
 
 // Every set found in a folder by the four name patterns (case does not matter), ordered
 // by entity text; with `empresa` only that entity's set (empty text: the consolidated
-// set). Throws std::runtime_error when the folder cannot be read.
+// set). Throws std::runtime_error when the folder cannot be read or a name of a set is
+// taken by something that is not a regular file.
 std::vector<ConjuntoArquivos> LocalizarConjuntos(const std::string& pasta,
                                                  const std::optional<std::string>& empresa = std::nullopt);
 
@@ -45,12 +52,18 @@ struct TotaisMes {
     std::int64_t creditosSaldos = 0;
     long long registrosDiario = 0;
     long long registrosSaldos = 0;
+    // Of the journal's, those an entity's balances leave out by design: the movements
+    // without entity (entity 00) that an entity's journal includes.
+    std::int64_t debitosSemEntidade = 0;
+    std::int64_t creditosSemEntidade = 0;
+    long long registrosSemEntidade = 0;
 
     TotaisMes& operator+=(const TotaisMes& outro);
 };
 
 // The journal's totals of a month against the balances file's, allowing one cent of
-// rounding per journal record: what the chart and the totals table flag.
+// rounding per journal record and leaving out the journal's movements without entity
+// in an entity's set: what the chart and the totals table flag.
 bool MesDivergente(const TotaisMes& mes);
 
 struct TotaisControle {
@@ -70,6 +83,8 @@ struct ResultadoValidacao {
     bool entregavel() const { return erros == 0; }
 };
 
-// Checks a set record by record; any of its files may be absent. `ano` overrides the
-// year the records give. Throws std::runtime_error when a present file cannot be read.
+// Checks a set record by record; any of its files may be absent (the chart and the
+// cost centres always belong to a set; the journal and the balances may be absent
+// together, for a period without movements). `ano` overrides the year the records
+// give. Throws std::runtime_error when a present file cannot be read.
 ResultadoValidacao ValidarConjunto(const ConjuntoArquivos& conjunto, std::optional<int> ano = std::nullopt);

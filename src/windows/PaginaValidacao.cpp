@@ -202,6 +202,17 @@ void TPaginaValidacao::mostrarResultados(std::vector<ResultadoValidacao> resulta
     cbConjuntoChange(resultados_.empty() ? -1 : 0);
 }
 
+void TPaginaValidacao::destacarArquivo(const QString& nomeArquivo)
+{
+    abas->setCurrentWidget(tbAchados);
+    for (int i = 0; i < tbAchados->rowCount(); ++i)
+        if (tbAchados->item(i, 0)->text() == nomeArquivo) {
+            tbAchados->setCurrentCell(i, 0);
+            tbAchados->scrollToItem(tbAchados->item(i, 0), QAbstractItemView::PositionAtTop);
+            return;
+        }
+}
+
 void TPaginaValidacao::cbConjuntoChange(int indice)
 {
     if (indice < 0 || indice >= static_cast<int>(resultados_.size())) {

@@ -37,6 +37,8 @@ public:
     // Shows results already computed (the run's), and the folder they came from.
     void mostrarResultados(std::vector<ResultadoValidacao> resultados, const QString& pasta);
     const std::vector<ResultadoValidacao>& resultados() const { return resultados_; }
+    // Brings one file's findings into view: the first selected and scrolled to.
+    void destacarArquivo(const QString& nomeArquivo);
 
     // Where "Salvar PDF" writes; the save dialog unless a test answers. Empty: cancelled.
     std::function<std::optional<QString>(QWidget*)> escolherArquivoPdf;

@@ -173,14 +173,31 @@ TEST_F(Saldos, ConsolidadoSinteticasContamCadaMovimentoUmaVez)
                    "VALUES (32, '2008-03-12', '130102', 10.00, 0, 32, 7, 3)");
     banco.executar("INSERT INTO CONDIA (ID, DATAE, BALCO, DEBIT, CREDI, SEQUENCIA, IE, EMPRESA) "
                    "VALUES (33, '2008-03-12', '130102', 0, 4.00, 33, 7, NULL)");
+    // A movement without entity on a level code itself: its whole-code row (entity 0) and
+    // its fourth-level row are the same row, counted once.
+    banco.executar("INSERT INTO CONDIA (ID, DATAE, BALCO, DEBIT, CREDI, SEQUENCIA, IE, EMPRESA) "
+                   "VALUES (34, '2008-03-12', '130100', 6.00, 0, 34, 7, NULL)");
     abrir();
     for (MetodoGeracao metodo : {MetodoGeracao::Rapido, MetodoGeracao::PorInstrucoes}) {
         SCOPED_TRACE(metodo == MetodoGeracao::Rapido ? "r\xE1pido"
                                                      : "por instru\xE7\xF5"
                                                        "es");
         gerar("", 0, metodo);
+        // The work table holds each movement once per level of its code; the 6.00 on
+        // 130100 without entity twice under 130100, as its fourth level and as its whole
+        // code (entity 0), which share the key.
+        const auto somasDoDia = [&](const std::string& balco) {
+            return consultarTexto("SELECT CAST(SUM(DEBIT) AS NUMERIC(18,2)) || ' ' || CAST(SUM(CREDI) AS "
+                                  "NUMERIC(18,2)) FROM GEDRA_CONDIA WHERE UG = 0 AND DATAE = '2008-03-12' AND "
+                                  "BALCO = '" +
+                                  balco + "'");
+        };
+        EXPECT_EQ(somasDoDia("100000"), "16.00 4.00");
+        EXPECT_EQ(somasDoDia("130000"), "32.00 8.00");
+        EXPECT_EQ(somasDoDia("130100"), "22.00 4.00");
         // Each movement once per level code of its account: 70.00 before March, not
-        // 350.00 (five work-table rows rolled up again) nor 140.00 for 130000.
+        // 350.00 (five work-table rows rolled up again) nor 140.00 for 130000. The month's
+        // statements take the 6.00 on the level code itself into none of the levels.
         const std::string sinteticas = "70.0000 10.0000 4.0000 76.0000 CO";
         EXPECT_EQ(conplaMes("MES = 3 AND TIPO_FINAL = 'CO' AND BALCO LIKE '1%'"),
                   (std::vector<std::string>{"3 0 100000 " + sinteticas, "3 0 130000 " + sinteticas,
@@ -198,6 +215,32 @@ TEST_F(Saldos, ConsolidadoSinteticasContamCadaMovimentoUmaVez)
                                             "3 5 130100 70.0000 0.0000 0.0000 70.0000 UG",
                                             "3 5 130101 70.0000 0.0000 0.0000 70.0000 UG"}));
     }
+}
+
+// Accounts that the journal file never shows, because their journal group comes to
+// 0,00 (a sum under half a cent; a debit and its reversal in one group), still have
+// monthly balances, so the chart-of-accounts file must list them too.
+TEST_F(Saldos, ContaSoDoArquivoDeSaldosEstaNoPlano)
+{
+    banco.executar("INSERT INTO CONPLA (BALCO, TITCO, D_C) VALUES ('411102', 'TAXAS', 'C')");
+    banco.executar("INSERT INTO CONPLA (BALCO, TITCO, D_C) VALUES ('411103', 'MULTAS', 'C')");
+    const std::string colunas =
+        "INSERT INTO CONDIA (ID, DATAE, BALCO, VINGRUPO, VINCODIGO, DEBIT, CREDI, SEQUENCIA, IE, DISCRI, EMPRESA) ";
+    banco.executar(colunas + "VALUES (40, '2008-05-10', '411102', '001', '001', 0.004, 0, 40, 9, 'Taxa', 3)");
+    banco.executar(colunas + "VALUES (41, '2008-05-12', '411103', '001', '001', 25.00, 0, 41, 9, 'Multa', 3)");
+    banco.executar(colunas + "VALUES (42, '2008-05-12', '411103', '001', '001', -25.00, 0, 41, 9, 'Multa', 3)");
+    abrir();
+    gerar("3");
+
+    EXPECT_EQ(LerArquivo(arquivo("ARQ_4.1.1_3_LANC_DIARIO_GERAL.txt")).find("4111"), std::string::npos);
+    const std::string saldos = LerArquivo(arquivo("ARQ_4.1.2_3_SALDO_MESAL_DIARIO_GERAL.txt"));
+    EXPECT_NE(saldos.find(saldo("01052008", "41110203", "0", 'C', "0", "0", "0", 'D')), std::string::npos) << saldos;
+    EXPECT_NE(saldos.find(saldo("01052008", "41110303", "0", 'C', "2500", "2500", "0", 'C')), std::string::npos);
+    // The journal's account, then the balances' in the order met, then the synthetic ones.
+    EXPECT_EQ(LerArquivo(arquivo("ARQ_4.9.2_3_PLANO_DIARIO_GERAL.txt")),
+              plano("21120303", 'A', "21120000", "CAIXA  GERAL") + plano("41110203", 'A', "41110000", "TAXAS") +
+                  plano("41110303", 'A', "41110000", "MULTAS") + plano("20000000", 'S', "", "PASSIVO") +
+                  plano("21120000", 'S', "21100000", "FORNECEDORES"));
 }
 
 TEST_F(Saldos, MesesVaziosNoInicioDoPeriodo)

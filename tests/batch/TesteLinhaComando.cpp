@@ -98,7 +98,8 @@ TEST_F(LinhaComandoLote, AjudaEVersaoNaSaidaPadrao)
         {"gedra-validar",
          {"Uso: gedra-validar PASTA ", "--empresa=E", "--ano=AAAA", "--json=ARQUIVO", "--relatorio=ARQUIVO.pdf",
           "--version", codigos, "\n  1  ", "\n  2  ", "ARQUIVO:LINHA: erro: texto", "ARQUIVO:LINHA: aviso: texto",
-          "Valida\xC3\xA7\xC3\xA3o: 2 erros, 1 aviso (entidade 3: 4 arquivos, 17 registros)\n",
+          "Valida\xC3\xA7\xC3\xA3o: 2 erros, 1 aviso (entidade 3: 4 arquivos, 17 registros) \xE2\x80\x94 "
+          "N\xC3\x83O PODE SER ENTREGUE\n",
           "Exemplo:\n  gedra-validar "}},
     };
     for (const auto& p : programas) {
@@ -410,7 +411,8 @@ TEST_F(LinhaComandoLote, ExecucaoSaidasEProgresso)
     // The fixture's set has validation errors (see the validation tests): an error, so it stays.
     EXPECT_EQ(s.erro,
               "gedra-lote: arquivos gerados com problemas nos dados: veja " + log +
-                  "\ngedra-lote: Valida\xC3\xA7\xC3\xA3o: 2 erros, 15 avisos (entidade 3: 4 arquivos, 61 registros)\n");
+                  "\ngedra-lote: Valida\xC3\xA7\xC3\xA3o: 1 erro, 16 avisos (entidade 3: 4 arquivos, 61 registros) "
+                  "\xE2\x80\x94 N\xC3\x83O PODE SER ENTREGUE\n");
 
     // Through a pseudo-terminal: each file's progress line, overwritten by the next.
     const ResultadoProcesso t = ExecutarComando("script -qec \"" + lote(args) + "\" /dev/null");

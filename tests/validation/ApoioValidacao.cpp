@@ -73,7 +73,7 @@ ConjuntoArquivos ConjuntoTeste::gravar(const std::string& pasta) const
     for (int i = 0; i < TIPOS_ARQUIVO; ++i) {
         if (ausente[i])
             continue;
-        std::ofstream f(pasta + "/" + NomeArquivo(static_cast<TipoArquivo>(i), "3"),
+        std::ofstream f(pasta + "/" + NomeArquivo(static_cast<TipoArquivo>(i), empresa),
                         std::ios::binary | std::ios::trunc);
         if (bruto[i]) {
             f << *bruto[i];
@@ -82,5 +82,5 @@ ConjuntoArquivos ConjuntoTeste::gravar(const std::string& pasta) const
         for (const std::string& r : registros[i])
             f << r << "\r\n";
     }
-    return ConjuntoDaExecucao(pasta, "3");
+    return ConjuntoDaExecucao(pasta, empresa);
 }

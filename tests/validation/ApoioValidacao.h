@@ -17,11 +17,12 @@ struct ConjuntoTeste {
     // When set, the file's exact bytes instead of the records joined by CR LF.
     std::array<std::optional<std::string>, TIPOS_ARQUIVO> bruto;
     std::array<bool, TIPOS_ARQUIVO> ausente{};
+    std::string empresa = "3"; // the entity text of the names; empty: the consolidated set
 
     static ConjuntoTeste Limpo();
 
     std::vector<std::string>& operator[](TipoArquivo t) { return registros[static_cast<int>(t)]; }
-    // Writes the files of entity 3 into the folder and returns the set.
+    // Writes the files into the folder under the names of `empresa` and returns the set.
     ConjuntoArquivos gravar(const std::string& pasta) const;
 };
 

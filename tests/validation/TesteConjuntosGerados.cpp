@@ -65,15 +65,17 @@ TEST(ConjuntosGerados, ValidamLimposSalvoOQueOsDadosExplicam)
           "4.1.1:3 erro centro-custo", "4.1.1:3 aviso partidas-dobradas", "4.1.1:4 aviso partidas-dobradas",
           "4.1.1:5 aviso partidas-dobradas",
           // A journal line without entity goes into the entity's journal as entity 00,
-          // while the work table of the balances takes the entity's lines only.
-          "4.1.1:5 erro diario-saldos", "4.1.1:6 aviso partidas-dobradas", "4.1.2:2 aviso balancete",
+          // while the work table of the balances takes the entity's lines only: by
+          // design, so only worth a look.
+          "4.1.1:5 aviso sem-entidade", "4.1.1:6 aviso partidas-dobradas", "4.1.2:2 aviso balancete",
           "4.1.2:4 aviso balancete", "4.1.2:6 aviso balancete", "4.1.2:8 aviso balancete", "4.1.2:10 aviso balancete",
           "4.1.2:13 aviso balancete", "4.1.2:16 aviso balancete", "4.1.2:19 aviso balancete",
           "4.1.2:22 aviso balancete", "4.1.2:25 aviso balancete", "4.1.2:28 aviso balancete"}},
         {"saldos.sql",
          "5",
-         {// The year has no cost centres, so no cost-centre file.
-          "4.9.3:0 aviso arquivo-ausente", "4.1.1:3 aviso partidas-dobradas", "4.1.1:4 aviso partidas-dobradas",
+         {// The year has no cost centres, so no cost-centre file: a set the authority
+          // would not take.
+          "4.9.3:0 erro arquivo-ausente", "4.1.1:3 aviso partidas-dobradas", "4.1.1:4 aviso partidas-dobradas",
           "4.1.1:5 aviso partidas-dobradas", "4.1.1:6 aviso partidas-dobradas", "4.1.1:7 aviso partidas-dobradas",
           // Account 511101 has movements but is not in the chart of accounts: neither the
           // chart nor the balances file may list it.

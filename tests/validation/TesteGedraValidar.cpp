@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "ApoioValidacao.h"
+#include "apoio/BancoTeste.h"
 #include "apoio/Processo.h"
 
 namespace fs = std::filesystem;
@@ -39,7 +40,8 @@ TEST_F(GedraValidar, ConjuntoLimpoSaiComZeroESoOResumo)
     ConjuntoTeste::Limpo().gravar(pasta.string());
     const ResultadoProcesso r = validar(p());
     EXPECT_EQ(r.codigo, 0) << r.saida;
-    EXPECT_EQ(r.saida, "Valida\xC3\xA7\xC3\xA3o: 0 erros, 0 avisos (entidade 3: 4 arquivos, 17 registros)\n");
+    EXPECT_EQ(r.saida, "Valida\xC3\xA7\xC3\xA3o: 0 erros, 0 avisos (entidade 3: 4 arquivos, 17 registros) "
+                       "\xE2\x80\x94 PODE SER ENTREGUE\n");
 }
 
 TEST_F(GedraValidar, AchadosNaFormaDeDiagnosticoEStatusPelaGravidade)
@@ -58,18 +60,98 @@ TEST_F(GedraValidar, AchadosNaFormaDeDiagnosticoEStatusPelaGravidade)
               std::string::npos)
         << r.saida;
     EXPECT_NE(r.saida.find("ARQ_4.1.1_3_LANC_DIARIO_GERAL.txt:1: aviso: "), std::string::npos) << r.saida;
-    EXPECT_NE(r.saida.find("\nValida\xC3\xA7\xC3\xA3o: 2 erros, 1 aviso (entidade 3"), std::string::npos) << r.saida;
+    EXPECT_NE(r.saida.find("\nValida\xC3\xA7\xC3\xA3o: 2 erros, 1 aviso (entidade 3: 4 arquivos, 17 registros) "
+                           "\xE2\x80\x94 N\xC3\x83O PODE SER ENTREGUE\n"),
+              std::string::npos)
+        << r.saida;
 
-    // Warnings alone still deliver: a set without its cost-centre file.
+    // Warnings alone still deliver: a period without movements, neither journal nor balances.
     fs::remove_all(pasta);
     fs::create_directories(pasta);
-    ConjuntoTeste semCentros = ConjuntoTeste::Limpo();
-    semCentros.ausente[0] = true;
-    semCentros.gravar(pasta.string());
+    ConjuntoTeste semMovimento = ConjuntoTeste::Limpo();
+    semMovimento.ausente[1] = semMovimento.ausente[2] = true;
+    semMovimento.gravar(pasta.string());
     r = validar(p());
     EXPECT_EQ(r.codigo, 0) << r.saida;
-    EXPECT_NE(r.saida.find("ARQ_4.9.3_3_CENTRO_CUSTO_DESPESA.txt:0: aviso: arquivo ausente"), std::string::npos)
+    EXPECT_NE(r.saida.find("ARQ_4.1.1_3_LANC_DIARIO_GERAL.txt:0: aviso: arquivo ausente: sem movimento no per"),
+              std::string::npos)
         << r.saida;
+
+    // A folder with the journal alone is no set to deliver.
+    fs::remove_all(pasta);
+    fs::create_directories(pasta);
+    ConjuntoTeste soDiario = ConjuntoTeste::Limpo();
+    soDiario.ausente[0] = soDiario.ausente[2] = soDiario.ausente[3] = true;
+    soDiario.gravar(pasta.string());
+    const fs::path json = pasta.parent_path() / (pasta.filename().string() + ".json");
+    r = validar(p() + " --json '" + json.string() + "'");
+    EXPECT_EQ(r.codigo, 1) << r.saida;
+    EXPECT_NE(r.saida.find("Valida\xC3\xA7\xC3\xA3o: 3 erros, 0 avisos (entidade 3: 1 arquivo, 2 registros) "
+                           "\xE2\x80\x94 N\xC3\x83O PODE SER ENTREGUE\n"),
+              std::string::npos)
+        << r.saida;
+    EXPECT_NE(LerArquivo(json.string()).find("\"entregavel\":false"), std::string::npos);
+    fs::remove(json);
+}
+
+// A set whose file cannot be read as a regular file has no verdict: status 2 and the
+// reason, nothing on standard output, and no wait on a FIFO.
+TEST_F(GedraValidar, ArquivoQueNaoEComumSaiComDoisSemVeredito)
+{
+    ConjuntoTeste c = ConjuntoTeste::Limpo();
+    c.ausente[2] = true;
+    c.gravar(pasta.string());
+    const fs::path saldos = pasta / "ARQ_4.1.2_3_SALDO_MESAL_DIARIO_GERAL.txt";
+    for (const char* tipo : {"fifo", "ciclo"}) {
+        fs::remove(saldos);
+        if (std::string(tipo) == "fifo")
+            ASSERT_EQ(ExecutarComando("mkfifo '" + saldos.string() + "'").codigo, 0);
+        else
+            fs::create_symlink(saldos, saldos);
+        // Standard error alone, then standard output alone.
+        const std::string comando = "timeout 20 " + ProgramaCompilado("gedra-validar") + " " + p();
+        const ResultadoProcesso r = ExecutarComando("(" + comando + " >/dev/null)");
+        EXPECT_EQ(r.codigo, 2) << tipo << ": " << r.saida;
+        EXPECT_EQ(r.saida.rfind("gedra-validar: " + saldos.string() + ": ", 0), 0u) << r.saida;
+        EXPECT_NE(r.saida.find(std::string(tipo) == "fifo" ? "FIFO" : "ciclo"), std::string::npos) << r.saida;
+        EXPECT_EQ(ExecutarComando("(" + comando + " 2>/dev/null)").saida, "") << tipo;
+    }
+}
+
+// The findings never overwrite a file of the set they are about, whatever the spelling,
+// nor do the two outputs share a file; refused before anything is written.
+TEST_F(GedraValidar, SaidasQueCairiamSobreOConjuntoSaoRecusadas)
+{
+    ConjuntoTeste c = ConjuntoTeste::Limpo();
+    c.ausente[0] = true;
+    c.gravar(pasta.string());
+    const std::string diario = (pasta / "ARQ_4.1.1_3_LANC_DIARIO_GERAL.txt").string();
+    const std::string antes = LerArquivo(diario);
+    fs::create_symlink(diario, pasta / "atalho.json");
+    const std::string outra = (pasta / "saida.json").string();
+    const struct {
+        std::string argumentos;
+        std::string diagnostico;
+    } casos[] = {
+        {"--json '" + diario + "'", "--json " + diario + ": \xC3\xA9 um dos arquivos digitais a validar"},
+        {"--relatorio '" + pasta.string() + "/./ARQ_4.1.1_3_LANC_DIARIO_GERAL.txt'",
+         "--relatorio " + pasta.string() + "/./ARQ_4.1.1_3_LANC_DIARIO_GERAL.txt: \xC3\xA9 um dos"},
+        {"--json '" + (pasta / "atalho.json").string() + "'", "--json " + (pasta / "atalho.json").string() + ": "},
+        // The set's absent file: written, it would join the set.
+        {"--json '" + (pasta / "ARQ_4.9.3_3_CENTRO_CUSTO_DESPESA.txt").string() + "'",
+         "--json " + (pasta / "ARQ_4.9.3_3_CENTRO_CUSTO_DESPESA.txt").string() + ": \xC3\xA9 um dos"},
+        {"--json '" + outra + "' --relatorio '" + outra + "'",
+         "--relatorio " + outra + ": \xC3\xA9 o mesmo arquivo de --json"},
+    };
+    for (const auto& caso : casos) {
+        const ResultadoProcesso r =
+            ExecutarComando(ProgramaCompilado("gedra-validar") + " " + p() + " " + caso.argumentos + " 2>&1");
+        EXPECT_EQ(r.codigo, 2) << caso.argumentos << "\n" << r.saida;
+        EXPECT_EQ(r.saida.rfind("gedra-validar: " + caso.diagnostico, 0), 0u) << r.saida;
+    }
+    EXPECT_EQ(LerArquivo(diario), antes);
+    EXPECT_FALSE(fs::exists(outra));
+    EXPECT_FALSE(fs::exists(pasta / "ARQ_4.9.3_3_CENTRO_CUSTO_DESPESA.txt"));
 }
 
 TEST_F(GedraValidar, CadaConjuntoDaPastaOuSoODaEmpresa)

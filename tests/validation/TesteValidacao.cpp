@@ -7,6 +7,8 @@
 #include <functional>
 #include <sstream>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "ApoioValidacao.h"
@@ -81,6 +83,7 @@ const std::vector<Caso>& Casos()
         {"registro curto",
          [](ConjuntoTeste& c) { c[T::CentroCusto][0].pop_back(); },
          {{T::CentroCusto, 1, "tamanho", E}}},
+        {"registro longo", [](ConjuntoTeste& c) { c[T::CentroCusto][0] += ' '; }, {{T::CentroCusto, 1, "tamanho", E}}},
         {"linha so com LF",
          [](ConjuntoTeste& c) { c.bruto[0] = Crlf(c[T::CentroCusto], "\n"); },
          {{T::CentroCusto, 1, "fim-de-linha", E}}},
@@ -100,7 +103,26 @@ const std::vector<Caso>& Casos()
         {"arquivo presente e vazio",
          [](ConjuntoTeste& c) { c[T::CentroCusto].clear(); },
          {{T::CentroCusto, 0, "arquivo-vazio", E}, {T::Lancamentos, 1, "centro-custo", E}}},
-        {"arquivo ausente", [](ConjuntoTeste& c) { c.ausente[0] = true; }, {{T::CentroCusto, 0, "arquivo-ausente", A}}},
+        // The chart and the cost centres belong to every set; the journal and the balances
+        // may only be missing together (a period without movements).
+        {"centros de custo ausentes",
+         [](ConjuntoTeste& c) { c.ausente[0] = true; },
+         {{T::CentroCusto, 0, "arquivo-ausente", E}}},
+        {"plano ausente", [](ConjuntoTeste& c) { c.ausente[3] = true; }, {{T::PlanoContas, 0, "arquivo-ausente", E}}},
+        {"lancamentos e saldos ausentes",
+         [](ConjuntoTeste& c) { c.ausente[1] = c.ausente[2] = true; },
+         {{T::Lancamentos, 0, "arquivo-ausente", A}, {T::SaldoMensal, 0, "arquivo-ausente", A}}},
+        {"saldos sem lancamentos",
+         [](ConjuntoTeste& c) { c.ausente[1] = true; },
+         {{T::Lancamentos, 0, "arquivo-ausente", E}}},
+        {"lancamentos sem saldos",
+         [](ConjuntoTeste& c) { c.ausente[2] = true; },
+         {{T::SaldoMensal, 0, "arquivo-ausente", E}}},
+        {"so os lancamentos",
+         [](ConjuntoTeste& c) { c.ausente[0] = c.ausente[2] = c.ausente[3] = true; },
+         {{T::CentroCusto, 0, "arquivo-ausente", E},
+          {T::SaldoMensal, 0, "arquivo-ausente", E},
+          {T::PlanoContas, 0, "arquivo-ausente", E}}},
         {"data que nao existe",
          [](ConjuntoTeste& c) { Trocar(c[T::CentroCusto][0], 1, "32012008"); },
          {{T::CentroCusto, 1, "data", E}}},
@@ -195,6 +217,7 @@ const std::vector<Caso>& Casos()
          },
          {{T::Lancamentos, 1, "conta-sintetica", A},
           {T::Lancamentos, 2, "conta-sintetica", A},
+          {T::Lancamentos, 1, "sem-entidade", A},
           {T::SaldoMensal, 3, "diario-saldos", E},
           {T::SaldoMensal, 4, "diario-saldos", E}}},
         {"balancete do mes que nao fecha",
@@ -339,4 +362,105 @@ TEST(Validacao, LocalizaOsConjuntosPeloNomeDosArquivos)
     EXPECT_TRUE(LocalizarConjuntos(pasta.caminho(), std::string("4")).empty());
     EXPECT_EQ(LocalizarConjuntos(pasta.caminho(), std::string("")).size(), 1u);
     EXPECT_THROW(LocalizarConjuntos(pasta.caminho() + "/nao-existe"), std::runtime_error);
+    // The file system names the folder in UTF-8; the message, as every engine message, is
+    // Windows-1252 and shows it once, not twice encoded.
+    try {
+        LocalizarConjuntos(pasta.caminho() + "/Exporta\xC3\xA7\xC3\xA3o");
+        ADD_FAILURE() << "a pasta que n\xE3o existe foi lida";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(pasta.caminho() + "/Exporta\xE7\xE3o: "), std::string::npos) << e.what();
+    }
+}
+
+// An entity's journal carries the movements without entity (entity 00 after the code),
+// which the entity's balances leave out by design: one warning, and no comparison with
+// the balances. The consolidated set has no such case: the same records there still
+// lack their balances.
+TEST(Validacao, LancamentosSemEntidadeNoConjuntoDeUmaEntidade)
+{
+    const auto semEntidade = [](const std::string& empresa) {
+        ConjuntoTeste c = ConjuntoTeste::Limpo();
+        c.empresa = empresa;
+        for (const char* conta : {"11110100", "21120300"})
+            c[T::PlanoContas].push_back(Plano("01012008", conta, 'A', std::string(conta, 4) + "0000", "SEM ENTIDADE"));
+        c[T::Lancamentos].push_back(Lancamento("20022008", "11110100", "001001", 500, 'D'));
+        c[T::Lancamentos].push_back(Lancamento("20022008", "21120300", "001001", 500, 'C'));
+        c[T::Lancamentos].push_back(Lancamento("21032008", "11110100", "001001", 700, 'C'));
+        c[T::Lancamentos].push_back(Lancamento("21032008", "21120300", "001001", 700, 'D'));
+        return Validar(c);
+    };
+
+    const ResultadoValidacao entidade = semEntidade("3");
+    ASSERT_EQ(entidade.grupos.size(), 1u) << Descrever(entidade.grupos);
+    EXPECT_TRUE(entidade.entregavel());
+    EXPECT_EQ(entidade.avisos, 1);
+    EXPECT_EQ(LinhaDiagnostico(entidade.grupos[0]),
+              "ARQ_4.1.1_3_LANC_DIARIO_GERAL.txt:3: aviso: 4 lan\xE7"
+              "amentos sem entidade (entidade 00 depois do c\xF3"
+              "digo da conta) nas contas \xAB"
+              "11110100\xBB, \xAB"
+              "21120300\xBB; linhas 3, 4, 5, 6: o di\xE1rio de uma entidade inclui os movimentos sem entidade e o "
+              "arquivo de saldos mensais da entidade, por leiaute, n\xE3o os inclui; ficaram fora da compara\xE7\xE3o "
+              "com os saldos [sem-entidade]");
+    // The control totals keep every record of the journal; the month no longer differs.
+    const TotaisMes& marco = entidade.totais.meses[2];
+    EXPECT_EQ(marco.registrosDiario, 2);
+    EXPECT_EQ(marco.debitosDiario, 700);
+    EXPECT_EQ(marco.registrosSemEntidade, 2);
+    EXPECT_FALSE(MesDivergente(marco));
+    EXPECT_FALSE(MesDivergente(entidade.totais.meses[1]));
+
+    const ResultadoValidacao consolidado = semEntidade("");
+    EXPECT_FALSE(consolidado.entregavel());
+    long long diarioSaldos = 0;
+    for (const GrupoAchados& g : consolidado.grupos) {
+        EXPECT_NE(g.regra, "sem-entidade") << LinhaDiagnostico(g);
+        if (g.regra == "diario-saldos")
+            diarioSaldos += g.ocorrencias;
+    }
+    EXPECT_EQ(diarioSaldos, 4) << Descrever(consolidado.grupos);
+    EXPECT_TRUE(MesDivergente(consolidado.totais.meses[2]));
+}
+
+// A name of the set taken by something that is not a regular file gets no verdict: the
+// check fails, with the reason, and never waits on a FIFO.
+TEST(Validacao, NomeDoConjuntoQueNaoEArquivoComumNaoTemVeredito)
+{
+    const std::string diario = NomeArquivo(T::Lancamentos, "3");
+    const struct {
+        const char* nome;
+        std::function<void(const std::string&)> criar;
+        const char* motivo;
+    } casos[] = {
+        {"FIFO", [](const std::string& c) { ASSERT_EQ(mkfifo(c.c_str(), 0600), 0); }, "\xE9 um FIFO"},
+        {"pasta", [](const std::string& c) { fs::create_directory(c); }, "\xE9 uma pasta"},
+        {"ciclo de links", [](const std::string& c) { fs::create_symlink(c, c); }, "ciclo"},
+        {"link para nada", [](const std::string& c) { fs::create_symlink(c + ".nada", c); }, "n\xE3o existe"},
+        {"dispositivo", [](const std::string& c) { fs::create_symlink("/dev/zero", c); }, "dispositivo"},
+    };
+    for (const auto& caso : casos) {
+        PastaTemporaria pasta;
+        ConjuntoTeste c = ConjuntoTeste::Limpo();
+        c.ausente[1] = true;
+        const ConjuntoArquivos conjunto = c.gravar(pasta.caminho());
+        const std::string caminho = pasta.caminho() + "/" + diario;
+        caso.criar(caminho);
+        const auto motivo = [&](const std::function<void()>& f) -> std::string {
+            try {
+                f();
+            } catch (const std::runtime_error& e) {
+                return e.what();
+            }
+            return "nenhuma falha";
+        };
+        for (const std::string& texto : {motivo([&] { LocalizarConjuntos(pasta.caminho()); }),
+                                         motivo([&] { ConjuntoDaExecucao(pasta.caminho(), "3"); }), motivo([&] {
+                                             ConjuntoArquivos feito = conjunto;
+                                             feito.arquivos[1].caminho = caminho;
+                                             ValidarConjunto(feito);
+                                         })}) {
+            EXPECT_EQ(texto.rfind(caminho + ": ", 0), 0u) << caso.nome << ": " << texto;
+            EXPECT_NE(texto.find(caso.motivo), std::string::npos) << caso.nome << ": " << texto;
+        }
+    }
 }

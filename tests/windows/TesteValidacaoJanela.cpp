@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include "ApoioJanelas.h"
 #include "apoio/BancoTeste.h"
@@ -59,6 +61,9 @@ TEST_F(ValidacaoJanela, ConjuntoLimpoDaExecucao)
     j().btnGeraArqClick();
     ASSERT_EQ(j().ultimoResultado(), ResultadoGeracao::Sucesso);
     EXPECT_EQ(j().lblValidacao->text(), QStringLiteral("Validação: 0 erros, 0 avisos"));
+    EXPECT_EQ(j().lblVeredito->text(), QStringLiteral("PODE SER ENTREGUE"));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(j().lstStatus->topLevelItem(i)->text(4), QStringLiteral("nenhum"));
     QTest::mouseClick(j().btnValidacao, Qt::LeftButton);
     EXPECT_EQ(pagina().tbAchados->rowCount(), 0);
     EXPECT_TRUE(pagina().lblResumo->text().endsWith(QStringLiteral("pode ser entregue")));
@@ -153,4 +158,53 @@ TEST_F(ValidacaoJanela, PaginaValidaAPastaEscolhidaESalvaOPdf)
     EXPECT_TRUE(t->iu.ultima()->texto.startsWith(QStringLiteral("Nenhum conjunto de arquivos digitais")));
     EXPECT_EQ(p.tbAchados->rowCount(), 0);
     EXPECT_FALSE(p.btnSalvar->isEnabled());
+}
+
+// The status rows keep the run's own icons; the band beside them tells whether the set
+// can be delivered, each row its file's count of findings, and a click on a count opens
+// that file's findings.
+TEST_F(ValidacaoJanela, VereditoEAchadosDeCadaArquivoNaPaginaDeGeracao)
+{
+    t->instalacao.banco.executar("UPDATE CONDIA SET VINGRUPO = '9', VINCODIGO = CAST(ID AS VARCHAR(3))");
+    j().cbMesRef->setCurrentIndex(0);
+    j().btnGeraArqClick();
+    ASSERT_EQ(j().ultimoResultado(), ResultadoGeracao::Sucesso);
+    const ResultadoValidacao esperado = ValidarConjunto(ConjuntoDaExecucao(saida, "3"));
+    ASSERT_FALSE(esperado.entregavel());
+
+    ASSERT_TRUE(j().pnlVeredito->isVisible());
+    EXPECT_EQ(j().lblVeredito->text(), QStringLiteral("NÃO PODE SER ENTREGUE"));
+    long long erros = 0;
+    long long avisos = 0;
+    for (int i = 0; i < 4; ++i) {
+        QTreeWidgetItem* linha = j().lstStatus->topLevelItem(i);
+        // The run found no data problem in the journal: its icon stays "Gerado com Sucesso".
+        EXPECT_EQ(linha->icon(0).cacheKey(), j().imgStatus[1].cacheKey()) << i;
+        // The tip has both counts: "Validação deste arquivo: 4 erros, 0 avisos. ..."
+        const QString dica = linha->toolTip(4).section(QLatin1Char(':'), 1).section(QLatin1Char('.'), 0, 0);
+        const QStringList partes = dica.split(QStringLiteral(", "));
+        ASSERT_EQ(partes.size(), 2) << linha->toolTip(4).toStdString();
+        const long long e = partes[0].trimmed().section(QLatin1Char(' '), 0, 0).toLongLong();
+        const long long a = partes[1].trimmed().section(QLatin1Char(' '), 0, 0).toLongLong();
+        erros += e;
+        avisos += a;
+        // The column itself says the weightier count.
+        EXPECT_EQ(linha->text(4).section(QLatin1Char(' '), 0, 0).toLongLong(), e > 0 ? e : a);
+    }
+    EXPECT_EQ(erros, esperado.erros);
+    EXPECT_EQ(avisos, esperado.avisos);
+    QTreeWidgetItem* diario = j().lstStatus->topLevelItem(1);
+    EXPECT_TRUE(diario->text(4).contains(QStringLiteral("erro"))) << diario->text(4).toStdString();
+
+    // A click elsewhere in the row is only a selection; on the count, the findings.
+    const auto clicar = [&](int coluna) {
+        const QRect celula = j().lstStatus->visualRect(j().lstStatus->model()->index(1, coluna));
+        QTest::mouseClick(j().lstStatus->viewport(), Qt::LeftButton, {}, celula.center());
+    };
+    clicar(0);
+    EXPECT_EQ(j().PageControl1->currentWidget(), j().tabGera);
+    clicar(4);
+    EXPECT_EQ(j().PageControl1->currentWidget(), j().tabValida);
+    ASSERT_GE(pagina().tbAchados->currentRow(), 0);
+    EXPECT_EQ(pagina().tbAchados->item(pagina().tbAchados->currentRow(), 0)->text(), diario->text(0));
 }
