@@ -8,6 +8,7 @@
 
 #include <QGuiApplication>
 
+#include "format/Plataforma.h"
 #include "format/Texto1252.h"
 #include "relatorio/RelatorioValidacao.h"
 #include "settings/Configuracao.h"
@@ -26,7 +27,7 @@ bool ValidarSaidaDoLote(const EntradaGeracao& entrada, const PedidoValidacaoLote
     std::fflush(stdout);
 
     if (!pedido.arquivoTexto.empty()) {
-        std::ofstream f(pedido.arquivoTexto, std::ios::binary | std::ios::trunc);
+        std::ofstream f(CaminhoSistema(pedido.arquivoTexto), std::ios::binary | std::ios::trunc);
         for (const std::string& linha : LinhasDiagnostico(r))
             f << Utf8De1252(linha) << '\n';
         f << Utf8De1252(resumo) << '\n';
@@ -39,7 +40,7 @@ bool ValidarSaidaDoLote(const EntradaGeracao& entrada, const PedidoValidacaoLote
         std::unique_ptr<QGuiApplication> aplicacao;
         if (QCoreApplication::instance() == nullptr) {
             if (!std::getenv("QT_QPA_PLATFORM"))
-                setenv("QT_QPA_PLATFORM", "offscreen", 1);
+                qputenv("QT_QPA_PLATFORM", "offscreen");
             static int argc = 1;
             static char nome[] = "gedra-lote";
             static char* argv[] = {nome, nullptr};

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QGuiApplication>
 
+#include "format/Plataforma.h"
 #include "format/Texto1252.h"
 #include "linhacomando/LinhaComando.h"
 #include "relatorio/RelatorioValidacao.h"
@@ -67,12 +68,12 @@ bool anoDeQuatroAlgarismos(const QString& texto)
 
 std::string Local(const QString& texto)
 {
-    return QFile::encodeName(texto).toStdString();
+    return texto.toStdString();
 }
 
 void Gravar(const std::string& caminho, const std::string& conteudo)
 {
-    std::ofstream f(caminho, std::ios::binary | std::ios::trunc);
+    std::ofstream f(CaminhoSistema(caminho), std::ios::binary | std::ios::trunc);
     f << conteudo;
     if (!f.flush())
         throw std::runtime_error("N\xE3o foi poss\xEDvel gravar " + Cp1252DeUtf8(caminho));
@@ -84,8 +85,8 @@ CabecalhoRelatorio CabecalhoDaPasta(const std::string& pasta, const std::vector<
 {
     CabecalhoRelatorio cabecalho;
     std::error_code erro;
-    const auto absoluta = std::filesystem::absolute(pasta, erro);
-    cabecalho.nome = "Pasta: " + Cp1252DeUtf8(erro ? pasta : absoluta.lexically_normal().string());
+    const auto absoluta = std::filesystem::absolute(CaminhoSistema(pasta), erro);
+    cabecalho.nome = "Pasta: " + Cp1252DeUtf8(erro ? pasta : TextoCaminho(absoluta.lexically_normal()));
     cabecalho.endereco = "Arquivos gerados por qualquer programa, validados por gedra-validar " GEDRA_VERSAO;
     if (!resultados.empty() && resultados.front().ano != 0)
         cabecalho.exercicio = std::to_string(resultados.front().ano);
@@ -169,7 +170,7 @@ int main(int argc, char** argv)
             Gravar(Local(linha.valor(QStringLiteral("json"))), JsonValidacao(resultados));
         if (linha.tem(QStringLiteral("relatorio"))) {
             if (!std::getenv("QT_QPA_PLATFORM"))
-                setenv("QT_QPA_PLATFORM", "offscreen", 1);
+                qputenv("QT_QPA_PLATFORM", "offscreen");
             int qargc = 1;
             QGuiApplication app(qargc, argv);
             GravarRelatorioValidacaoPdf(Local(linha.valor(QStringLiteral("relatorio"))),

@@ -4,17 +4,23 @@
 #include <cstring>
 #include <stdexcept>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include "format/Plataforma.h"
 #include "format/Texto1252.h"
 
 namespace {
 
+// Where the folder part of a file name ends (npos: there is none).
+std::size_t fimDaPasta(const std::string& caminho)
+{
+    for (std::size_t p = caminho.size(); p > 0; --p)
+        if (SeparadorPasta(caminho[p - 1]))
+            return p - 1;
+    return std::string::npos;
+}
+
 std::string nomeSemPasta(const std::string& caminho)
 {
-    auto p = caminho.find_last_of('/');
+    auto p = fimDaPasta(caminho);
     return p == std::string::npos ? caminho : caminho.substr(p + 1);
 }
 
@@ -24,7 +30,10 @@ std::string motivo(int erro)
 {
     switch (erro) {
     case ENOSPC:
-    case EDQUOT: return "n\xE3o h\xE1 espa\xE7o livre no disco";
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        return "n\xE3o h\xE1 espa\xE7o livre no disco";
     case EROFS: return "a pasta est\xE1 num disco somente para leitura";
     case EACCES:
     case EPERM: return "sem permiss\xE3o de grava\xE7\xE3o na pasta";
@@ -43,7 +52,7 @@ std::string motivo(int erro)
 
 std::string nomeTemporario(const std::string& final)
 {
-    auto p = final.find_last_of('/');
+    auto p = fimDaPasta(final);
     std::string pasta = p == std::string::npos ? std::string() : final.substr(0, p + 1);
     return pasta + "." + nomeSemPasta(final) + ".parcial";
 }
@@ -58,10 +67,10 @@ ArquivoDigital::ArquivoDigital(std::string caminhoFinal)
 
 void ArquivoDigital::remover(const std::string& caminhoFinal)
 {
-    struct stat st { };
     for (const std::string& caminho : {caminhoFinal, nomeTemporario(caminhoFinal)})
-        if (::lstat(caminho.c_str(), &st) == 0 && std::remove(caminho.c_str()) != 0)
-            falhar("apagar", caminho, errno);
+        if (ExisteEntrada(caminho))
+            if (const int erro = RemoverArquivo(caminho))
+                falhar("apagar", caminho, erro);
 }
 
 ArquivoDigital::~ArquivoDigital()
@@ -72,24 +81,18 @@ ArquivoDigital::~ArquivoDigital()
 void ArquivoDigital::abrir()
 {
     // A file of an earlier run is replaced, not extended: it goes when this one starts.
-    struct stat st { };
-    if (::lstat(final_.c_str(), &st) == 0 && std::remove(final_.c_str()) != 0)
-        falhar("apagar", final_, errno);
+    if (ExisteEntrada(final_))
+        if (const int erro = RemoverArquivo(final_))
+            falhar("apagar", final_, erro);
     // A temporary file left by a program that died is stale. The new one is created
-    // afresh (O_EXCL), so that nothing found under its name, not even a symbolic link,
-    // can send the records anywhere but into the output folder.
-    if (::lstat(temporario_.c_str(), &st) == 0)
-        std::remove(temporario_.c_str());
-    const int fd = ::open(temporario_.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-    if (fd < 0)
-        falhar("criar", final_, errno);
-    f_ = ::fdopen(fd, "wb");
-    if (!f_) {
-        const int erro = errno;
-        ::close(fd);
-        std::remove(temporario_.c_str());
+    // afresh, so that nothing found under its name, not even a symbolic link, can send
+    // the records anywhere but into the output folder.
+    if (ExisteEntrada(temporario_))
+        RemoverArquivo(temporario_);
+    int erro = 0;
+    f_ = CriarArquivoNovo(temporario_, erro);
+    if (!f_)
         falhar("criar", final_, erro);
-    }
     registros_ = 0;
 }
 
@@ -106,16 +109,15 @@ void ArquivoDigital::concluir()
         return;
     std::FILE* f = f_;
     f_ = nullptr;
-    bool ok = std::fflush(f) == 0 && ::fsync(fileno(f)) == 0;
-    int erro = errno;
-    ok = (std::fclose(f) == 0) && ok;
-    if (!ok) {
-        std::remove(temporario_.c_str());
-        falhar("gravar", final_, erro ? erro : errno);
+    int erro = GravarNoDisco(f);
+    if (std::fclose(f) != 0 && erro == 0)
+        erro = errno ? errno : EIO;
+    if (erro != 0) {
+        RemoverArquivo(temporario_);
+        falhar("gravar", final_, erro);
     }
-    if (std::rename(temporario_.c_str(), final_.c_str()) != 0) {
-        erro = errno;
-        std::remove(temporario_.c_str());
+    if ((erro = SubstituirArquivo(temporario_, final_)) != 0) {
+        RemoverArquivo(temporario_);
         falhar("gravar", final_, erro);
     }
 }
@@ -125,6 +127,6 @@ void ArquivoDigital::descartar()
     if (f_) {
         std::fclose(f_);
         f_ = nullptr;
-        std::remove(temporario_.c_str());
+        RemoverArquivo(temporario_);
     }
 }

@@ -3,12 +3,12 @@
 #include <cerrno>
 #include <cstdio>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QtGlobal>
 
-#include <unistd.h>
-
+#include "format/Plataforma.h"
 #include "settings/Configuracao.h"
 
 namespace {
@@ -119,7 +119,7 @@ std::optional<int> LinhaComando::aplicarPastaConfiguracao() const
         diagnostico(QStringLiteral("--config %1: a pasta n\u00E3o existe").arg(pasta));
         return 2;
     }
-    DefinirPastaConfiguracao(QFile::encodeName(pasta).toStdString());
+    DefinirPastaConfiguracao(pasta.toStdString());
     return std::nullopt;
 }
 
@@ -129,22 +129,34 @@ std::optional<QString> LinhaComando::MurtIniNaoEncontrado()
         return std::nullopt;
     QString texto = QStringLiteral("Murt.ini: arquivo n\u00E3o encontrado; procurado em:");
     for (const std::string& lugar : LugaresConfiguracao())
-        texto += QStringLiteral("\n  ") + QFile::decodeName(lugar.c_str()) + QStringLiteral("/Murt.ini");
+        texto += QStringLiteral("\n  ") +
+                 QDir::toNativeSeparators(QString::fromStdString(lugar) + QStringLiteral("/Murt.ini"));
     return texto;
 }
+
+namespace {
+
+// The user's own places, after the program's (PastasConfiguracaoUsuario).
+#ifdef Q_OS_WIN
+const char* const LUGARES_USUARIO = "    4.  em %APPDATA%\\Gedra\\Murt.ini.\n";
+#else
+const char* const LUGARES_USUARIO = "    4.  em ~/.config/gedra/Murt.ini ($XDG_CONFIG_HOME/gedra, quando definida);\n"
+                                    "    5.  em /etc/gedra/Murt.ini.\n";
+#endif
+
+} // namespace
 
 QString LinhaComando::SecaoConfiguracoes()
 {
     // Two blanks after each number: help2man makes the places a list, not one paragraph.
     return QStringLiteral(
-        "Configura\u00E7\u00F5es:\n"
-        "  O Murt.ini (se\u00E7\u00E3o [MURT]) \u00E9 procurado nesta ordem; vale o primeiro encontrado:\n"
-        "    1.  na pasta dada com --config PASTA;\n"
-        "    2.  na pasta da vari\u00E1vel de ambiente GEDRA_CONFIG;\n"
-        "    3.  na pasta do execut\u00E1vel, como nas instala\u00E7\u00F5es do sistema;\n"
-        "    4.  em ~/.config/gedra/Murt.ini ($XDG_CONFIG_HOME/gedra, quando definida);\n"
-        "    5.  em /etc/gedra/Murt.ini.\n"
-        "  Com --config ou GEDRA_CONFIG, s\u00F3 aquela pasta \u00E9 consultada.\n");
+               "Configura\u00E7\u00F5es:\n"
+               "  O Murt.ini (se\u00E7\u00E3o [MURT]) \u00E9 procurado nesta ordem; vale o primeiro encontrado:\n"
+               "    1.  na pasta dada com --config PASTA;\n"
+               "    2.  na pasta da vari\u00E1vel de ambiente GEDRA_CONFIG;\n"
+               "    3.  na pasta do execut\u00E1vel, como nas instala\u00E7\u00F5es do sistema;\n") +
+           QString::fromUtf8(LUGARES_USUARIO) +
+           QStringLiteral("  Com --config ou GEDRA_CONFIG, s\u00F3 aquela pasta \u00E9 consultada.\n");
 }
 
 std::optional<QString> LinhaComando::ImpedimentoArquivo(const QString& caminho)
@@ -157,11 +169,11 @@ std::optional<QString> LinhaComando::ImpedimentoArquivo(const QString& caminho)
         return QStringLiteral("%1: a pasta %2 n\u00E3o existe").arg(caminho, pasta.filePath());
     if (!pasta.isDir())
         return QStringLiteral("%1: %2 n\u00E3o \u00E9 uma pasta").arg(caminho, pasta.filePath());
-    if (::access(QFile::encodeName(pasta.filePath()).constData(), W_OK | X_OK) != 0)
+    if (const int erro = PastaGravavel(pasta.filePath().toStdString()))
         return QStringLiteral("%1: %2 na pasta %3")
             .arg(caminho,
-                 errno == EROFS ? QStringLiteral("disco somente para leitura")
-                                : QStringLiteral("sem permiss\u00E3o de escrita"),
+                 erro == EROFS ? QStringLiteral("disco somente para leitura")
+                               : QStringLiteral("sem permiss\u00E3o de escrita"),
                  pasta.filePath());
     if (arquivo.exists() && !arquivo.isWritable())
         return QStringLiteral("%1: sem permiss\u00E3o de escrita").arg(caminho);
@@ -180,9 +192,10 @@ std::optional<QString> LinhaComando::ImpedimentoPasta(const QString& caminho)
 
 std::optional<int> LinhaComando::interpretar(int argc, char** argv)
 {
+    PrepararConsole();
     QStringList argumentos;
-    for (int i = 0; i < argc; ++i)
-        argumentos.append(QString::fromLocal8Bit(argv[i]));
+    for (const std::string& argumento : ArgumentosUtf8(argc, argv))
+        argumentos.append(QString::fromStdString(argumento));
     return interpretar(argumentos);
 }
 

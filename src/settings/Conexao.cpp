@@ -118,6 +118,10 @@ std::string MotivoFalhaAbertura(const ErroBanco& falha, const std::string& nomeB
                          "cio (Ano na se\xE7\xE3o [MURT])"
                        : " n\xE3o existe");
     }
+    // The embedded engine installed with the program (local mode, no DLL setting).
+    if (servidor.empty() && lerMurt("DLL").empty())
+        if (const std::string falta = FaltaMotorEmbutido(); !falta.empty())
+            return falta;
     if (falha.codigosIsc().empty())
         return falha.what(); // ours (the client library missing, ...), already in Portuguese
 

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <exception>
 
+#include <QTranslator>
+
 #include "windows/InterfaceUsuario.h"
 #include "windows/RecursosJanelas.h"
 
@@ -10,6 +12,11 @@ TAplicacaoGedra::TAplicacaoGedra(int& argc, char** argv)
     : QApplication(argc, argv)
 {
     IdentificarAplicacao();
+    // Qt's own texts (the buttons of its dialogs) in Portuguese, from the translations
+    // that the Windows package puts beside the program; elsewhere there are none there.
+    auto* traducao = new QTranslator(this);
+    if (traducao->load(QStringLiteral("qtbase_pt_BR"), applicationDirPath() + QStringLiteral("/translations")))
+        installTranslator(traducao);
 }
 
 void IdentificarAplicacao()
@@ -21,7 +28,7 @@ void IdentificarAplicacao()
     // to its icon) through it.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.gedra.GedraMURT8"));
     CarregarRecursosJanelas();
-    QApplication::setWindowIcon(IconeJanelas(QStringLiteral("gedra.svg")));
+    QApplication::setWindowIcon(IconeJanelas(QStringLiteral("gedra")));
 }
 
 bool TAplicacaoGedra::notify(QObject* receptor, QEvent* evento)

@@ -108,7 +108,7 @@ void TfrmPrincipalGedra::FormShow()
 
 void TfrmPrincipalGedra::TituloDaJanela()
 {
-    const QFileInfo atualizacao(QString::fromLocal8Bit(PastaExecutavel()) + QStringLiteral("/SRP_MURT8.exe"));
+    const QFileInfo atualizacao(QString::fromStdString(PastaExecutavel()) + QStringLiteral("/SRP_MURT8.exe"));
     if (!atualizacao.isFile())
         return;
     // The regional formats of the operators' workstations: short date and long time.
@@ -199,7 +199,7 @@ void TfrmPrincipalGedra::validarExecucao(const EntradaGeracao& entrada)
     const auto restaurar = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
     const ResultadoValidacao r = ValidarConjunto(ConjuntoDaExecucao(pasta, entrada.empresa));
     ultimaValidacao_ = {r};
-    pastaUltimaValidacao_ = QFile::decodeName(pasta.c_str());
+    pastaUltimaValidacao_ = QString::fromStdString(pasta);
     lblValidacao->setText(ParaQString(LinhaResumo(r)));
     lblValidacao->setStyleSheet(r.entregavel() ? QStringLiteral("color: rgb(46,125,50);")
                                                : QStringLiteral("color: rgb(198,40,40);"));
@@ -286,7 +286,7 @@ EntradaGeracao TfrmPrincipalGedra::EntradaDaTela() const
     e.empresa = DeQString(edEmpresa->text());
     e.nome = DeQString(lblNome->text());
     e.caminho = DeQString(edCaminho->text());
-    e.caminhoSistema = QFile::encodeName(edCaminho->text()).toStdString();
+    e.caminhoSistema = edCaminho->text().toStdString();
     e.Exercicio = Exercicio;
     return e;
 }

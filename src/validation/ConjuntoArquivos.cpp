@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "format/Plataforma.h"
 #include "validation/Validacao.h"
 
 namespace fs = std::filesystem;
@@ -61,7 +62,7 @@ ConjuntoArquivos ConjuntoDaExecucao(const std::string& pasta, const std::string&
         ArquivoDoConjunto& a = conjunto.arquivos[i];
         a.nome = NomeArquivo(static_cast<TipoArquivo>(i), empresa);
         std::error_code erro;
-        if (fs::is_regular_file(prefixo + a.nome, erro))
+        if (fs::is_regular_file(CaminhoSistema(prefixo + a.nome), erro))
             a.caminho = prefixo + a.nome;
     }
     return conjunto;
@@ -70,21 +71,21 @@ ConjuntoArquivos ConjuntoDaExecucao(const std::string& pasta, const std::string&
 std::vector<ConjuntoArquivos> LocalizarConjuntos(const std::string& pasta, const std::optional<std::string>& empresa)
 {
     std::error_code erro;
-    fs::directory_iterator it(pasta, erro);
+    fs::directory_iterator it(CaminhoSistema(pasta), erro);
     if (erro)
         throw std::runtime_error("N\xE3o foi poss\xEDvel ler a pasta " + pasta + ": " + erro.message());
     std::map<std::string, ConjuntoArquivos> porEmpresa;
     for (; it != fs::directory_iterator(); it.increment(erro)) {
         if (!it->is_regular_file(erro))
             continue;
-        const std::string nome = it->path().filename().string();
+        const std::string nome = TextoCaminho(it->path().filename());
         for (int i = 0; i < TIPOS_ARQUIVO; ++i) {
             const auto e = EmpresaDoNome(nome, PADROES[i]);
             if (!e || (empresa && *e != *empresa))
                 continue;
             ConjuntoArquivos& c = porEmpresa[*e];
             c.empresa = *e;
-            c.arquivos[i] = {nome, it->path().string()};
+            c.arquivos[i] = {nome, TextoCaminho(it->path())};
         }
     }
     if (erro)

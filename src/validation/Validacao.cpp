@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "format/Plataforma.h"
 #include "validation/LeitorRegistros.h"
 #include "validation/RegrasValidacao.h"
 #include "validation/ValoresValidacao.h"
@@ -117,7 +118,7 @@ private:
             const std::string& caminho = conjunto_.arquivos[static_cast<int>(tipo)].caminho;
             if (caminho.empty())
                 continue;
-            std::ifstream arquivo(caminho, std::ios::binary);
+            std::ifstream arquivo(CaminhoSistema(caminho), std::ios::binary);
             LeitorRegistros leitor(arquivo, 4096);
             RegistroLido registro;
             if (leitor.proximo(registro) && registro.bytes.size() >= 8)
@@ -137,7 +138,7 @@ private:
                   "es que dependem dele n\xE3o foram feitas");
             return;
         }
-        std::ifstream arquivo(caminho, std::ios::binary);
+        std::ifstream arquivo(CaminhoSistema(caminho), std::ios::binary);
         if (!arquivo)
             throw std::runtime_error("N\xE3o foi poss\xEDvel ler o arquivo " + caminho);
         LeitorRegistros leitor(arquivo);

@@ -4,6 +4,10 @@
 #include <stdexcept>
 #include <string>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <gtest/gtest.h>
 
 #include "apoio/InstalacaoTeste.h"
@@ -19,9 +23,22 @@ std::string conteudo(const std::string& arquivo)
     return s.str();
 }
 
+// Asked of the system otherwise than the program asks it.
+std::string pastaDesteExecutavel()
+{
+#ifdef _WIN32
+    wchar_t programa[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, programa, MAX_PATH);
+    const std::u8string pasta = std::filesystem::path(programa).parent_path().u8string();
+    return std::string(reinterpret_cast<const char*>(pasta.data()), pasta.size());
+#else
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
+#endif
+}
+
 TEST(Configuracao, PastaPadraoEhADoExecutavel)
 {
-    const std::string exe = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
+    const std::string exe = pastaDesteExecutavel();
     EXPECT_EQ(PastaExecutavel(), exe);
     EXPECT_EQ(PastaConfiguracao(), exe);
     EXPECT_EQ(ArquivoMurtIni(), exe + "/Murt.ini");
@@ -88,11 +105,20 @@ TEST(Configuracao, GravarIniQueNaoPodeGravarFalhaDizendoOArquivo)
     EXPECT_FALSE(std::filesystem::exists(inst.pasta() + "/falta"));
 }
 
+#ifdef _WIN32
+TEST(Configuracao, CaminhoLocalMantemAsBarrasInvertidas)
+{
+    EXPECT_EQ(CaminhoLocal("C:\\MURT_8\\DADOS\\ARQ2008\\"), "C:\\MURT_8\\DADOS\\ARQ2008\\");
+    EXPECT_EQ(CaminhoLocal("C:\\Exporta\xE7\xE3o\\"), "C:\\Exporta\xC3\xA7\xC3\xA3o\\");
+    EXPECT_EQ(CaminhoLocal("sem"), "sem");
+}
+#else
 TEST(Configuracao, CaminhoLocalTrocaCadaBarraInvertida)
 {
     EXPECT_EQ(CaminhoLocal("C:\\MURT_8\\DADOS\\ARQ2008\\"), "C:/MURT_8/DADOS/ARQ2008/");
     EXPECT_EQ(CaminhoLocal("/tmp/x/ARQ2008\\BCK\\"), "/tmp/x/ARQ2008/BCK/");
     EXPECT_EQ(CaminhoLocal("sem"), "sem");
 }
+#endif
 
 } // namespace
