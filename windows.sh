@@ -55,7 +55,8 @@ fi
 versao="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$obj/CMakeCache.txt")"
 pasta="$saida/Gedra"
 rm -rf "$pasta"
-cmake --install "$obj" --prefix "$pasta" >>"$log" 2>&1
+cmake --install "$obj" --prefix "$pasta" --strip >>"$log" 2>&1
+x86_64-w64-mingw32-strip --strip-unneeded "$pasta"/lib*.dll
 for programa in GedraMURT8 gedra-lote gedra-validar; do
   cp "$obj/bin/$programa.exe" "$saida/"
 done
