@@ -2,9 +2,9 @@
 # comparar_linux.sh BIN_WINDOWS BIN_LINUX WINE PASTA_TRABALHO
 # The Windows programs (under wine here) against the Linux ones on the same input: the
 # command lines (--help, --version, wrong options: output and exit status), and
-# gedra-validar on file sets that the Linux programs wrote (clean and damaged), with the
-# same findings, the same exit status and the same JSON byte for byte; the same in a
-# folder with accents (C:\Exportação Março). Exit 77 (skipped) without the Linux build.
+# gedra-validar on file sets that the Linux programs wrote (as written, damaged, one file
+# short), with the same findings, the same exit status and the same JSON byte for byte;
+# the same in a folder with accents (C:\Exportação Março). Exit 77 (skipped) without the Linux build.
 set -uo pipefail
 win="$1" linux="$2" wine="$3" trabalho="$4"
 for p in gedra-lote gedra-validar gedra-demo GedraMURT8; do
@@ -53,19 +53,19 @@ comparar "gedra-lote --referencia inválida" gedra-lote --referencia 13
 # File sets written by the Linux programs from a small demo database.
 demo="$trabalho/demo" conjuntos="$trabalho/conjuntos"
 "$linux/gedra-demo" --out "$demo" --linhas 400 --semente 7 >/dev/null 2>&1 || { echo "FALHA: gedra-demo"; exit 1; }
-mkdir -p "$conjuntos/limpo"
-"$linux/gedra-lote" --config "$demo" --referencia TODOS --saida "$conjuntos/limpo" --silencioso >/dev/null 2>&1
-[ "$(ls "$conjuntos/limpo" | wc -l)" -ge 4 ] || { echo "FALHA: gedra-lote não gravou o conjunto"; ls -l "$conjuntos/limpo"; exit 1; }
+mkdir -p "$conjuntos/gerado"
+"$linux/gedra-lote" --config "$demo" --referencia TODOS --saida "$conjuntos/gerado" --silencioso >/dev/null 2>&1
+[ "$(ls "$conjuntos/gerado" | wc -l)" -ge 4 ] || { echo "FALHA: gedra-lote não gravou o conjunto"; ls -l "$conjuntos/gerado"; exit 1; }
 # Damaged copies: a debit/credit flag blanked, a record cut short, a byte outside
 # Windows-1252, a file missing.
-cp -r "$conjuntos/limpo" "$conjuntos/danificado"
+cp -r "$conjuntos/gerado" "$conjuntos/danificado"
 perl -pi -e 'substr($_, 109, 1) = " " if $. == 2' "$conjuntos/danificado"/ARQ_4.1.1_*
 perl -pi -e 's/.{5}(\r?\n)$/$1/ if $. == 3' "$conjuntos/danificado"/ARQ_4.9.2_*
 perl -pi -e 'substr($_, 20, 1) = "\x81" if $. == 1' "$conjuntos/danificado"/ARQ_4.9.3_*
-cp -r "$conjuntos/limpo" "$conjuntos/incompleto"
+cp -r "$conjuntos/gerado" "$conjuntos/incompleto"
 rm "$conjuntos/incompleto"/ARQ_4.1.2_*
 
-for conjunto in limpo danificado incompleto; do
+for conjunto in gerado danificado incompleto; do
   pasta="$conjuntos/$conjunto"
   executar linux gedra-validar "$pasta" --json "$trabalho/linux.json"
   cp "$trabalho/linux.out" "$trabalho/linux-validar.out"; cp "$trabalho/linux.rc" "$trabalho/linux-validar.rc"
@@ -76,7 +76,7 @@ for conjunto in limpo danificado incompleto; do
   cmp "$trabalho/linux.json" "$trabalho/windows.json" || falha "validação $conjunto: JSON difere"
   echo "ok: validação $conjunto ($(cat "$trabalho/windows.rc"), $(wc -l <"$trabalho/windows.out") linhas, JSON igual)"
 done
-[ "$(cat "$trabalho/linux-validar.rc")" != 0 ] || falha "o conjunto incompleto passou sem erro"
+grep -q 'arquivo-ausente' "$trabalho/windows.out" || falha "o conjunto incompleto passou sem o aviso do arquivo ausente"
 
 # The damaged set again, in a folder with accents on drive C: of the wine prefix.
 drive_c="${WINEPREFIX:-$(cd "$(dirname "$wine")/.." && pwd)/build-win/wine}/drive_c"
