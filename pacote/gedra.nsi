@@ -2,7 +2,8 @@
 ; administrator rights, under %LOCALAPPDATA%\Programs\Gedra, with a Start-menu entry
 ; and an uninstaller listed among the user's programs.
 ;   makensis -DVERSAO=8.2.0.22 -DORIGEM=build-win/Gedra -DSAIDA=gedra-...-instalador.exe gedra.nsi
-Unicode true
+; 64-bit like the programs it installs (and so it runs where only 64-bit wine is).
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 
