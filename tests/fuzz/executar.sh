@@ -38,15 +38,16 @@ fi
 bandeiras=(-std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
            -ffunction-sections -fdata-sections -Wl,--gc-sections
            -I"$raiz/src")
+plataforma=("$raiz/src/format/Plataforma.cpp" "$raiz/src/format/PlataformaPosix.cpp")
 comuns=("$raiz/src/format/funcoes_tce.cpp" "$raiz/src/format/Moeda.cpp"
-        "$raiz/src/format/Data.cpp" "$raiz/src/format/Texto1252.cpp")
+        "$raiz/src/format/Data.cpp" "$raiz/src/format/Texto1252.cpp" "${plataforma[@]}")
 
 "$CXX" "${bandeiras[@]}" -o "$saida/fuzz_campos" "$raiz/tests/fuzz/fuzz_campos.cpp" \
   "$raiz/src/generation/Geracao.cpp" "${comuns[@]}" "${motor[@]}" -ldl
 "$CXX" "${bandeiras[@]}" -o "$saida/fuzz_ini" "$raiz/tests/fuzz/fuzz_ini.cpp" \
   "$raiz/src/settings/Configuracao.cpp" "$raiz/src/settings/Caminhos.cpp" "${comuns[@]}"
 "$CXX" "${bandeiras[@]}" -o "$saida/fuzz_registros" "$raiz/tests/fuzz/fuzz_registros.cpp" \
-  "$raiz"/src/validation/*.cpp "$raiz/src/format/Texto1252.cpp"
+  "$raiz"/src/validation/*.cpp "$raiz/src/format/Texto1252.cpp" "${plataforma[@]}"
 
 # The settings and validation targets write their files under here.
 export TMPDIR="$saida/tmp"
