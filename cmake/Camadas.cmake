@@ -18,6 +18,13 @@ function(gedra_biblioteca alvo pasta)
     ${CMAKE_SOURCE_DIR}/src/${pasta}/*.cpp
     ${CMAKE_SOURCE_DIR}/src/${pasta}/*.h
     ${CMAKE_SOURCE_DIR}/src/${pasta}/*.qrc)
+  # A platform's seam sits beside its twin (BibliotecaClientePosix.cpp,
+  # BibliotecaClienteWindows.cpp); the build takes the one of the target.
+  if(WIN32)
+    list(FILTER fontes EXCLUDE REGEX "Posix\\.cpp$")
+  else()
+    list(FILTER fontes EXCLUDE REGEX "[^/]Windows\\.cpp$")
+  endif()
   add_library(${alvo} STATIC ${fontes})
   gedra_camada(${alvo} ${pasta})
   if(ARGN)

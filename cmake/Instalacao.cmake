@@ -32,21 +32,17 @@ install(FILES ${GEDRA_PACOTE_FONTES}/Murt.ini DESTINATION ${GEDRA_PASTA_DOCUMENT
 
 set(GEDRA_ARQUIVOS_GERADOS "")
 
-# The icon in the sizes that desktops without an SVG loader look for.
-find_program(GEDRA_RSVG rsvg-convert)
-if(GEDRA_RSVG)
-  foreach(tamanho 48 128)
-    set(png ${GEDRA_GERADOS}/icones/${tamanho}x${tamanho}/gedra.png)
-    add_custom_command(OUTPUT ${png}
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${GEDRA_GERADOS}/icones/${tamanho}x${tamanho}
-      COMMAND ${GEDRA_RSVG} -w ${tamanho} -h ${tamanho} -o ${png} ${GEDRA_ICONE}
-      DEPENDS ${GEDRA_ICONE} VERBATIM)
-    list(APPEND GEDRA_ARQUIVOS_GERADOS ${png})
-    install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${tamanho}x${tamanho}/apps)
-  endforeach()
-else()
-  message(WARNING "rsvg-convert não encontrado: o ícone é instalado só em SVG (scripts/instalar.sh o instala)")
-endif()
+# The icon in the sizes that desktops without an SVG loader look for (rsvg-convert, which
+# also renders the windows' pictures: src/windows/ImagensJanelas.cmake).
+foreach(tamanho 48 128)
+  set(png ${GEDRA_GERADOS}/icones/${tamanho}x${tamanho}/gedra.png)
+  add_custom_command(OUTPUT ${png}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${GEDRA_GERADOS}/icones/${tamanho}x${tamanho}
+    COMMAND ${GEDRA_RSVG} -w ${tamanho} -h ${tamanho} -o ${png} ${GEDRA_ICONE}
+    DEPENDS ${GEDRA_ICONE} VERBATIM)
+  list(APPEND GEDRA_ARQUIVOS_GERADOS ${png})
+  install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${tamanho}x${tamanho}/apps)
+endforeach()
 
 # Manual pages from each program's own --help, so they never fall behind it.
 find_program(GEDRA_HELP2MAN help2man)

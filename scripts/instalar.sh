@@ -3,7 +3,7 @@
 set -euo pipefail
 PACOTES=(
   build-essential cmake pkg-config
-  qt6-base-dev qt6-svg-dev libqt6svg6 libgl-dev qt6-translations-l10n
+  qt6-base-dev libgl-dev qt6-translations-l10n
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
   libsimpleini-dev libgtest-dev libgcrypt20-dev libzip-dev
   xvfb xauth poppler-utils time fonts-liberation2

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <sys/ioctl.h>
 #include <unistd.h>
 
+#include "format/Plataforma.h"
 #include "format/Texto1252.h"
 #include "generation/SinaisEncerramento.h"
 #include "settings/GravacaoArquivo.h"
@@ -32,10 +32,8 @@ constexpr std::chrono::milliseconds INTERVALO_PROGRESSO{100};
 
 size_t larguraTerminal()
 {
-    winsize tamanho{};
-    if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &tamanho) == 0 && tamanho.ws_col > 0)
-        return tamanho.ws_col;
-    return 80;
+    const int colunas = LarguraTerminalErros();
+    return colunas > 0 ? static_cast<size_t>(colunas) : 80;
 }
 
 // The first `colunas` characters of a UTF-8 text (a line longer than the terminal
@@ -54,7 +52,7 @@ std::string cortarUtf8(const std::string& texto, size_t colunas)
 
 RelatorTerminal::RelatorTerminal(bool silencioso)
     : silencioso_(silencioso)
-    , progresso_(!silencioso && ::isatty(STDERR_FILENO))
+    , progresso_(!silencioso && ErrosNoTerminal())
 {
     // Before the database client starts its threads, so that none of them takes the
     // signals: Ctrl-C and SIGTERM cancel the run (the statement in progress too).

@@ -10,6 +10,7 @@
 
 #include <QGuiApplication>
 
+#include "format/Plataforma.h"
 #include "format/Texto1252.h"
 #include "relatorio/RelatorioValidacao.h"
 #include "settings/Configuracao.h"
@@ -71,7 +72,7 @@ bool ValidarSaidaDoLote(const EntradaGeracao& entrada, const PedidoValidacaoLote
         std::unique_ptr<QGuiApplication> aplicacao;
         if (QCoreApplication::instance() == nullptr) {
             if (!std::getenv("QT_QPA_PLATFORM"))
-                setenv("QT_QPA_PLATFORM", "offscreen", 1);
+                qputenv("QT_QPA_PLATFORM", "offscreen");
             static int argc = 1;
             static char nome[] = "gedra-lote";
             static char* argv[] = {nome, nullptr};

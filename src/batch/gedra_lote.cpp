@@ -16,6 +16,7 @@
 #include "batch/RelatorTerminal.h"
 #include "batch/ValidacaoLote.h"
 #include "db/ConexaoBanco.h"
+#include "format/Plataforma.h"
 #include "format/Texto1252.h"
 #include "generation/Geracao.h"
 #include "generation/ReciboExecucao.h"
@@ -95,7 +96,7 @@ void gravarLog(const std::string& arquivo, const std::vector<std::string>& linha
 
 QString local(const std::string& texto)
 {
-    return QString::fromLocal8Bit(texto.c_str());
+    return QString::fromStdString(texto);
 }
 
 // The run keeps its log in the reporting interface; this one also keeps the lines, and
@@ -135,7 +136,7 @@ std::optional<int> verificarInstalacao(const LinhaComando& linha)
     }
     const auto pasta = LocalizarPastaConfiguracao();
     const QString murt = local(*pasta) + QStringLiteral("/Murt.ini");
-    if (!std::ifstream(*pasta + "/Murt.ini")) {
+    if (!std::ifstream(CaminhoSistema(*pasta + "/Murt.ini"))) {
         linha.diagnostico(murt + QStringLiteral(": sem permiss\u00E3o de leitura"));
         return 2;
     }
@@ -164,7 +165,7 @@ std::optional<int> verificarInstalacao(const LinhaComando& linha)
     if (servidor.empty()) {
         const std::string banco = CaminhoLocal(PEGA_CAMINHO("B") + NomeArquivoBanco());
         std::error_code erro;
-        if (!std::filesystem::exists(banco, erro)) {
+        if (!std::filesystem::exists(CaminhoSistema(banco), erro)) {
             linha.diagnostico(
                 QStringLiteral("Base de Dados do sistema n\u00E3o encontrada !!! O Sistema ser\u00E1 finalizado."));
             linha.diagnostico(
@@ -277,12 +278,11 @@ int main(int argc, char** argv)
     }
     if (const auto fim = linha.aplicarPastaConfiguracao())
         return *fim;
-    const std::string arquivoLog = QFile::encodeName(linha.valor(QStringLiteral("log"))).toStdString();
-    const std::string arquivoRelatorio = QFile::encodeName(linha.valor(QStringLiteral("relatorio"))).toStdString();
-    const std::string arquivoValidacao = QFile::encodeName(linha.valor(QStringLiteral("validacao"))).toStdString();
-    const std::string arquivoRelatorioValidacao =
-        QFile::encodeName(linha.valor(QStringLiteral("relatorio-validacao"))).toStdString();
-    const std::string arquivoPacote = QFile::encodeName(linha.valor(QStringLiteral("pacote"))).toStdString();
+    const std::string arquivoLog = linha.valor(QStringLiteral("log")).toStdString();
+    const std::string arquivoRelatorio = linha.valor(QStringLiteral("relatorio")).toStdString();
+    const std::string arquivoValidacao = linha.valor(QStringLiteral("validacao")).toStdString();
+    const std::string arquivoRelatorioValidacao = linha.valor(QStringLiteral("relatorio-validacao")).toStdString();
+    const std::string arquivoPacote = linha.valor(QStringLiteral("pacote")).toStdString();
 
     std::string destinoErros = "veja o log (--log) ou o relat\xF3rio (--relatorio)";
     if (!arquivoLog.empty() || !arquivoRelatorio.empty())
@@ -301,7 +301,7 @@ int main(int argc, char** argv)
                 entrada.lembrarEscolhas = false;
                 entrada.empresa = Cp1252DeUtf8(empresa.toStdString());
                 entrada.caminho = Cp1252DeUtf8(saidaArg.toStdString());
-                entrada.caminhoSistema = QFile::encodeName(saidaArg).toStdString();
+                entrada.caminhoSistema = (saidaArg).toStdString();
                 const EntidadeValidada ent = ValidarEntidade(entrada.empresa);
                 if (ent.numero) {
                     // The entity's name, as the search window would have put it in lblNome.
@@ -314,7 +314,7 @@ int main(int argc, char** argv)
                     gravarLog(arquivoLog, relator.log);
                 if (!arquivoRelatorio.empty() && saida <= 1) {
                     if (!std::getenv("QT_QPA_PLATFORM"))
-                        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+                        qputenv("QT_QPA_PLATFORM", "offscreen");
                     int qargc = 1;
                     QGuiApplication app(qargc, argv);
                     GravarRelatorioPdf(arquivoRelatorio, CabecalhoDoCliente(cliente, entrada.Exercicio), relator.log);

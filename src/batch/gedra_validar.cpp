@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QGuiApplication>
 
+#include "format/Plataforma.h"
 #include "format/Texto1252.h"
 #include "linhacomando/LinhaComando.h"
 #include "relatorio/RelatorioValidacao.h"
@@ -69,7 +70,7 @@ bool anoDeQuatroAlgarismos(const QString& texto)
 
 std::string Local(const QString& texto)
 {
-    return QFile::encodeName(texto).toStdString();
+    return texto.toStdString();
 }
 
 // Files on their own carry no municipality: the header names the folder instead, and
@@ -78,8 +79,8 @@ CabecalhoRelatorio CabecalhoDaPasta(const std::string& pasta, const std::vector<
 {
     CabecalhoRelatorio cabecalho;
     std::error_code erro;
-    const auto absoluta = std::filesystem::absolute(pasta, erro);
-    cabecalho.nome = "Pasta: " + Cp1252DeUtf8(erro ? pasta : absoluta.lexically_normal().string());
+    const auto absoluta = std::filesystem::absolute(CaminhoSistema(pasta), erro);
+    cabecalho.nome = "Pasta: " + Cp1252DeUtf8(erro ? pasta : TextoCaminho(absoluta.lexically_normal()));
     cabecalho.endereco = "Arquivos gerados por qualquer programa, validados por gedra-validar " GEDRA_VERSAO;
     if (!resultados.empty() && resultados.front().ano != 0)
         cabecalho.exercicio = std::to_string(resultados.front().ano);
@@ -189,7 +190,7 @@ int main(int argc, char** argv)
             GravarArquivoInteiro(Local(linha.valor(QStringLiteral("json"))), JsonValidacao(resultados));
         if (linha.tem(QStringLiteral("relatorio"))) {
             if (!std::getenv("QT_QPA_PLATFORM"))
-                setenv("QT_QPA_PLATFORM", "offscreen", 1);
+                qputenv("QT_QPA_PLATFORM", "offscreen");
             int qargc = 1;
             QGuiApplication app(qargc, argv);
             GravarRelatorioValidacaoPdf(Local(linha.valor(QStringLiteral("relatorio"))),

@@ -37,3 +37,9 @@ struct ModuloCliente {
     void* versaoCliente = nullptr;
 };
 ModuloCliente AbrirModuloCliente(const std::string& arquivo);
+
+// The files of the embedded engine that the platform expects beside the program and
+// that are missing there, as a sentence for the operator ("faltam na pasta do
+// programa ..."); empty when none are (always, where the system's packages install the
+// engine).
+std::string FaltaMotorEmbutido();

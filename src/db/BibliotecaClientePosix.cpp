@@ -57,3 +57,8 @@ ModuloCliente AbrirModuloCliente(const std::string& arquivo)
                         "\" n\xE3o \xE9 uma biblioteca cliente do Firebird 3 (falta fb_get_master_interface)");
     return m;
 }
+
+std::string FaltaMotorEmbutido()
+{
+    return {};
+}

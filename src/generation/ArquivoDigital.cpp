@@ -3,17 +3,24 @@
 #include <cerrno>
 #include <stdexcept>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include "format/Plataforma.h"
 #include "format/Texto1252.h"
 #include "settings/GravacaoArquivo.h"
 
 namespace {
 
+// Where the folder part of a file name ends (npos: there is none).
+std::size_t fimDaPasta(const std::string& caminho)
+{
+    for (std::size_t p = caminho.size(); p > 0; --p)
+        if (SeparadorPasta(caminho[p - 1]))
+            return p - 1;
+    return std::string::npos;
+}
+
 std::string nomeSemPasta(const std::string& caminho)
 {
-    auto p = caminho.find_last_of('/');
+    auto p = fimDaPasta(caminho);
     return p == std::string::npos ? caminho : caminho.substr(p + 1);
 }
 
@@ -26,7 +33,7 @@ std::string nomeSemPasta(const std::string& caminho)
 
 std::string nomeTemporario(const std::string& final)
 {
-    auto p = final.find_last_of('/');
+    auto p = fimDaPasta(final);
     std::string pasta = p == std::string::npos ? std::string() : final.substr(0, p + 1);
     return pasta + "." + nomeSemPasta(final) + ".parcial";
 }
@@ -41,10 +48,10 @@ ArquivoDigital::ArquivoDigital(std::string caminhoFinal)
 
 void ArquivoDigital::remover(const std::string& caminhoFinal)
 {
-    struct stat st { };
     for (const std::string& caminho : {caminhoFinal, nomeTemporario(caminhoFinal)})
-        if (::lstat(caminho.c_str(), &st) == 0 && std::remove(caminho.c_str()) != 0)
-            falhar("apagar", caminho, errno);
+        if (ExisteEntrada(caminho))
+            if (const int erro = RemoverArquivo(caminho))
+                falhar("apagar", caminho, erro);
 }
 
 ArquivoDigital::~ArquivoDigital()
@@ -55,21 +62,15 @@ ArquivoDigital::~ArquivoDigital()
 void ArquivoDigital::abrir()
 {
     // A file of an earlier run is replaced, not extended: it goes when this one starts.
-    struct stat st { };
-    if (::lstat(final_.c_str(), &st) == 0 && std::remove(final_.c_str()) != 0)
-        falhar("apagar", final_, errno);
+    if (ExisteEntrada(final_))
+        if (const int erro = RemoverArquivo(final_))
+            falhar("apagar", final_, erro);
     // The temporary file is created afresh, so that nothing found under its name, not
     // even a symbolic link, can send the records anywhere but into the output folder.
-    const int fd = CriarArquivoParcial(temporario_);
-    if (fd < 0)
-        falhar("criar", final_, errno);
-    f_ = ::fdopen(fd, "wb");
-    if (!f_) {
-        const int erro = errno;
-        ::close(fd);
-        DescartarArquivoParcial(temporario_);
+    int erro = 0;
+    f_ = CriarArquivoParcial(temporario_, erro);
+    if (!f_)
         falhar("criar", final_, erro);
-    }
     registros_ = 0;
 }
 
@@ -86,15 +87,17 @@ void ArquivoDigital::concluir()
         return;
     std::FILE* f = f_;
     f_ = nullptr;
-    bool ok = std::fflush(f) == 0 && ::fsync(fileno(f)) == 0;
-    int erro = errno;
-    ok = (std::fclose(f) == 0) && ok;
-    if (!ok) {
+    int erro = GravarNoDisco(f);
+    // The reason of a failing close is its own, not a stale errno of an earlier call.
+    errno = 0;
+    if (std::fclose(f) != 0 && erro == 0)
+        erro = errno ? errno : EIO;
+    if (erro != 0) {
         DescartarArquivoParcial(temporario_);
-        falhar("gravar", final_, erro ? erro : errno);
+        falhar("gravar", final_, erro);
     }
-    if (!ConcluirArquivoParcial(temporario_, final_))
-        falhar("gravar", final_, errno);
+    if ((erro = ConcluirArquivoParcial(temporario_, final_)) != 0)
+        falhar("gravar", final_, erro);
 }
 
 void ArquivoDigital::descartar()

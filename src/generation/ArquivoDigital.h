@@ -10,7 +10,7 @@
 // a message that names the file.
 class ArquivoDigital {
 public:
-    explicit ArquivoDigital(std::string caminhoFinal); // POSIX path
+    explicit ArquivoDigital(std::string caminhoFinal); // a path of this system, UTF-8
     ~ArquivoDigital();
     ArquivoDigital(const ArquivoDigital&) = delete;
     ArquivoDigital& operator=(const ArquivoDigital&) = delete;

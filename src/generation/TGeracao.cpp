@@ -5,15 +5,16 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <stdexcept>
-#include <sys/stat.h>
 
 #include "db/ConexaoBanco.h"
 #include "db/ErroBanco.h"
 #include "db/EsperaBanco.h"
 #include "format/Inteiro.h"
+#include "format/Plataforma.h"
 #include "format/Texto1252.h"
 #include "format/funcoes_tce.h"
 #include "generation/TravaGeracao.h"
@@ -39,9 +40,7 @@ const std::string CONEXAO_PERDIDA =
 
 std::string hojeTextoCurto()
 {
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
+    const std::tm tm = HoraLocal(std::time(nullptr));
     return Data{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday}.textoCurto();
 }
 
@@ -66,15 +65,6 @@ std::string CaractereDeControle(const std::string& texto)
         return nome + " (" + std::to_string(i + 1) + "\xBA caractere)";
     }
     return {};
-}
-
-// 0 when the path is a folder; otherwise why not (ENOTDIR for something else).
-int erroPasta(const std::string& caminho)
-{
-    struct stat st { };
-    if (::stat(caminho.c_str(), &st) != 0)
-        return errno;
-    return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
 }
 
 } // namespace
@@ -131,7 +121,7 @@ void TGeracao::ESCREVE_ERRO(const std::string& texto, const std::string& tipo)
 
 long long CONTA_LINHAS(const std::string& caminho)
 {
-    std::ifstream f(caminho, std::ios::binary);
+    std::ifstream f(CaminhoSistema(caminho), std::ios::binary);
     if (!f)
         throw std::runtime_error("I/O error: n\xE3o foi poss\xEDvel ler " + Cp1252DeUtf8(caminho));
     long long linhas = 0;
@@ -160,10 +150,10 @@ long long CONTA_LINHAS(const std::string& caminho)
 
 std::string TamanhoKb(const std::string& caminho)
 {
-    struct stat st { };
     long long centesimos = 100; // a file that is not found counts as 1 Kb
-    if (::stat(caminho.c_str(), &st) == 0) {
-        long long bytes = static_cast<long long>(st.st_size);
+    std::error_code erro;
+    if (const auto tamanho = std::filesystem::file_size(CaminhoSistema(caminho), erro); !erro) {
+        long long bytes = static_cast<long long>(tamanho);
         centesimos = (bytes * 100 * 2 + 1024) / 2048; // half away from zero
     }
     std::string texto = std::to_string(centesimos / 100);
@@ -338,7 +328,7 @@ bool TGeracao::ValidarPasta()
     std::string pasta = p.empty() ? std::string() : CaminhoLocal(p);
     if (!pasta.empty() && pasta.back() != '/')
         pasta += '/';
-    const int erro = pasta.empty() ? ENOENT : erroPasta(pasta);
+    const int erro = pasta.empty() ? ENOENT : ErroPasta(pasta);
     if (erro == ENAMETOOLONG) {
         relator.mostrar("Pasta de destino inv\xE1lida: o nome \xE9 longo demais: " + p, ATENCAO,
                         Mensageiro::Icone::Aviso);

@@ -2,15 +2,14 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QtGlobal>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include "format/Plataforma.h"
 #include "format/Texto1252.h"
 #include "settings/Conexao.h"
 #include "settings/Configuracao.h"
@@ -61,19 +60,26 @@ void escrever(std::FILE* fluxo, const QString& texto)
 // it (a FIFO would block); empty when nothing is there or a regular file is.
 QString NaoArquivoComum(const std::string& caminho)
 {
-    struct stat st { };
-    if (::lstat(caminho.c_str(), &st) != 0)
+    namespace fs = std::filesystem;
+    std::error_code erro;
+    const fs::file_status proprio = fs::symlink_status(CaminhoSistema(caminho), erro);
+    if (erro || !fs::exists(proprio))
         return {};
-    if (S_ISLNK(st.st_mode) && ::stat(caminho.c_str(), &st) != 0)
-        return errno == ELOOP ? QStringLiteral("\u00E9 um link simb\u00F3lico em ciclo")
-                              : QStringLiteral("\u00E9 um link simb\u00F3lico para algo que n\u00E3o existe");
-    if (S_ISREG(st.st_mode))
+    fs::file_status st = proprio;
+    if (fs::is_symlink(proprio)) {
+        st = fs::status(CaminhoSistema(caminho), erro);
+        if (erro)
+            return erro == std::errc::too_many_symbolic_link_levels
+                       ? QStringLiteral("\u00E9 um link simb\u00F3lico em ciclo")
+                       : QStringLiteral("\u00E9 um link simb\u00F3lico para algo que n\u00E3o existe");
+    }
+    if (fs::is_regular_file(st))
         return {};
-    if (S_ISDIR(st.st_mode))
+    if (fs::is_directory(st))
         return QStringLiteral("\u00E9 uma pasta, n\u00E3o um arquivo");
-    if (S_ISFIFO(st.st_mode))
+    if (fs::is_fifo(st))
         return QStringLiteral("\u00E9 um pipe nomeado (FIFO), n\u00E3o um arquivo");
-    if (S_ISSOCK(st.st_mode))
+    if (fs::is_socket(st))
         return QStringLiteral("\u00E9 um socket, n\u00E3o um arquivo");
     return QStringLiteral("\u00E9 um dispositivo, n\u00E3o um arquivo");
 }
@@ -174,7 +180,7 @@ std::optional<int> LinhaComando::aplicarPastaConfiguracao() const
         diagnostico(QStringLiteral("--config %1: a pasta n\u00E3o existe").arg(pasta));
         return 2;
     }
-    DefinirPastaConfiguracao(QFile::encodeName(pasta).toStdString());
+    DefinirPastaConfiguracao(pasta.toStdString());
     return std::nullopt;
 }
 
@@ -186,31 +192,45 @@ std::optional<QString> LinhaComando::MurtIniNaoEncontrado()
     bool outraCoisa = false;
     for (const std::string& lugar : LugaresConfiguracao()) {
         const std::string caminho = lugar + "/Murt.ini";
-        lugares += QStringLiteral("\n  ") + QFile::decodeName(caminho.c_str());
+        lugares += QStringLiteral("\n  ") + QDir::toNativeSeparators(QString::fromStdString(caminho));
         if (const QString oQue = NaoArquivoComum(caminho); !oQue.isEmpty()) {
             lugares += QStringLiteral(": ") + oQue;
             outraCoisa = true;
         }
     }
-    return (outraCoisa ? QStringLiteral("Murt.ini: nenhum arquivo comum com esse nome; procurado em:")
-                       : QStringLiteral("Murt.ini: arquivo n\u00E3o encontrado; procurado em:")) +
-           lugares + QLatin1Char('\n') + QString::fromUtf8(Utf8De1252(ComoCriarMurtIni()));
+    // Something else under the name is the thing to mend, not a file to make.
+    if (outraCoisa)
+        return QStringLiteral("Murt.ini: nenhum arquivo comum com esse nome; procurado em:") + lugares;
+    return QStringLiteral("Murt.ini: arquivo n\u00E3o encontrado; procurado em:") + lugares + QLatin1Char('\n') +
+           QString::fromUtf8(Utf8De1252(ComoCriarMurtIni()));
 }
+
+namespace {
+
+// The user's own places, after the program's (PastasConfiguracaoUsuario).
+#ifdef Q_OS_WIN
+const char* const LUGARES_USUARIO = "    4.  em %APPDATA%\\Gedra\\Murt.ini.\n";
+#else
+const char* const LUGARES_USUARIO = "    4.  em ~/.config/gedra/Murt.ini ($XDG_CONFIG_HOME/gedra, quando definida);\n"
+                                    "    5.  em /etc/gedra/Murt.ini.\n";
+#endif
+
+} // namespace
 
 QString LinhaComando::SecaoConfiguracoes()
 {
     // Two blanks after each number: help2man makes the places a list, not one paragraph.
     return QStringLiteral(
-        "Configura\u00E7\u00F5es:\n"
-        "  O Murt.ini (se\u00E7\u00E3o [MURT]) \u00E9 procurado nesta ordem; vale o primeiro encontrado:\n"
-        "    1.  na pasta dada com --config PASTA;\n"
-        "    2.  na pasta da vari\u00E1vel de ambiente GEDRA_CONFIG;\n"
-        "    3.  na pasta do execut\u00E1vel, como nas instala\u00E7\u00F5es do sistema;\n"
-        "    4.  em ~/.config/gedra/Murt.ini ($XDG_CONFIG_HOME/gedra, quando definida);\n"
-        "    5.  em /etc/gedra/Murt.ini.\n"
-        "  Com --config ou GEDRA_CONFIG, s\u00F3 aquela pasta \u00E9 consultada.\n"
-        "  Cada valor do Murt.ini \u00E9 lido como UTF-8 quando \u00E9 UTF-8 v\u00E1lido com acentos (como\n"
-        "  o gravam os editores do Linux); sen\u00E3o, como Windows-1252 (como o grava o sistema).\n");
+               "Configura\u00E7\u00F5es:\n"
+               "  O Murt.ini (se\u00E7\u00E3o [MURT]) \u00E9 procurado nesta ordem; vale o primeiro encontrado:\n"
+               "    1.  na pasta dada com --config PASTA;\n"
+               "    2.  na pasta da vari\u00E1vel de ambiente GEDRA_CONFIG;\n"
+               "    3.  na pasta do execut\u00E1vel, como nas instala\u00E7\u00F5es do sistema;\n") +
+           QString::fromUtf8(LUGARES_USUARIO) +
+           QStringLiteral(
+               "  Com --config ou GEDRA_CONFIG, s\u00F3 aquela pasta \u00E9 consultada.\n"
+               "  Cada valor do Murt.ini \u00E9 lido como UTF-8 quando \u00E9 UTF-8 v\u00E1lido com acentos (como\n"
+               "  o gravam os editores do Linux); sen\u00E3o, como Windows-1252 (como o grava o sistema).\n");
 }
 
 std::optional<QString> LinhaComando::ImpedimentoArquivo(const QString& caminho)
@@ -225,11 +245,11 @@ std::optional<QString> LinhaComando::ImpedimentoArquivo(const QString& caminho)
         return QStringLiteral("%1: a pasta %2 n\u00E3o existe").arg(caminho, pasta.filePath());
     if (!pasta.isDir())
         return QStringLiteral("%1: %2 n\u00E3o \u00E9 uma pasta").arg(caminho, pasta.filePath());
-    if (::access(QFile::encodeName(pasta.filePath()).constData(), W_OK | X_OK) != 0)
+    if (const int erro = PastaGravavel(pasta.filePath().toStdString()))
         return QStringLiteral("%1: %2 na pasta %3")
             .arg(caminho,
-                 errno == EROFS ? QStringLiteral("disco somente para leitura")
-                                : QStringLiteral("sem permiss\u00E3o de escrita"),
+                 erro == EROFS ? QStringLiteral("disco somente para leitura")
+                               : QStringLiteral("sem permiss\u00E3o de escrita"),
                  pasta.filePath());
     if (arquivo.exists() && !arquivo.isWritable())
         return QStringLiteral("%1: sem permiss\u00E3o de escrita").arg(caminho);
@@ -270,9 +290,10 @@ std::optional<QString> LinhaComando::ImpedimentoPasta(const QString& caminho)
 
 std::optional<int> LinhaComando::interpretar(int argc, char** argv)
 {
+    PrepararConsole();
     QStringList argumentos;
-    for (int i = 0; i < argc; ++i)
-        argumentos.append(QString::fromLocal8Bit(argv[i]));
+    for (const std::string& argumento : ArgumentosUtf8(argc, argv))
+        argumentos.append(QString::fromStdString(argumento));
     return interpretar(argumentos);
 }
 

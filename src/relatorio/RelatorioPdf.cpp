@@ -19,7 +19,7 @@ namespace {
 [[noreturn]] void Falhar(const std::string& caminho, const QString& motivo)
 {
     throw std::runtime_error("N\xE3o foi poss\xEDvel gravar o relat\xF3rio " +
-                             DeQString(QFile::decodeName(caminho.c_str())) + ": " + DeQString(motivo));
+                             DeQString(QString::fromStdString(caminho)) + ": " + DeQString(motivo));
 }
 
 // A PDF text string: UTF-16 big-endian with its byte-order mark, in hexadecimal.
@@ -97,7 +97,7 @@ void GravarPdf(const std::string& caminhoPdf, const QString& titulo,
     }
     const QByteArray conteudo = ComAutor(memoria.data(), titulo, AUTOR_RELATORIO_PDF);
 
-    QSaveFile arquivo(QFile::decodeName(caminhoPdf.c_str()));
+    QSaveFile arquivo(QString::fromStdString(caminhoPdf));
     if (!arquivo.open(QIODevice::WriteOnly))
         Falhar(caminhoPdf, arquivo.errorString());
     if (arquivo.write(conteudo) != conteudo.size()) {

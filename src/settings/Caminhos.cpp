@@ -3,14 +3,13 @@
 #include <charconv>
 #include <stdexcept>
 
-#include <sys/stat.h>
-
 // Values are Windows-1252 bytes: no conversion, no UTF-8 validation. The reader is
 // compiled in here (header-only use) rather than linked from the packaged library.
 #define SI_NO_CONVERSION
 #define SI_IMPLEMENTATION
 #include <SimpleIni.h>
 
+#include "format/Plataforma.h"
 #include "format/funcoes_tce.h"
 #include "settings/Configuracao.h"
 
@@ -46,7 +45,8 @@ Instalacao lerInstalacao()
     // Read whole and afresh at every call: another program of the suite may have
     // changed the file since the last one.
     CSimpleIniA ini;
-    const bool carregado = ini.LoadFile(ArquivoMurtIni().c_str()) >= 0;
+    const auto texto = LerArquivoInteiro(ArquivoMurtIni());
+    const bool carregado = texto && ini.LoadData(*texto) >= 0;
     auto ler = [&](const char* chave, const std::string& padrao) -> std::string {
         const char* v = carregado ? ini.GetValue("MURT", chave, nullptr) : nullptr;
         return v ? TextoIni(v) : padrao;
@@ -103,10 +103,9 @@ bool terminaComBarra(const std::string& s)
 void garantirPasta(const std::string& pasta)
 {
     const std::string local = CaminhoLocal(pasta);
-    struct stat st { };
-    if (::stat(local.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+    if (EhPasta(local))
         return;
-    if (::mkdir(local.c_str(), 0777) != 0)
+    if (CriarPasta(local) != 0)
         throw std::runtime_error("N\xE3o \xE9 poss\xEDvel criar o diret\xF3rio: " + pasta);
 }
 

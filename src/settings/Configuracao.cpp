@@ -14,6 +14,7 @@
 #define SI_IMPLEMENTATION
 #include <SimpleIni.h>
 
+#include "format/Plataforma.h"
 #include "format/Texto1252.h"
 #include "settings/GravacaoArquivo.h"
 
@@ -36,11 +37,7 @@ std::string semSeparadorFinal(std::string pasta)
 
 std::string PastaExecutavel()
 {
-    std::error_code erro;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", erro);
-    if (erro)
-        return ".";
-    return semSeparadorFinal(exe.parent_path().string());
+    return semSeparadorFinal(PastaDoExecutavel());
 }
 
 std::vector<std::string> LugaresConfiguracao()
@@ -50,11 +47,8 @@ std::vector<std::string> LugaresConfiguracao()
     if (const char* ambiente = std::getenv("GEDRA_CONFIG"); ambiente && *ambiente)
         return {semSeparadorFinal(ambiente)};
     std::vector<std::string> lugares = {PastaExecutavel()};
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/')
-        lugares.push_back(semSeparadorFinal(xdg) + "/gedra");
-    else if (const char* casa = std::getenv("HOME"); casa && *casa)
-        lugares.push_back(semSeparadorFinal(casa) + "/.config/gedra");
-    lugares.push_back("/etc/gedra");
+    for (const std::string& pasta : PastasConfiguracaoUsuario())
+        lugares.push_back(pasta);
     return lugares;
 }
 
@@ -62,7 +56,7 @@ std::optional<std::string> LocalizarPastaConfiguracao()
 {
     std::error_code erro;
     for (const std::string& pasta : LugaresConfiguracao())
-        if (std::filesystem::is_regular_file(pasta + "/Murt.ini", erro))
+        if (std::filesystem::is_regular_file(CaminhoSistema(pasta + "/Murt.ini"), erro))
             return pasta;
     return std::nullopt;
 }
@@ -88,7 +82,8 @@ std::string LerIni(const std::string& arquivo, const std::string& secao, const s
                    const std::string& padrao)
 {
     CSimpleIniA ini;
-    if (ini.LoadFile(arquivo.c_str()) < 0)
+    const auto texto = LerArquivoInteiro(arquivo);
+    if (!texto || ini.LoadData(*texto) < 0)
         return padrao;
     const char* valor = ini.GetValue(secao.c_str(), chave.c_str(), nullptr);
     return valor ? std::string(valor) : padrao;
@@ -117,8 +112,11 @@ void GravarIni(const std::string& arquivo, const std::string& secao, const std::
     CSimpleIniA ini;
     ini.SetSpaces(false); // key=value, as the other programs of the suite write them
     std::error_code erro;
-    if (std::filesystem::exists(arquivo, erro) && ini.LoadFile(arquivo.c_str()) < 0)
-        throw std::runtime_error(erroGravacao);
+    if (std::filesystem::exists(CaminhoSistema(arquivo), erro)) {
+        const auto texto = LerArquivoInteiro(arquivo);
+        if (!texto || ini.LoadData(*texto) < 0)
+            throw std::runtime_error(erroGravacao);
+    }
     if (ini.SetValue(secao.c_str(), chave.c_str(), valor.c_str()) < 0)
         throw std::runtime_error(erroGravacao);
 
@@ -131,8 +129,7 @@ void GravarIni(const std::string& arquivo, const std::string& secao, const std::
     GravarArquivoInteiro(arquivo, conteudo);
 }
 
-// What a Windows build replaces: there the text is already in the system's code page
-// and the backslashes are its own separators.
+// On Windows the backslashes are the system's own separators and stay.
 std::string CaminhoLocal(const std::string& textoResolvedor)
 {
     // Windows-1252 text; the file system here names files in UTF-8 (what
@@ -141,6 +138,6 @@ std::string CaminhoLocal(const std::string& textoResolvedor)
     std::string caminho = Utf8De1252(textoResolvedor);
     for (char& c : caminho)
         if (c == '\\')
-            c = '/';
+            c = SeparadorPastaNativo();
     return caminho;
 }

@@ -7,10 +7,7 @@
 #include <set>
 #include <stdexcept>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include "format/Plataforma.h"
 #include "format/Texto1252.h"
 
 namespace {
@@ -37,7 +34,10 @@ std::string MotivoErroArquivo(int erro)
 {
     switch (erro) {
     case ENOSPC:
-    case EDQUOT: return "n\xE3o h\xE1 espa\xE7o livre no disco";
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        return "n\xE3o h\xE1 espa\xE7o livre no disco";
     case EROFS: return "a pasta est\xE1 num disco somente para leitura";
     case EACCES:
     case EPERM: return "sem permiss\xE3o de grava\xE7\xE3o na pasta";
@@ -50,42 +50,39 @@ std::string MotivoErroArquivo(int erro)
     }
 }
 
-int CriarArquivoParcial(const std::string& temporario)
+std::FILE* CriarArquivoParcial(const std::string& temporario, int& erro)
 {
     const std::lock_guard<std::mutex> fecho(trava());
     if (encerrando) {
-        errno = EINTR;
-        return -1;
+        erro = EINTR;
+        return nullptr;
     }
     // A temporary file left by a program that died is stale; what is under its name
     // goes (a link itself, never what it points to) and the file is made anew.
-    struct stat st { };
-    if (::lstat(temporario.c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
-        ::unlink(temporario.c_str());
-    const int fd = ::open(temporario.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0)
+    if (ExisteEntrada(temporario) && !EhPasta(temporario))
+        RemoverArquivo(temporario);
+    erro = 0;
+    std::FILE* f = CriarArquivoNovo(temporario, erro);
+    if (f)
         abertos().insert(temporario);
-    return fd;
+    return f;
 }
 
-bool ConcluirArquivoParcial(const std::string& temporario, const std::string& final)
+int ConcluirArquivoParcial(const std::string& temporario, const std::string& final)
 {
     const std::lock_guard<std::mutex> fecho(trava());
     abertos().erase(temporario);
-    if (encerrando || std::rename(temporario.c_str(), final.c_str()) != 0) {
-        const int erro = encerrando ? EINTR : errno;
-        ::unlink(temporario.c_str());
-        errno = erro;
-        return false;
-    }
-    return true;
+    const int erro = encerrando ? EINTR : SubstituirArquivo(temporario, final);
+    if (erro != 0)
+        RemoverArquivo(temporario);
+    return erro;
 }
 
 void DescartarArquivoParcial(const std::string& temporario)
 {
     const std::lock_guard<std::mutex> fecho(trava());
     abertos().erase(temporario);
-    ::unlink(temporario.c_str());
+    RemoverArquivo(temporario);
 }
 
 void DescartarParciaisAoEncerrar()
@@ -93,7 +90,7 @@ void DescartarParciaisAoEncerrar()
     const std::lock_guard<std::mutex> fecho(trava());
     encerrando = true;
     for (const std::string& temporario : abertos())
-        ::unlink(temporario.c_str());
+        RemoverArquivo(temporario);
     abertos().clear();
 }
 
@@ -104,29 +101,22 @@ void GravarArquivoInteiro(const std::string& caminho, const std::string& conteud
         throw std::runtime_error("N\xE3o foi poss\xEDvel gravar o arquivo " + Cp1252DeUtf8(caminho) + ": " +
                                  MotivoErroArquivo(erro) + ".");
     };
-    const int fd = CriarArquivoParcial(temporario);
-    if (fd < 0)
-        falhar(errno);
-    const char* p = conteudo.data();
-    size_t falta = conteudo.size();
     int erro = 0;
-    while (falta > 0 && erro == 0) {
-        const ssize_t n = ::write(fd, p, falta);
-        if (n > 0) {
-            p += n;
-            falta -= static_cast<size_t>(n);
-        } else if (n == 0 || errno != EINTR) {
-            erro = n == 0 ? EIO : errno;
-        }
-    }
-    if (erro == 0 && ::fsync(fd) != 0)
-        erro = errno;
-    if (::close(fd) != 0 && erro == 0)
-        erro = errno;
+    std::FILE* f = CriarArquivoParcial(temporario, erro);
+    if (!f)
+        falhar(erro);
+    if (std::fwrite(conteudo.data(), 1, conteudo.size(), f) != conteudo.size())
+        erro = errno ? errno : EIO;
+    if (erro == 0)
+        erro = GravarNoDisco(f);
+    // The reason of a failing close is its own, not a stale errno of an earlier call.
+    errno = 0;
+    if (std::fclose(f) != 0 && erro == 0)
+        erro = errno ? errno : EIO;
     if (erro != 0) {
         DescartarArquivoParcial(temporario);
         falhar(erro);
     }
-    if (!ConcluirArquivoParcial(temporario, caminho))
-        falhar(errno);
+    if ((erro = ConcluirArquivoParcial(temporario, caminho)) != 0)
+        falhar(erro);
 }

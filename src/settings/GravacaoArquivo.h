@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 // Files that are written under a temporary name beside their final name and take the
@@ -11,11 +12,11 @@
 // Why a file operation failed, in the operator's words (Windows-1252).
 std::string MotivoErroArquivo(int erro);
 
-// Creates `temporario` for writing: the descriptor, or -1 with errno set.
-int CriarArquivoParcial(const std::string& temporario);
-// Gives `temporario` its final name; false with errno set (the temporary file is then
-// removed). A file renamed here is never removed by DescartarParciaisAoEncerrar.
-bool ConcluirArquivoParcial(const std::string& temporario, const std::string& final);
+// Creates `temporario` for writing: the open file, or null with the reason in `erro`.
+std::FILE* CriarArquivoParcial(const std::string& temporario, int& erro);
+// Gives `temporario` (already closed) its final name: 0, or why not (the temporary file
+// is then removed). A file renamed here is never removed by DescartarParciaisAoEncerrar.
+int ConcluirArquivoParcial(const std::string& temporario, const std::string& final);
 // Removes `temporario` (a file that will not be finished).
 void DescartarArquivoParcial(const std::string& temporario);
 // Removes every temporary file still open, for a program about to end without its

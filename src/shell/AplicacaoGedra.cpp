@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "shell/SessaoGrafica.h"
+#include <QTranslator>
 #include "windows/InterfaceUsuario.h"
 #include "windows/RecursosJanelas.h"
 
@@ -23,7 +24,7 @@ void IdentificarAplicacao()
     // to its icon) through it.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.gedra.GedraMURT8"));
     CarregarRecursosJanelas();
-    QApplication::setWindowIcon(IconeJanelas(QStringLiteral("gedra.svg")));
+    QApplication::setWindowIcon(IconeJanelas(QStringLiteral("gedra")));
 }
 
 bool TAplicacaoGedra::notify(QObject* receptor, QEvent* evento)

@@ -61,8 +61,12 @@ void TratarFalhaDaPlataforma(const QString& programa)
 bool CarregarTraducoesQt()
 {
     // Owned by the application: it lives as long as the texts are asked for.
+    // The Windows package puts them beside the program; elsewhere they are Qt's own.
     auto* traducao = new QTranslator(QCoreApplication::instance());
-    if (!traducao->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
+    const QLocale portugues(QLocale::Portuguese, QLocale::Brazil);
+    if (!traducao->load(portugues, QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QCoreApplication::applicationDirPath() + QStringLiteral("/translations")) &&
+        !traducao->load(portugues, QStringLiteral("qtbase"), QStringLiteral("_"),
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete traducao;
         return false;

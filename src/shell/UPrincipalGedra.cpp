@@ -112,7 +112,7 @@ void TfrmPrincipalGedra::FormShow()
 
 void TfrmPrincipalGedra::TituloDaJanela()
 {
-    const QFileInfo atualizacao(QString::fromLocal8Bit(PastaExecutavel()) + QStringLiteral("/SRP_MURT8.exe"));
+    const QFileInfo atualizacao(QString::fromStdString(PastaExecutavel()) + QStringLiteral("/SRP_MURT8.exe"));
     if (!atualizacao.isFile())
         return;
     // The regional formats of the operators' workstations: short date and long time.
@@ -241,7 +241,7 @@ void TfrmPrincipalGedra::validarExecucao(const EntradaGeracao& entrada)
         ValidarComRecibo(pasta, entrada.empresa,
                          OrigemDaExecucao(Conexao, entrada, Cp1252DeUtf8(Usuario().toStdString())));
     ultimaValidacao_ = {r};
-    pastaUltimaValidacao_ = QFile::decodeName(pasta.c_str());
+    pastaUltimaValidacao_ = QString::fromStdString(pasta);
 
     const QColor& cor = r.entregavel() ? VERDE_VEREDITO : VERMELHO_VEREDITO;
     pnlVeredito->setStyleSheet(
@@ -365,7 +365,7 @@ EntradaGeracao TfrmPrincipalGedra::EntradaDaTela() const
     e.empresa = DeQString(edEmpresa->text());
     e.nome = DeQString(lblNome->text());
     e.caminho = DeQString(edCaminho->text());
-    e.caminhoSistema = QFile::encodeName(edCaminho->text()).toStdString();
+    e.caminhoSistema = edCaminho->text().toStdString();
     e.Exercicio = Exercicio;
     return e;
 }

@@ -81,8 +81,8 @@ void TfrmPrincipalGedra::montarTela()
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     resize(800, 653);
 
-    imgStatus = {IconeJanelas(QStringLiteral("escudo_erro.svg")), IconeJanelas(QStringLiteral("escudo_sucesso.svg")),
-                 IconeJanelas(QStringLiteral("caixa_texto.svg")), IconeJanelas(QStringLiteral("escudo_semdados.svg"))};
+    imgStatus = {IconeJanelas(QStringLiteral("escudo_erro")), IconeJanelas(QStringLiteral("escudo_sucesso")),
+                 IconeJanelas(QStringLiteral("caixa_texto")), IconeJanelas(QStringLiteral("escudo_semdados"))};
 
     auto* centro = new QWidget(this);
     auto* coluna = new QVBoxLayout(centro);
@@ -98,7 +98,7 @@ void TfrmPrincipalGedra::montarTela()
     spGera->setGeometry(1, 0, 140, 90);
     spGera->setAutoRaise(true);
     spGera->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    spGera->setIcon(IconeJanelas(QStringLiteral("arquivo_digital.svg")));
+    spGera->setIcon(IconeJanelas(QStringLiteral("arquivo_digital")));
     spGera->setIconSize(QSize(64, 64));
     spGera->setCursor(Qt::PointingHandCursor);
     spGera->setToolTip(QStringLiteral("Impressão dos Anexos"));
@@ -113,7 +113,7 @@ void TfrmPrincipalGedra::montarTela()
     spValida->setGeometry(1, 92, 140, 90);
     spValida->setAutoRaise(true);
     spValida->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    spValida->setIcon(IconeJanelas(QStringLiteral("escudo_sucesso.svg")));
+    spValida->setIcon(IconeJanelas(QStringLiteral("escudo_sucesso")));
     spValida->setIconSize(QSize(48, 48));
     spValida->setText(QStringLiteral("VALIDAR ARQUIVOS"));
     spValida->setCursor(Qt::PointingHandCursor);
@@ -162,7 +162,7 @@ QWidget* TfrmPrincipalGedra::montarCabecalho()
     linha->setSpacing(0);
     Image1 = new QLabel(Panel1);
     Image1->setFixedSize(611, 68);
-    Image1->setPixmap(ImagemJanelas(QStringLiteral("banner.svg"), {611, 68}));
+    Image1->setPixmap(ImagemJanelas(QStringLiteral("banner"), {611, 68}));
     linha->addWidget(Image1);
     linha->addStretch(1);
 
@@ -184,9 +184,9 @@ QWidget* TfrmPrincipalGedra::montarCabecalho()
         return botao;
     };
     // "Sobre o Gedra" left of the close button.
-    btnSobre = botaoCabecalho("btnSobre", "sobre.svg", "Sobre o Gedra");
+    btnSobre = botaoCabecalho("btnSobre", "sobre", "Sobre o Gedra");
     connect(btnSobre, &QToolButton::clicked, this, &TfrmPrincipalGedra::btnSobreClick);
-    SpeedButton1 = botaoCabecalho("SpeedButton1", "fechar.svg", "Sair");
+    SpeedButton1 = botaoCabecalho("SpeedButton1", "fechar", "Sair");
     connect(SpeedButton1, &QToolButton::clicked, this, &TfrmPrincipalGedra::SpeedButton1Click);
     return Panel1;
 }
@@ -247,7 +247,7 @@ QWidget* TfrmPrincipalGedra::montarEscolhas()
     edCaminho = new QLineEdit(gbCaminho);
     edCaminho->setObjectName(QStringLiteral("edCaminho"));
     edCaminho->setGeometry(8, 16, 569, 22);
-    btnAbrir = BotaoPequeno(QStringLiteral("pasta.svg"), gbCaminho);
+    btnAbrir = BotaoPequeno(QStringLiteral("pasta"), gbCaminho);
     btnAbrir->setObjectName(QStringLiteral("btnAbrir"));
     btnAbrir->move(579, 15);
     btnAbrir->setToolTip(QStringLiteral("Escolher a pasta"));
@@ -261,7 +261,7 @@ QWidget* TfrmPrincipalGedra::montarEscolhas()
     edEmpresa->setObjectName(QStringLiteral("edEmpresa"));
     edEmpresa->setGeometry(8, 16, 57, 22);
     edEmpresa->installEventFilter(this);
-    btnEntidade = BotaoPequeno(QStringLiteral("pesquisa.svg"), gbEntidade);
+    btnEntidade = BotaoPequeno(QStringLiteral("pesquisa"), gbEntidade);
     btnEntidade->setObjectName(QStringLiteral("btnEntidade"));
     btnEntidade->move(67, 15);
     btnEntidade->setToolTip(QStringLiteral("Pesquisar a entidade"));
@@ -395,13 +395,13 @@ QWidget* TfrmPrincipalGedra::montarBotoes()
     faixa->setFixedHeight(48);
     faixa->setFrameShape(QFrame::Panel);
     faixa->setFrameShadow(QFrame::Sunken);
-    btnGeraArq = BotaoGrande(QStringLiteral("Gerar Arquivos"), QStringLiteral("gerar.svg"), 4, faixa);
+    btnGeraArq = BotaoGrande(QStringLiteral("Gerar Arquivos"), QStringLiteral("gerar"), 4, faixa);
     btnGeraArq->setObjectName(QStringLiteral("btnGeraArq"));
     connect(btnGeraArq, &QPushButton::clicked, this, &TfrmPrincipalGedra::btnGeraArqClick);
-    BitParar = BotaoGrande(QStringLiteral("Cancelar"), QStringLiteral("parar.svg"), 152, faixa);
+    BitParar = BotaoGrande(QStringLiteral("Cancelar"), QStringLiteral("parar"), 152, faixa);
     BitParar->setObjectName(QStringLiteral("BitParar"));
     connect(BitParar, &QPushButton::clicked, this, &TfrmPrincipalGedra::BitPararClick);
-    btnVisualizar = BotaoGrande(QStringLiteral("Visualizar Erros"), QStringLiteral("visualizar.svg"), 300, faixa);
+    btnVisualizar = BotaoGrande(QStringLiteral("Visualizar Erros"), QStringLiteral("visualizar"), 300, faixa);
     btnVisualizar->setObjectName(QStringLiteral("btnVisualizar"));
     btnVisualizar->hide();
     connect(btnVisualizar, &QPushButton::clicked, this, &TfrmPrincipalGedra::btnVisualizarClick);

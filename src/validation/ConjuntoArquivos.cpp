@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "format/Plataforma.h"
 #include "format/Texto1252.h"
 #include "validation/Validacao.h"
 
@@ -77,19 +78,19 @@ void VerificarArquivoComum(const std::string& caminho)
 {
     // Looked at before it is opened: opening a FIFO to read it would wait for a writer.
     std::error_code erro;
-    const fs::file_status proprio = fs::symlink_status(caminho, erro);
+    const fs::file_status proprio = fs::symlink_status(CaminhoSistema(caminho), erro);
     std::string motivo;
     if (erro) {
         motivo = MotivoSistema(erro);
     } else {
-        const fs::file_status destino = fs::status(caminho, erro);
+        const fs::file_status destino = fs::status(CaminhoSistema(caminho), erro);
         if (erro && fs::is_symlink(proprio) && erro == std::errc::no_such_file_or_directory)
             motivo = "\xE9 um link simb\xF3lico para um arquivo que n\xE3o existe";
         else if (erro)
             motivo = MotivoSistema(erro);
         else if (destino.type() != fs::file_type::regular)
             motivo = MotivoTipo(destino.type());
-        else if (!std::ifstream(caminho, std::ios::binary))
+        else if (!std::ifstream(CaminhoSistema(caminho), std::ios::binary))
             motivo = errno == EACCES ? "sem permiss\xE3o de leitura" : Cp1252DeUtf8(std::strerror(errno));
     }
     if (!motivo.empty())
@@ -119,7 +120,7 @@ ConjuntoArquivos ConjuntoDaExecucao(const std::string& pasta, const std::string&
         // must be a file that can be read.
         std::error_code erro;
         const std::string caminho = prefixo + a.nome;
-        if (fs::symlink_status(caminho, erro).type() == fs::file_type::not_found)
+        if (fs::symlink_status(CaminhoSistema(caminho), erro).type() == fs::file_type::not_found)
             continue;
         VerificarArquivoComum(caminho);
         a.caminho = caminho;
@@ -130,12 +131,12 @@ ConjuntoArquivos ConjuntoDaExecucao(const std::string& pasta, const std::string&
 std::vector<ConjuntoArquivos> LocalizarConjuntos(const std::string& pasta, const std::optional<std::string>& empresa)
 {
     std::error_code erro;
-    fs::directory_iterator it(pasta, erro);
+    fs::directory_iterator it(CaminhoSistema(pasta), erro);
     if (erro)
         throw std::runtime_error(PastaIlegivel(pasta, erro));
     std::map<std::string, ConjuntoArquivos> porEmpresa;
     for (; it != fs::directory_iterator(); it.increment(erro)) {
-        const std::string nome = it->path().filename().string();
+        const std::string nome = TextoCaminho(it->path().filename());
         for (int i = 0; i < TIPOS_ARQUIVO; ++i) {
             const auto e = EmpresaDoNome(nome, PADROES[i]);
             if (!e || (empresa && *e != *empresa))
@@ -143,7 +144,7 @@ std::vector<ConjuntoArquivos> LocalizarConjuntos(const std::string& pasta, const
             VerificarArquivoComum(it->path().string());
             ConjuntoArquivos& c = porEmpresa[*e];
             c.empresa = *e;
-            c.arquivos[i] = {nome, it->path().string()};
+            c.arquivos[i] = {nome, TextoCaminho(it->path())};
         }
     }
     if (erro)

@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "format/Texto1252.h"
+#include "format/Plataforma.h"
 #include "validation/LeitorRegistros.h"
 #include "validation/RegrasValidacao.h"
 #include "validation/ValoresValidacao.h"
@@ -140,7 +141,7 @@ private:
             if (caminho.empty())
                 continue;
             VerificarArquivoComum(caminho);
-            std::ifstream arquivo(caminho, std::ios::binary);
+            std::ifstream arquivo(CaminhoSistema(caminho), std::ios::binary);
             LeitorRegistros leitor(arquivo, 4096);
             RegistroLido registro;
             if (leitor.proximo(registro) && registro.bytes.size() >= 8)
@@ -159,7 +160,7 @@ private:
             return;
         }
         VerificarArquivoComum(caminho);
-        std::ifstream arquivo(caminho, std::ios::binary);
+        std::ifstream arquivo(CaminhoSistema(caminho), std::ios::binary);
         if (!arquivo)
             throw std::runtime_error("N\xE3o foi poss\xEDvel ler o arquivo " + Cp1252DeUtf8(caminho));
         LeitorRegistros leitor(arquivo);

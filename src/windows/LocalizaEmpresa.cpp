@@ -165,14 +165,14 @@ TFrmPesquisaEmpresa::TFrmPesquisaEmpresa(ConexaoBanco& conexao, QWidget* pai)
     Panel1->setFixedHeight(35);
     Panel1->setFrameShape(QFrame::NoFrame);
 
-    btnOk = new QPushButton(IconeJanelas(QStringLiteral("ok.svg")), QStringLiteral("&Ok"), Panel1);
+    btnOk = new QPushButton(IconeJanelas(QStringLiteral("ok")), QStringLiteral("&Ok"), Panel1);
     btnOk->setObjectName(QStringLiteral("btnOk"));
     btnOk->setGeometry(274, 5, 75, 25);
     btnOk->setDefault(true);
     btnOk->setAutoDefault(true);
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
 
-    BitBtn1 = new QPushButton(IconeJanelas(QStringLiteral("cancela.svg")), QStringLiteral("&Cancela"), Panel1);
+    BitBtn1 = new QPushButton(IconeJanelas(QStringLiteral("cancela")), QStringLiteral("&Cancela"), Panel1);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setGeometry(351, 5, 75, 25);
     BitBtn1->setAutoDefault(false);

@@ -33,3 +33,6 @@ void RegistrarUnidadesExecutavel(const UnidadeTabela* tabela, std::size_t quanti
 // dynamic loader lists them. Each module's required libraries are its DT_NEEDED
 // entries; the executable also gets the registered units and description.
 std::vector<InformacaoModulo> ModulosCarregados();
+
+// The platform's listing gives the executable's entry the registered units and description.
+void CompletarExecutavel(InformacaoModulo& executavel);

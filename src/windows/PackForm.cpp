@@ -11,10 +11,10 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-// Module paths and library names are bytes of the file system; show them as such.
+// Module paths and library names are UTF-8, as every file name here.
 QString TextoSistema(const std::string& texto)
 {
-    return QString::fromLocal8Bit(texto.data(), static_cast<qsizetype>(texto.size()));
+    return QString::fromUtf8(texto.data(), static_cast<qsizetype>(texto.size()));
 }
 
 QTreeWidgetItem* Filho(QTreeWidgetItem* pai, const QString& texto)

@@ -86,7 +86,7 @@ TPaginaValidacao::TPaginaValidacao(InterfaceUsuario& iu, std::function<Cabecalho
     linhaPasta->addWidget(edPasta, 1);
     btnPasta = new QToolButton(this);
     btnPasta->setObjectName(QStringLiteral("btnPastaValidacao"));
-    btnPasta->setIcon(IconeJanelas(QStringLiteral("pasta.svg")));
+    btnPasta->setIcon(IconeJanelas(QStringLiteral("pasta")));
     btnPasta->setToolTip(QStringLiteral("Escolher a pasta"));
     linhaPasta->addWidget(btnPasta);
     btnValidar = new QPushButton(QStringLiteral("Validar"), this);
@@ -135,7 +135,7 @@ TPaginaValidacao::TPaginaValidacao(InterfaceUsuario& iu, std::function<Cabecalho
 
     auto* linhaBotoes = new QHBoxLayout;
     linhaBotoes->addStretch(1);
-    btnImprimir = new QPushButton(IconeJanelas(QStringLiteral("visualizar.svg")), QStringLiteral("Imprimir"), this);
+    btnImprimir = new QPushButton(IconeJanelas(QStringLiteral("visualizar")), QStringLiteral("Imprimir"), this);
     btnImprimir->setObjectName(QStringLiteral("btnImprimirValidacao"));
     btnSalvar = new QPushButton(QStringLiteral("Salvar PDF"), this);
     btnSalvar->setObjectName(QStringLiteral("btnSalvarValidacao"));
@@ -172,7 +172,7 @@ void TPaginaValidacao::btnValidarClick()
     std::vector<ResultadoValidacao> resultados;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        const std::string local = QFile::encodeName(pasta).toStdString();
+        const std::string local = pasta.toStdString();
         for (const ConjuntoArquivos& conjunto : LocalizarConjuntos(local))
             resultados.push_back(ValidarConjunto(conjunto));
     } catch (const std::exception& erro) {
@@ -320,7 +320,7 @@ void TPaginaValidacao::btnSalvarClick()
     if (!arquivo)
         return;
     try {
-        GravarRelatorioValidacaoPdf(QFile::encodeName(*arquivo).toStdString(), cabecalho_(), resultados_);
+        GravarRelatorioValidacaoPdf(arquivo->toStdString(), cabecalho_(), resultados_);
     } catch (const std::exception& erro) {
         MostrarExcecao(iu_, this, erro);
     }

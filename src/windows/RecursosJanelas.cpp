@@ -1,14 +1,21 @@
 #include "windows/RecursosJanelas.h"
 
-#include <QPainter>
-#include <QSvgRenderer>
+#include <QDir>
+#include <QFile>
 #include <QtGlobal>
 
 namespace {
 
-QString Recurso(const QString& nome)
+const QString PASTA = QStringLiteral(":/imagens");
+
+// The rendered sizes of one picture: "banner-611x68.png", "banner-1222x136.png".
+QStringList Arquivos(const QString& nome)
 {
-    return QStringLiteral(":/imagens/") + nome;
+    const QStringList arquivos = QDir(PASTA).entryList({nome + QStringLiteral("-*.png")}, QDir::Files, QDir::Name);
+    QStringList caminhos;
+    for (const QString& arquivo : arquivos)
+        caminhos << PASTA + QLatin1Char('/') + arquivo;
+    return caminhos;
 }
 
 } // namespace
@@ -25,16 +32,25 @@ void CarregarRecursosJanelas()
 QIcon IconeJanelas(const QString& nome)
 {
     CarregarRecursosJanelas();
-    return QIcon(Recurso(nome));
+    QIcon icone;
+    for (const QString& arquivo : Arquivos(nome))
+        icone.addFile(arquivo);
+    return icone;
 }
 
 QPixmap ImagemJanelas(const QString& nome, const QSize& tamanho)
 {
     CarregarRecursosJanelas();
-    QPixmap imagem(tamanho);
-    imagem.fill(Qt::transparent);
-    QSvgRenderer desenho(Recurso(nome));
-    QPainter p(&imagem);
-    desenho.render(&p);
-    return imagem;
+    const QString exato = PASTA + QStringLiteral("/%1-%2x%3.png").arg(nome).arg(tamanho.width()).arg(tamanho.height());
+    if (QFile::exists(exato))
+        return QPixmap(exato);
+    QPixmap maior;
+    for (const QString& arquivo : Arquivos(nome)) {
+        const QPixmap p(arquivo);
+        if (p.width() * p.height() > maior.width() * maior.height())
+            maior = p;
+    }
+    if (maior.isNull())
+        return maior;
+    return maior.scaled(tamanho, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }

@@ -30,7 +30,7 @@ TfrmSobre::TfrmSobre(const InformacoesSobre& informacoes, QWidget* pai)
     CarregarRecursosJanelas();
 
     auto* icone = new QLabel(this);
-    icone->setPixmap(ImagemJanelas(QStringLiteral("gedra.svg"), {96, 96}));
+    icone->setPixmap(ImagemJanelas(QStringLiteral("gedra"), {96, 96}));
     icone->setAlignment(Qt::AlignTop);
 
     auto* titulo = new QLabel(QStringLiteral("Gedra \u2014 Gerador de Arquivos Digitais"), this);

@@ -26,12 +26,12 @@ TfrmAguardeVista::TfrmAguardeVista(QWidget* pai)
     Img = new QLabel(this);
     Img->setGeometry(0, -1, 400, 100);
     Img->setAlignment(Qt::AlignCenter);
-    Img->setPixmap(ImagemJanelas(QStringLiteral("aguarde_fundo.svg"), {400, 100}));
+    Img->setPixmap(ImagemJanelas(QStringLiteral("aguarde_fundo"), {400, 100}));
 
     Image1 = new QLabel(this);
     Image1->setGeometry(0, -1, 76, 77);
     Image1->setScaledContents(true);
-    Image1->setPixmap(ImagemJanelas(QStringLiteral("aguarde_emblema.svg"), {76, 77}));
+    Image1->setPixmap(ImagemJanelas(QStringLiteral("aguarde_emblema"), {76, 77}));
 
     // Tall enough for the two-line caption of the long step, centred on the line
     // where the one-line caption stands.

@@ -1,10 +1,11 @@
 #include "apoio/InstalacaoTeste.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <stdexcept>
 
+#include "format/Plataforma.h"
 #include "settings/Configuracao.h"
 
 namespace {
@@ -21,11 +22,19 @@ std::string pastaEscolhida()
 
 InstalacaoTeste::InstalacaoTeste()
 {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string modelo = std::string(tmp && *tmp ? tmp : "/tmp") + "/gedra-instalacao-XXXXXX";
-    if (!::mkdtemp(modelo.data()))
-        throw std::runtime_error("cannot create a temporary folder from " + modelo);
-    pasta_ = modelo;
+    namespace fs = std::filesystem;
+    const fs::path base = fs::temp_directory_path();
+    std::random_device aleatorio;
+    for (int tentativa = 0; tentativa < 100 && pasta_.empty(); ++tentativa) {
+        const fs::path pasta = base / ("gedra-instalacao-" + std::to_string(aleatorio()));
+        std::error_code erro;
+        if (fs::create_directory(pasta, erro)) {
+            const std::u8string utf8 = pasta.u8string();
+            pasta_.assign(reinterpret_cast<const char*>(utf8.data()), utf8.size());
+        }
+    }
+    if (pasta_.empty())
+        throw std::runtime_error("cannot create a temporary folder in " + base.string());
     pastaAnterior_ = pastaEscolhida();
     DefinirPastaConfiguracao(pasta_);
 }
@@ -34,7 +43,7 @@ InstalacaoTeste::~InstalacaoTeste()
 {
     DefinirPastaConfiguracao(pastaAnterior_);
     std::error_code erro;
-    std::filesystem::remove_all(pasta_, erro);
+    std::filesystem::remove_all(CaminhoSistema(pasta_), erro);
 }
 
 void InstalacaoTeste::murt(const std::map<std::string, std::string>& chaves) const
@@ -47,7 +56,7 @@ void InstalacaoTeste::murt(const std::map<std::string, std::string>& chaves) con
 
 void InstalacaoTeste::murtBruto(const std::string& conteudo) const
 {
-    std::ofstream saida(arquivoMurtIni(), std::ios::binary | std::ios::trunc);
+    std::ofstream saida(CaminhoSistema(arquivoMurtIni()), std::ios::binary | std::ios::trunc);
     saida << conteudo;
     if (!saida)
         throw std::runtime_error("cannot write " + arquivoMurtIni());

@@ -4,6 +4,10 @@
 #include <stdexcept>
 #include <string>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <gtest/gtest.h>
 
 #include "apoio/InstalacaoTeste.h"
@@ -19,9 +23,22 @@ std::string conteudo(const std::string& arquivo)
     return s.str();
 }
 
+// Asked of the system otherwise than the program asks it.
+std::string pastaDesteExecutavel()
+{
+#ifdef _WIN32
+    wchar_t programa[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, programa, MAX_PATH);
+    const std::u8string pasta = std::filesystem::path(programa).parent_path().u8string();
+    return std::string(reinterpret_cast<const char*>(pasta.data()), pasta.size());
+#else
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
+#endif
+}
+
 TEST(Configuracao, PastaPadraoEhADoExecutavel)
 {
-    const std::string exe = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
+    const std::string exe = pastaDesteExecutavel();
     EXPECT_EQ(PastaExecutavel(), exe);
     EXPECT_EQ(PastaConfiguracao(), exe);
     EXPECT_EQ(ArquivoMurtIni(), exe + "/Murt.ini");
@@ -89,6 +106,7 @@ TEST(Configuracao, GravarIniQueNaoPodeGravarFalhaDizendoOArquivo)
     EXPECT_FALSE(std::filesystem::exists(inst.pasta() + "/falta"));
 }
 
+#ifndef _WIN32
 // Whatever is found under the temporary name, a link to another file planted there
 // included, is replaced and never written through.
 TEST(Configuracao, GravarIniNaoSegueLinkNoNomeTemporario)
@@ -105,6 +123,7 @@ TEST(Configuracao, GravarIniNaoSegueLinkNoNomeTemporario)
     EXPECT_FALSE(std::filesystem::is_symlink(arquivo));
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(arquivo + ".tmp")));
 }
+#endif
 
 // Murt.ini values in Windows-1252, as the suite writes them, or in UTF-8, as an editor
 // on Linux writes them; both come back in Windows-1252. A file the program writes
@@ -142,11 +161,20 @@ TEST(Configuracao, MurtIniAceitaValoresEmUtf8)
     EXPECT_EQ(LerIni(parametros, "SRP", "CAMINHO"), "Exporta\xC3\xA7\xC3\xA3o");
 }
 
+#ifdef _WIN32
+TEST(Configuracao, CaminhoLocalMantemAsBarrasInvertidas)
+{
+    EXPECT_EQ(CaminhoLocal("C:\\MURT_8\\DADOS\\ARQ2008\\"), "C:\\MURT_8\\DADOS\\ARQ2008\\");
+    EXPECT_EQ(CaminhoLocal("C:\\Exporta\xE7\xE3o\\"), "C:\\Exporta\xC3\xA7\xC3\xA3o\\");
+    EXPECT_EQ(CaminhoLocal("sem"), "sem");
+}
+#else
 TEST(Configuracao, CaminhoLocalTrocaCadaBarraInvertida)
 {
     EXPECT_EQ(CaminhoLocal("C:\\MURT_8\\DADOS\\ARQ2008\\"), "C:/MURT_8/DADOS/ARQ2008/");
     EXPECT_EQ(CaminhoLocal("/tmp/x/ARQ2008\\BCK\\"), "/tmp/x/ARQ2008/BCK/");
     EXPECT_EQ(CaminhoLocal("sem"), "sem");
 }
+#endif
 
 } // namespace

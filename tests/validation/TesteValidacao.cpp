@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <sstream>
 
 #include <sys/stat.h>
@@ -27,8 +28,12 @@ class PastaTemporaria {
 public:
     PastaTemporaria()
     {
-        std::string modelo = (fs::temp_directory_path() / "gedra-validacao-XXXXXX").string();
-        caminho_ = mkdtemp(modelo.data());
+        std::random_device aleatorio;
+        while (caminho_.empty()) {
+            const fs::path pasta = fs::temp_directory_path() / ("gedra-validacao-" + std::to_string(aleatorio()));
+            if (fs::create_directory(pasta))
+                caminho_ = pasta.string();
+        }
     }
     ~PastaTemporaria() { fs::remove_all(caminho_); }
     const std::string& caminho() const { return caminho_; }

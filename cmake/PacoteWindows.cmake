@@ -1,0 +1,52 @@
+# What the Windows package holds (`cmake --install` into a folder; ./windows.sh makes the
+# zip and the installer of it): the programs, the Qt and MinGW run-time files they need
+# beside them, Qt's plugins (platform, styles, image formats), Qt's Portuguese
+# translations and the icon. The Firebird 3 embedded files are not among them: they come
+# from Firebird's own kit (README, Windows).
+set(GEDRA_QT_WINDOWS ${QT6_INSTALL_PREFIX})
+if(NOT GEDRA_QT_WINDOWS)
+  get_filename_component(GEDRA_QT_WINDOWS ${Qt6_DIR}/../../.. ABSOLUTE)
+endif()
+install(TARGETS GedraMURT8 gedra-lote gedra-validar RUNTIME DESTINATION .)
+foreach(modulo Core Gui Widgets PrintSupport)
+  install(FILES ${GEDRA_QT_WINDOWS}/bin/Qt6${modulo}.dll DESTINATION .)
+endforeach()
+foreach(plugin platforms/qwindows.dll styles/qwindowsvistastyle.dll imageformats/qico.dll)
+  get_filename_component(pasta ${plugin} DIRECTORY)
+  install(FILES ${GEDRA_QT_WINDOWS}/plugins/${plugin} DESTINATION ${pasta})
+endforeach()
+# Print support's plugin, when the Qt build has one (the native print dialog).
+file(GLOB plugins_impressao ${GEDRA_QT_WINDOWS}/plugins/printsupport/*.dll)
+if(plugins_impressao)
+  install(FILES ${plugins_impressao} DESTINATION printsupport)
+endif()
+
+# MinGW's run time, from the cross compiler that built the programs.
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-libgcc-file-name OUTPUT_VARIABLE libgcc OUTPUT_STRIP_TRAILING_WHITESPACE)
+get_filename_component(pasta_gcc ${libgcc} DIRECTORY)
+find_file(GEDRA_WINPTHREAD libwinpthread-1.dll PATHS /usr/x86_64-w64-mingw32/lib NO_DEFAULT_PATH REQUIRED)
+install(FILES ${pasta_gcc}/libstdc++-6.dll ${pasta_gcc}/libgcc_s_seh-1.dll ${GEDRA_WINPTHREAD} DESTINATION .)
+
+# Qt's own texts in Portuguese (the host's, the same release: .qm files are the same on
+# every platform).
+set(GEDRA_QT_PT /usr/share/qt6/translations/qtbase_pt_BR.qm)
+if(EXISTS ${GEDRA_QT_PT})
+  install(FILES ${GEDRA_QT_PT} DESTINATION translations)
+else()
+  message(WARNING "qtbase_pt_BR.qm não encontrado (pacote qt6-translations-l10n): o pacote sai sem as traduções do Qt")
+endif()
+
+# The program's icon: in the executable (Explorer, the task bar) and as a file for the
+# installer's shortcut, from the PNGs the windows use.
+# (gedra.ico: src/windows/ImagensJanelas.cmake, beside the PNGs it is made of)
+set(GEDRA_ICO ${CMAKE_BINARY_DIR}/gedra.ico)
+set(GEDRA_RC ${CMAKE_BINARY_DIR}/GedraMURT8.rc)
+file(CONFIGURE OUTPUT ${GEDRA_RC} CONTENT "1 ICON \"${GEDRA_ICO}\"\n")
+set_source_files_properties(${GEDRA_RC} PROPERTIES OBJECT_DEPENDS ${GEDRA_ICO})
+target_sources(GedraMURT8 PRIVATE ${GEDRA_RC})
+add_dependencies(GedraMURT8 gedra_janelas)
+install(FILES ${GEDRA_ICO} DESTINATION .)
+
+# A window program: no console of its own beside the window. Its --help and --version
+# still reach a redirected output (GedraMURT8 --help > ajuda.txt).
+set_target_properties(GedraMURT8 PROPERTIES WIN32_EXECUTABLE ON)

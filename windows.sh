@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Builds the Windows programs on Debian: GedraMURT8.exe, gedra-lote.exe and
+# gedra-validar.exe cross-compiled with MinGW-w64 into build-win/, and of them
+# build-win/gedra-<versão>-win64.zip and the installer build-win/gedra-<versão>-win64-instalador.exe.
+# Installs what it needs from Debian; Qt for MinGW comes from ../shared/toolchains/ (or is
+# built by the script kept there, about 45 minutes).
+set -euo pipefail
+raiz="$(cd "$(dirname "$0")" && pwd)"
+saida="$raiz/build-win"
+obj="$saida/obj"
+qt="$saida/qt6-mingw"
+ferramentas="$raiz/../shared/toolchains"
+mkdir -p "$saida"
+
+PACOTES=(g++-mingw-w64-x86-64-posix qt6-base-dev-tools qt6-translations-l10n cmake ninja-build
+         wine64 wine nsis zip librsvg2-bin imagemagick firebird-dev libsimpleini-dev googletest
+         xvfb x11-apps)
+faltam=()
+for p in "${PACOTES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || faltam+=("$p")
+done
+if [ ${#faltam[@]} -gt 0 ]; then
+  echo "Instalando pacotes: ${faltam[*]}"
+  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${faltam[@]}" >/dev/null
+fi
+
+if [ ! -f "$qt/lib/cmake/Qt6/qt.toolchain.cmake" ]; then
+  if [ -f "$ferramentas/qt6.4.2-mingw64.tar.xz" ]; then
+    echo "Desempacotando o Qt para MinGW..."
+    tar -xJf "$ferramentas/qt6.4.2-mingw64.tar.xz" -C "$saida"
+  elif [ -x "$ferramentas/construir-qt-mingw.sh" ]; then
+    echo "O Qt para MinGW não está em $ferramentas; compilando-o (cerca de 45 minutos)..."
+    "$ferramentas/construir-qt-mingw.sh" "$qt"
+  else
+    echo "Falta o Qt para MinGW: $ferramentas/qt6.4.2-mingw64.tar.xz (ou construir-qt-mingw.sh)" >&2
+    exit 1
+  fi
+fi
+
+lancador=()
+command -v ccache >/dev/null 2>&1 && lancador=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+log="$saida/compilacao.log"
+if ! { cmake -G Ninja -S "$raiz" -B "$obj" -DCMAKE_BUILD_TYPE=Release "${lancador[@]}" \
+         -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
+         -DQT_CHAINLOAD_TOOLCHAIN_FILE="$qt/mingw-toolchain.cmake" \
+         -DCMAKE_CROSSCOMPILING_EMULATOR="$raiz/scripts/wine.sh" &&
+       cmake --build "$obj" -j"$(nproc)"; } >"$log" 2>&1; then
+  grep -E -B2 -A8 'error|Error' "$log" | head -80
+  echo "Falha na compilação para Windows; veja $log" >&2
+  exit 1
+fi
+
+versao="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$obj/CMakeCache.txt")"
+pasta="$saida/Gedra"
+rm -rf "$pasta"
+cmake --install "$obj" --prefix "$pasta" --strip >>"$log" 2>&1
+x86_64-w64-mingw32-strip --strip-unneeded "$pasta"/lib*.dll
+for programa in GedraMURT8 gedra-lote gedra-validar; do
+  cp "$obj/bin/$programa.exe" "$saida/"
+done
+
+# The manual: each program's own --help (as the Linux manual pages are made), run under wine.
+{
+  printf 'Gedra %s para Windows\r\n\r\n' "$versao"
+  for programa in GedraMURT8 gedra-lote gedra-validar; do
+    printf '%s\r\n%s\r\n\r\n' "$programa" "$(printf '%s' "$programa" | sed 's/./=/g')"
+    "$raiz/scripts/wine.sh" "$pasta/$programa.exe" --help | sed 's/\r*$/\r/'
+    printf '\r\n'
+  done
+} >"$pasta/MANUAL.txt" 2>>"$log"
+
+zip="$saida/gedra-$versao-win64.zip"
+rm -f "$zip"
+(cd "$saida" && zip -qr9 "$zip" Gedra)
+
+instalador="$saida/gedra-$versao-win64-instalador.exe"
+rm -f "$instalador"
+makensis -V2 -DVERSAO="$versao" -DORIGEM="$pasta" -DSAIDA="$instalador" "$raiz/pacote/gedra.nsi" >>"$log" 2>&1 ||
+  { tail -30 "$log"; echo "Falha ao montar o instalador; veja $log" >&2; exit 1; }
+ls -l "$zip" "$instalador"
