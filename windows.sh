@@ -14,7 +14,7 @@ mkdir -p "$saida"
 
 PACOTES=(g++-mingw-w64-x86-64-posix qt6-base-dev-tools qt6-translations-l10n cmake ninja-build
          wine64 wine nsis zip librsvg2-bin imagemagick firebird-dev libsimpleini-dev googletest
-         xvfb x11-apps)
+         xvfb x11-apps libgcrypt-mingw-w64-dev)
 faltam=()
 for p in "${PACOTES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || faltam+=("$p")

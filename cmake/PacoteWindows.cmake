@@ -26,6 +26,11 @@ execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-libgcc-file-name OUTPUT_VAR
 get_filename_component(pasta_gcc ${libgcc} DIRECTORY)
 find_file(GEDRA_WINPTHREAD libwinpthread-1.dll PATHS /usr/x86_64-w64-mingw32/lib NO_DEFAULT_PATH REQUIRED)
 install(FILES ${pasta_gcc}/libstdc++-6.dll ${pasta_gcc}/libgcc_s_seh-1.dll ${GEDRA_WINPTHREAD} DESTINATION .)
+# The receipt's SHA-256 (libgcrypt and the library it needs), from Debian's MinGW packages.
+foreach(dll libgcrypt-20.dll libgpg-error-0.dll)
+  find_file(GEDRA_DLL_${dll} ${dll} PATHS /usr/x86_64-w64-mingw32/bin NO_DEFAULT_PATH REQUIRED)
+  install(FILES ${GEDRA_DLL_${dll}} DESTINATION .)
+endforeach()
 
 # Qt's own texts in Portuguese (the host's, the same release: .qm files are the same on
 # every platform).

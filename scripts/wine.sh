@@ -10,7 +10,7 @@ export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 qt="$raiz/build-win/qt6-mingw"
 mingw_gcc="$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")"
 caminho=""
-for pasta in "$qt/bin" "$mingw_gcc" /usr/x86_64-w64-mingw32/lib; do
+for pasta in "$qt/bin" "$mingw_gcc" /usr/x86_64-w64-mingw32/lib /usr/x86_64-w64-mingw32/bin; do
   caminho="${caminho:+$caminho;}Z:${pasta//\//\\}"
 done
 export WINEPATH="$caminho"
