@@ -31,6 +31,11 @@ public:
         std::fprintf(stderr, "%s\n", texto.toLocal8Bit().constData());
     }
     std::optional<QString> escolherPasta(QWidget*, const QString&) override { return std::nullopt; }
+    bool confirmar(QWidget*, const QString&, const QString&) override { return false; }
+    std::optional<QString> escolherArquivoSalvar(QWidget*, const QString&, const QString&, const QString&) override
+    {
+        return std::nullopt;
+    }
 };
 
 } // namespace

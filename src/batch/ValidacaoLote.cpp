@@ -12,10 +12,11 @@
 
 #include "format/Plataforma.h"
 #include "format/Texto1252.h"
+#include "generation/GeracaoTodasEntidades.h"
 #include "relatorio/RelatorioValidacao.h"
 #include "settings/Configuracao.h"
-#include "validation/PacoteEntrega.h"
 #include "settings/GravacaoArquivo.h"
+#include "validation/PacoteEntrega.h"
 #include "validation/SaidaValidacao.h"
 #include "validation/Validacao.h"
 
@@ -35,30 +36,39 @@ void GravarLinhas(const std::string& caminho, const std::vector<std::string>& li
         throw std::runtime_error("N\xE3o foi poss\xEDvel gravar " + Cp1252DeUtf8(caminho));
 }
 
-} // namespace
-
-bool ValidarSaidaDoLote(const EntradaGeracao& entrada, const PedidoValidacaoLote& pedido,
-                        const CabecalhoRelatorio& cabecalho, const OrigemRecibo& origem)
+// What follows the validation of a run's sets: the summary, and when asked the
+// findings as text, the validation report and the package.
+bool EntregarConjuntos(const std::vector<ResultadoValidacao>& conjuntos, const std::vector<std::string>& resumo,
+                       const PedidoValidacaoLote& pedido, const CabecalhoRelatorio& cabecalho)
 {
-    const ResultadoValidacao r = ValidarComRecibo(CaminhoLocal(entrada.caminho), entrada.empresa, origem);
-    const std::string resumo = LinhaResumoConjunto(r);
-    if (!pedido.silencioso)
-        std::printf("%s\n", Utf8De1252(resumo).c_str());
-    else if (!r.entregavel())
-        std::fprintf(stderr, "gedra-lote: %s\n", Utf8De1252(resumo).c_str());
+    bool entregaveis = true;
+    for (const ResultadoValidacao& r : conjuntos)
+        entregaveis = entregaveis && r.entregavel();
+    for (const std::string& linha : resumo) {
+        if (!pedido.silencioso)
+            std::printf("%s\n", Utf8De1252(linha).c_str());
+        else if (!entregaveis)
+            std::fprintf(stderr, "gedra-lote: %s\n", Utf8De1252(linha).c_str());
+    }
     std::fflush(stdout);
 
     if (!pedido.arquivoTexto.empty()) {
         std::string texto;
-        for (const std::string& linha : LinhasDiagnostico(r))
+        for (const ResultadoValidacao& r : conjuntos)
+            for (const std::string& linha : LinhasDiagnostico(r))
+                texto += Utf8De1252(linha) + '\n';
+        for (const std::string& linha : resumo)
             texto += Utf8De1252(linha) + '\n';
-        GravarArquivoInteiro(pedido.arquivoTexto, texto + Utf8De1252(resumo) + '\n');
+        GravarArquivoInteiro(pedido.arquivoTexto, texto);
     }
-    const bool empacotar = !pedido.arquivoPacote.empty() && (r.entregavel() || pedido.mesmoComErros);
+    const bool empacotar = !pedido.arquivoPacote.empty() && (entregaveis || pedido.mesmoComErros);
     if (!pedido.arquivoPacote.empty() && !empacotar)
         std::fprintf(stderr, "gedra-lote: %s\n",
-                     Utf8De1252("o conjunto tem erros na valida\xE7\xE3o e n\xE3o foi empacotado (use "
-                                "--mesmo-com-erros para empacotar assim mesmo)")
+                     Utf8De1252(std::string(conjuntos.size() > 1 ? "h\xE1 conjuntos com erros na valida\xE7\xE3o e "
+                                                                   "nada foi empacotado"
+                                                                 : "o conjunto tem erros na valida\xE7\xE3o e n\xE3o "
+                                                                   "foi empacotado") +
+                                " (use --mesmo-com-erros para empacotar assim mesmo)")
                          .c_str());
     std::optional<PastaTemporaria> temporaria;
     std::string arquivoPdf = pedido.arquivoPdf;
@@ -78,7 +88,7 @@ bool ValidarSaidaDoLote(const EntradaGeracao& entrada, const PedidoValidacaoLote
             static char* argv[] = {nome, nullptr};
             aplicacao = std::make_unique<QGuiApplication>(argc, argv);
         }
-        GravarRelatorioValidacaoPdf(arquivoPdf, cabecalho, {r});
+        GravarRelatorioValidacaoPdf(arquivoPdf, cabecalho, conjuntos);
     }
     if (empacotar) {
         std::vector<ArquivoPacote> anexos{{arquivoPdf, NomeBase(arquivoPdf)}};
@@ -90,11 +100,28 @@ bool ValidarSaidaDoLote(const EntradaGeracao& entrada, const PedidoValidacaoLote
         anexos.push_back({log, NomeBase(log)});
         if (!pedido.arquivoRelatorioErros.empty())
             anexos.push_back({pedido.arquivoRelatorioErros, NomeBase(pedido.arquivoRelatorioErros)});
-        GravarPacoteEntrega(pedido.arquivoPacote, r, anexos);
+        GravarPacoteEntrega(pedido.arquivoPacote, conjuntos, anexos);
         if (!pedido.silencioso)
             std::printf("Pacote de entrega: %s\n", pedido.arquivoPacote.c_str());
     }
-    return r.entregavel();
+    return entregaveis;
+}
+
+} // namespace
+
+bool ValidarSaidaDoLote(const EntradaGeracao& entrada, const PedidoValidacaoLote& pedido,
+                        const CabecalhoRelatorio& cabecalho, const OrigemRecibo& origem)
+{
+    const ResultadoValidacao r = ValidarComRecibo(CaminhoLocal(entrada.caminho), entrada.empresa, origem);
+    return EntregarConjuntos({r}, {LinhaResumoConjunto(r)}, pedido, cabecalho);
+}
+
+bool ValidarTodasDoLote(ConexaoBanco& Conexao, const EntradaGeracao& entrada, const ResultadoTodasEntidades& rodada,
+                        const PedidoValidacaoLote& pedido, const CabecalhoRelatorio& cabecalho,
+                        const std::string& operador)
+{
+    const std::vector<ResultadoValidacao> conjuntos = ValidarTodosConjuntos(Conexao, entrada, rodada, operador);
+    return EntregarConjuntos(conjuntos, LinhasResumoTodas(rodada, conjuntos), pedido, cabecalho);
 }
 
 CabecalhoRelatorio CabecalhoDoCliente(const DadosCliente& cliente, const std::string& exercicio)

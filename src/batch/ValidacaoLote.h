@@ -27,5 +27,14 @@ struct PedidoValidacaoLote {
 bool ValidarSaidaDoLote(const EntradaGeracao& entrada, const PedidoValidacaoLote& pedido,
                         const CabecalhoRelatorio& cabecalho, const OrigemRecibo& origem);
 
+// The same for a run of all sets: each set validated with its receipt, the summary of
+// all sets, and the findings, report and package of all of them. Returns whether every
+// set can be delivered.
+struct ResultadoTodasEntidades;
+class ConexaoBanco;
+bool ValidarTodasDoLote(ConexaoBanco& Conexao, const EntradaGeracao& entrada, const ResultadoTodasEntidades& rodada,
+                        const PedidoValidacaoLote& pedido, const CabecalhoRelatorio& cabecalho,
+                        const std::string& operador);
+
 // The reports' header of the installation: the client's name, address and CGC, and the year.
 CabecalhoRelatorio CabecalhoDoCliente(const DadosCliente& cliente, const std::string& exercicio);

@@ -19,14 +19,15 @@
 #include "format/Plataforma.h"
 #include "format/Texto1252.h"
 #include "generation/Geracao.h"
+#include "generation/GeracaoTodasEntidades.h"
 #include "generation/ReciboExecucao.h"
 #include "linhacomando/LinhaComando.h"
 #include "relatorio/RelatorioPdf.h"
 #include "settings/Caminhos.h"
 #include "settings/Conexao.h"
 #include "settings/Configuracao.h"
-#include "validation/PacoteEntrega.h"
 #include "settings/GravacaoArquivo.h"
+#include "validation/PacoteEntrega.h"
 #include "validation/Validacao.h"
 
 namespace {
@@ -200,8 +201,10 @@ int main(int argc, char** argv)
     linha.adicionar(
         {QStringLiteral("empresa"),
          QStringLiteral("c\u00F3digo da entidade cont\u00E1bil, um n\u00FAmero inteiro; omita a op\u00E7\u00E3o\n"
-                        "para os arquivos consolidados de todas as entidades"),
+                        "para os arquivos consolidados de todas as entidades; \"todas\" gera, de uma vez,\n"
+                        "o conjunto de cada entidade com movimento no per\u00EDodo e o consolidado"),
          QStringLiteral("E")});
+    linha.adicionar({QStringLiteral("todas-entidades"), QStringLiteral("o mesmo que --empresa todas")});
     linha.adicionar({QStringLiteral("saida"), QStringLiteral("pasta (existente) onde os arquivos s\u00E3o gravados"),
                      QStringLiteral("PASTA")});
     linha.adicionar({QStringLiteral("log"),
@@ -236,8 +239,18 @@ int main(int argc, char** argv)
     if (indice < 0)
         return linha.erroUso(QStringLiteral("refer\u00EAncia inv\u00E1lida: %1 (use TODOS ou um m\u00EAs de 1 a 12)")
                                  .arg(linha.valor(QStringLiteral("referencia"))));
-    const bool temEmpresa = linha.tem(QStringLiteral("empresa"));
-    const QString empresa = linha.valor(QStringLiteral("empresa"));
+    bool temEmpresa = linha.tem(QStringLiteral("empresa"));
+    QString empresa = linha.valor(QStringLiteral("empresa"));
+    // --- every set in one run
+    const bool todas =
+        linha.tem(QStringLiteral("todas-entidades")) || (temEmpresa && PedeTodasEntidades(empresa.toStdString()));
+    if (todas && temEmpresa && !PedeTodasEntidades(empresa.toStdString()))
+        return linha.erroUso(QStringLiteral("--todas-entidades n\u00E3o combina com --empresa %1").arg(empresa));
+    if (todas) {
+        temEmpresa = false;
+        empresa.clear();
+    }
+    // ---
     if (temEmpresa && !numeroInteiro(empresa))
         return linha.erroUso(QStringLiteral("--empresa: \"%1\" n\u00E3o \u00E9 um n\u00FAmero inteiro").arg(empresa));
     const QString saidaArg = linha.valor(QStringLiteral("saida"));
@@ -308,7 +321,16 @@ int main(int argc, char** argv)
                     entrada.nome = NomeDaEntidade(Conexao, *ent.numero);
                 }
 
-                saida = codigoSaida(GerarArquivos(Conexao, dm, relator, entrada));
+                // --- every set in one run: its own generation, log, report and validation
+                std::optional<ResultadoTodasEntidades> rodada;
+                if (todas) {
+                    entrada.nome = NOME_TODAS_ENTIDADES;
+                    rodada = GerarTodasEntidades(Conexao, dm, relator, entrada);
+                    saida = codigoSaida(rodada->resultado);
+                } else {
+                    saida = codigoSaida(GerarArquivos(Conexao, dm, relator, entrada));
+                }
+                // ---
 
                 if (!arquivoLog.empty())
                     gravarLog(arquivoLog, relator.log);
@@ -317,7 +339,8 @@ int main(int argc, char** argv)
                         qputenv("QT_QPA_PLATFORM", "offscreen");
                     int qargc = 1;
                     QGuiApplication app(qargc, argv);
-                    GravarRelatorioPdf(arquivoRelatorio, CabecalhoDoCliente(cliente, entrada.Exercicio), relator.log);
+                    GravarRelatorioPdf(arquivoRelatorio, CabecalhoDoCliente(cliente, entrada.Exercicio),
+                                       rodada ? LogParaRelatorio(*rodada) : relator.log);
                 }
                 // The set just written, checked as the authority would check it; the
                 // findings stay apart from the run's error log.
@@ -331,8 +354,12 @@ int main(int argc, char** argv)
                     pedido.logErros = relator.log;
                     pedido.arquivoLog = arquivoLog;
                     pedido.arquivoRelatorioErros = arquivoRelatorio;
-                    if (!ValidarSaidaDoLote(entrada, pedido, CabecalhoDoCliente(cliente, entrada.Exercicio),
-                                            OrigemDaExecucao(Conexao, entrada, OperadorDoSistema())))
+                    if (rodada) {
+                        if (!ValidarTodasDoLote(Conexao, entrada, *rodada, pedido,
+                                                CabecalhoDoCliente(cliente, entrada.Exercicio), OperadorDoSistema()))
+                            saida = 1;
+                    } else if (!ValidarSaidaDoLote(entrada, pedido, CabecalhoDoCliente(cliente, entrada.Exercicio),
+                                                   OrigemDaExecucao(Conexao, entrada, OperadorDoSistema())))
                         saida = 1;
                 }
             }

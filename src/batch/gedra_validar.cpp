@@ -153,7 +153,7 @@ int main(int argc, char** argv)
         QStringList arquivosDosConjuntos;
         for (const ConjuntoArquivos& conjunto : conjuntos)
             for (const ArquivoDoConjunto& a : conjunto.arquivos)
-                arquivosDosConjuntos << QFile::decodeName((pasta + '/' + a.nome).c_str());
+                arquivosDosConjuntos << QString::fromStdString(pasta + '/' + a.nome);
         if (const auto conflito = LinhaComando::ConflitoDeArquivos(
                 saidas, arquivosDosConjuntos,
                 QStringLiteral("\u00E9 um dos arquivos digitais a validar; escolha outro arquivo"))) {

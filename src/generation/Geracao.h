@@ -36,6 +36,8 @@ struct EntradaGeracao {
     // The choices are kept in RARIVIDEZE.ini for the window's next start; a run from
     // the command line leaves the window's remembered choices alone.
     bool lembrarEscolhas = true;
+    // The caller already holds the database's run lock for a run of several sets.
+    bool travaDoChamador = false;
 };
 
 enum class ResultadoGeracao {

@@ -560,7 +560,8 @@ ResultadoGeracao TGeracao::executar()
             PassosFinais();
             return ResultadoGeracao::EntradaInvalida;
         }
-        trava.emplace(Conexao.parametros());
+        if (!entrada.travaDoChamador)
+            trava.emplace(Conexao.parametros());
 
         if (entrada.lembrarEscolhas) {
             const std::string parametros = CaminhoLocal(PEGA_CAMINHO("D")) + "RARIVIDEZE.ini";

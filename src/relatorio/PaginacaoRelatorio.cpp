@@ -71,6 +71,11 @@ std::vector<PaginaRelatorio> PaginarRelatorio(const std::vector<std::string>& li
     std::vector<std::string> impressas;
     std::vector<std::string> pedacos;
     for (const std::string& linha : linhas) {
+        if (linha == QUEBRA_PAGINA_RELATORIO) {
+            while (impressas.size() % porPagina != 0)
+                impressas.emplace_back();
+            continue;
+        }
         pedacos.clear();
         SepararQuebras(linha, pedacos);
         for (const std::string& pedaco : pedacos)

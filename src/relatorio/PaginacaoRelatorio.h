@@ -16,6 +16,10 @@ MetricasDetalhe MetricasPadrao();
 
 using PaginaRelatorio = std::vector<std::string>;
 
+// A log line that is only this starts a new page (a report of several sets starts each
+// set on a page of its own); it is not printed.
+inline constexpr const char* QUEBRA_PAGINA_RELATORIO = "\f";
+
 // Breaks embedded line ends, expands tabs, wraps lines wider than the band by
 // character, and fills the pages in order. There is always at least one page, even
 // for an empty log, because the header prints anyway.

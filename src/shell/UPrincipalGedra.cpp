@@ -19,12 +19,14 @@
 
 #include "db/ErroBanco.h"
 #include "format/Texto1252.h"
+#include "generation/GeracaoTodasEntidades.h"
 #include "generation/ReciboExecucao.h"
 #include "relatorio/TextoQt.h"
 #include "settings/Caminhos.h"
 #include "settings/Conexao.h"
 #include "settings/Configuracao.h"
 #include "shell/VersaoExe.h"
+#include "validation/PacoteEntrega.h"
 #include "validation/Recibo.h"
 #include "validation/SaidaValidacao.h"
 #include "windows/InterfaceUsuario.h"
@@ -229,7 +231,7 @@ QString ContagemAchados(long long erros, long long avisos)
 
 } // namespace
 
-void TfrmPrincipalGedra::validarExecucao(const EntradaGeracao& entrada)
+void TfrmPrincipalGedra::validarExecucao(const EntradaGeracao& entrada, const ResultadoTodasEntidades* rodada)
 {
     const std::string pasta = CaminhoLocal(entrada.caminho);
     // Large sets take a second or two to read back.
@@ -237,10 +239,30 @@ void TfrmPrincipalGedra::validarExecucao(const EntradaGeracao& entrada)
     const auto restaurar = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
     // The set's receipt goes into the folder's SHA256SUMS and the report; the operator is
     // the user name the suite started the program with.
-    const ResultadoValidacao r =
-        ValidarComRecibo(pasta, entrada.empresa,
-                         OrigemDaExecucao(Conexao, entrada, Cp1252DeUtf8(Usuario().toStdString())));
-    ultimaValidacao_ = {r};
+    const std::string operador = Cp1252DeUtf8(Usuario().toStdString());
+    // --- a run of all sets: every set validated; the verdict is the first refused set's
+    if (rodada)
+        ultimaValidacao_ = ValidarTodosConjuntos(Conexao, entrada, *rodada, operador);
+    else
+        ultimaValidacao_ = {ValidarComRecibo(pasta, entrada.empresa, OrigemDaExecucao(Conexao, entrada, operador))};
+    if (ultimaValidacao_.empty())
+        return;
+    long long errosTodos = 0;
+    long long avisosTodos = 0;
+    const ResultadoValidacao* recusado = nullptr;
+    for (const ResultadoValidacao& v : ultimaValidacao_) {
+        errosTodos += v.erros;
+        avisosTodos += v.avisos;
+        if (!recusado && !v.entregavel())
+            recusado = &v;
+    }
+    const ResultadoValidacao& r = recusado ? *recusado : ultimaValidacao_.front();
+    tabValida->nomePacote = [n = NomePacotePadrao(entrada.Exercicio, entrada.indiceReferencia,
+                                                  rodada ? std::string(TEXTO_TODAS_ENTIDADES) : entrada.empresa)] {
+        return n;
+    };
+    tabValida->logErros = [this] { return LinhasLog; };
+    // ---
     pastaUltimaValidacao_ = QString::fromStdString(pasta);
 
     const QColor& cor = r.entregavel() ? VERDE_VEREDITO : VERMELHO_VEREDITO;
@@ -249,35 +271,38 @@ void TfrmPrincipalGedra::validarExecucao(const EntradaGeracao& entrada)
                        "QLabel { color: %2; }")
             .arg(r.entregavel() ? QStringLiteral("rgb(230,244,234)") : QStringLiteral("rgb(253,236,234)"), cor.name()));
     lblVeredito->setText(ParaQString(Veredito(r)));
-    lblValidacao->setText(ParaQString(LinhaResumo(r)));
+    lblValidacao->setText(rodada ? ParaQString(LinhaResumo(errosTodos, avisosTodos)) +
+                                       QStringLiteral(" em %1 conjuntos").arg(ultimaValidacao_.size())
+                                 : ParaQString(LinhaResumo(r)));
     pnlVeredito->show();
 
     // Each file's own count beside its status row (also a file the run left out: its
     // absence is a finding too).
-    for (int i = 0; i < TIPOS_ARQUIVO; ++i) {
-        long long erros = 0;
-        long long avisos = 0;
-        for (const GrupoAchados& g : r.grupos)
-            if (g.arquivo == i)
-                (g.gravidade == Gravidade::Erro ? erros : avisos) += g.ocorrencias;
-        const QString nome = ParaQString(r.conjunto.arquivos[static_cast<std::size_t>(i)].nome);
-        for (int l = 0; l < lstStatus->topLevelItemCount(); ++l) {
-            QTreeWidgetItem* item = lstStatus->topLevelItem(l);
-            if (item->text(0) != nome)
-                continue;
-            item->setText(COLUNA_VALIDACAO, ContagemAchados(erros, avisos));
-            item->setData(COLUNA_VALIDACAO, Qt::UserRole, i);
-            item->setForeground(COLUNA_VALIDACAO, erros > 0    ? VERMELHO_VEREDITO
-                                                  : avisos > 0 ? LARANJA_VEREDITO
-                                                               : VERDE_VEREDITO);
-            QFont fonte = lstStatus->font();
-            fonte.setUnderline(erros + avisos > 0);
-            item->setFont(COLUNA_VALIDACAO, fonte);
-            item->setToolTip(COLUNA_VALIDACAO,
-                             QStringLiteral("Validação deste arquivo: %1, %2. Clique para ver os achados.")
-                                 .arg(Erros(erros), Avisos(avisos)));
+    for (const ResultadoValidacao& r : ultimaValidacao_)
+        for (int i = 0; i < TIPOS_ARQUIVO; ++i) {
+            long long erros = 0;
+            long long avisos = 0;
+            for (const GrupoAchados& g : r.grupos)
+                if (g.arquivo == i)
+                    (g.gravidade == Gravidade::Erro ? erros : avisos) += g.ocorrencias;
+            const QString nome = ParaQString(r.conjunto.arquivos[static_cast<std::size_t>(i)].nome);
+            for (int l = 0; l < lstStatus->topLevelItemCount(); ++l) {
+                QTreeWidgetItem* item = lstStatus->topLevelItem(l);
+                if (item->text(0) != nome)
+                    continue;
+                item->setText(COLUNA_VALIDACAO, ContagemAchados(erros, avisos));
+                item->setData(COLUNA_VALIDACAO, Qt::UserRole, i);
+                item->setForeground(COLUNA_VALIDACAO, erros > 0    ? VERMELHO_VEREDITO
+                                                      : avisos > 0 ? LARANJA_VEREDITO
+                                                                   : VERDE_VEREDITO);
+                QFont fonte = lstStatus->font();
+                fonte.setUnderline(erros + avisos > 0);
+                item->setFont(COLUNA_VALIDACAO, fonte);
+                item->setToolTip(COLUNA_VALIDACAO,
+                                 QStringLiteral("Validação deste arquivo: %1, %2. Clique para ver os achados.")
+                                     .arg(Erros(erros), Avisos(avisos)));
+            }
         }
-    }
 }
 
 void TfrmPrincipalGedra::esconderValidacao()
@@ -345,6 +370,8 @@ void TfrmPrincipalGedra::edEmpresaExit()
 {
     if (edEmpresa->text().isEmpty())
         lblNome->clear();
+    else if (PedeTodasEntidades(DeQString(edEmpresa->text())))
+        lblNome->setText(ParaQString(NOME_TODAS_ENTIDADES));
 }
 
 bool TfrmPrincipalGedra::eventFilter(QObject* objeto, QEvent* evento)
@@ -427,8 +454,18 @@ void TfrmPrincipalGedra::btnGeraArqClick()
     cancelamento_ = false;
     emExecucao_ = true;
     const EntradaGeracao entrada = EntradaDaTela();
+    // --- "TODAS" in the entity field: every set in one run
+    std::optional<ResultadoTodasEntidades> rodada;
+    LinhasRelatorioTodas.clear();
     try {
-        ultimoResultado_ = GerarArquivos(Conexao, *dm, *this, entrada);
+        if (PedeTodasEntidades(entrada.empresa)) {
+            rodada = GerarTodasEntidades(Conexao, *dm, *this, entrada);
+            ultimoResultado_ = rodada->resultado;
+            LinhasRelatorioTodas = LogParaRelatorio(*rodada);
+        } else {
+            ultimoResultado_ = GerarArquivos(Conexao, *dm, *this, entrada);
+        }
+        // ---
     } catch (const std::exception& erro) {
         ultimoResultado_ = ResultadoGeracao::Falhou;
         fimExecucao();
@@ -439,7 +476,7 @@ void TfrmPrincipalGedra::btnGeraArqClick()
     // read them is told apart from the run, which did its part.
     if (ultimoResultado_ == ResultadoGeracao::Sucesso || ultimoResultado_ == ResultadoGeracao::ComErros) {
         try {
-            validarExecucao(entrada);
+            validarExecucao(entrada, rodada ? &*rodada : nullptr);
         } catch (const std::exception& erro) {
             MostrarExcecao(iu_, this, erro);
         }
@@ -461,7 +498,9 @@ CabecalhoRelatorio TfrmPrincipalGedra::CabecalhoDoRelatorio()
 
 void TfrmPrincipalGedra::btnVisualizarClick()
 {
-    ::btnVisualizarClick(this, LinhasLog, [this] { return CabecalhoDoRelatorio(); });
+    // A run of all sets prints each set on pages of its own.
+    ::btnVisualizarClick(this, LinhasRelatorioTodas.empty() ? LinhasLog : LinhasRelatorioTodas,
+                         [this] { return CabecalhoDoRelatorio(); });
 }
 
 // ---------------------------------------------------------------- Mensageiro

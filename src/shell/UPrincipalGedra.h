@@ -32,6 +32,7 @@ class QTreeWidgetItem;
 class TBarraLateral;
 class TMedidorSegmentado;
 class TPaginaValidacao;
+struct ResultadoTodasEntidades;
 struct CabecalhoRelatorio;
 
 // The main window: the generation page with its choices, the status list, the error
@@ -118,6 +119,8 @@ public:
     std::string Exercicio;
     Periodo PeriodoReferencia;          // the period literals' days (cbMesRefChange)
     std::vector<std::string> LinhasLog; // Memo1's lines, as Windows-1252 bytes
+    // The last run of all sets' log as the report prints it (a page per set); empty otherwise.
+    std::vector<std::string> LinhasRelatorioTodas;
 
     // Controls.
     QFrame* Panel1;
@@ -185,7 +188,8 @@ private:
     bool ReabrirConexaoSePerdida();
     void escolhasHabilitadas(bool habilitadas);
     // The files the run just wrote, checked as the authority would check them.
-    void validarExecucao(const EntradaGeracao& entrada);
+    // rodada: the run was of all sets; each set is validated.
+    void validarExecucao(const EntradaGeracao& entrada, const ResultadoTodasEntidades* rodada = nullptr);
     void esconderValidacao();
 
     InterfaceUsuario& iu_;

@@ -1,5 +1,6 @@
 #include "validation/PacoteEntrega.h"
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -34,8 +35,13 @@ std::string NomePacotePadrao(const std::string& exercicio, int indiceReferencia,
     char mes[8];
     std::snprintf(mes, sizeof mes, "%02d", indiceReferencia);
     const std::string periodo = indiceReferencia >= 1 && indiceReferencia <= 12 ? mes : "TODOS";
-    return "gedra_" + exercicio + "_" + periodo + "_" + (empresa.empty() ? "consolidado" : "entidade" + empresa) +
-           ".zip";
+    std::string conjunto = empresa.empty() ? "consolidado" : "entidade" + empresa;
+    std::string maiusculas = empresa;
+    for (char& c : maiusculas)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (maiusculas == "TODAS")
+        conjunto = "todas_entidades";
+    return "gedra_" + exercicio + "_" + periodo + "_" + conjunto + ".zip";
 }
 
 #ifdef GEDRA_COM_ZIP
@@ -133,22 +139,31 @@ std::string PastaTemporaria::caminho(const std::string& nome) const
 void GravarPacoteEntrega(const std::string& destino, const ResultadoValidacao& resultado,
                          const std::vector<ArquivoPacote>& anexos)
 {
-    if (!resultado.recibo)
-        throw std::logic_error("conjunto sem recibo");
+    GravarPacoteEntrega(destino, std::vector<ResultadoValidacao>{resultado}, anexos);
+}
+
+void GravarPacoteEntrega(const std::string& destino, const std::vector<ResultadoValidacao>& conjuntos,
+                         const std::vector<ArquivoPacote>& anexos)
+{
+    for (const ResultadoValidacao& resultado : conjuntos)
+        if (!resultado.recibo)
+            throw std::logic_error("conjunto sem recibo");
     const PastaTemporaria temporaria;
     const std::string manifesto = temporaria.caminho(NOME_MANIFESTO);
     std::vector<ArquivoPacote> arquivos;
     {
         std::ofstream f(manifesto, std::ios::binary | std::ios::trunc);
-        for (const ArquivoRecibo& a : resultado.recibo->arquivos)
-            f << a.sha256 << "  " << a.nome << '\n';
+        for (const ResultadoValidacao& resultado : conjuntos)
+            for (const ArquivoRecibo& a : resultado.recibo->arquivos)
+                f << a.sha256 << "  " << a.nome << '\n';
         if (!f.flush())
             throw std::runtime_error("N\xE3o foi poss\xEDvel gravar " + Cp1252DeUtf8(manifesto));
     }
-    for (const ArquivoRecibo& a : resultado.recibo->arquivos)
-        for (const ArquivoDoConjunto& c : resultado.conjunto.arquivos)
-            if (c.nome == a.nome && !c.caminho.empty())
-                arquivos.push_back({c.caminho, Utf8De1252(a.nome)});
+    for (const ResultadoValidacao& resultado : conjuntos)
+        for (const ArquivoRecibo& a : resultado.recibo->arquivos)
+            for (const ArquivoDoConjunto& c : resultado.conjunto.arquivos)
+                if (c.nome == a.nome && !c.caminho.empty())
+                    arquivos.push_back({c.caminho, Utf8De1252(a.nome)});
     arquivos.push_back({manifesto, NOME_MANIFESTO});
     arquivos.insert(arquivos.end(), anexos.begin(), anexos.end());
     GravarPacote(destino, arquivos);

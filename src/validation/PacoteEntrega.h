@@ -24,7 +24,7 @@ void GravarPacote(const std::string& destino, const std::vector<ArquivoPacote>& 
 
 // The name a package gets when the operator gives none: the exercise, the period
 // ("TODOS" or the month as two digits) and the set: "gedra_2008_TODOS_entidade3.zip",
-// "gedra_2008_03_consolidado.zip".
+// "gedra_2008_03_consolidado.zip"; every set of a run ("TODAS"): "gedra_2008_TODOS_todas_entidades.zip".
 std::string NomePacotePadrao(const std::string& exercicio, int indiceReferencia, const std::string& empresa);
 
 struct ResultadoValidacao;
@@ -47,4 +47,7 @@ private:
 // (so `sha256sum -c` passes in the unpacked folder), then `anexos` (reports, error
 // log). The set must carry its receipt.
 void GravarPacoteEntrega(const std::string& destino, const ResultadoValidacao& resultado,
+                         const std::vector<ArquivoPacote>& anexos);
+// The package of several sets of one run: all of them and one SHA256SUMS of all their files.
+void GravarPacoteEntrega(const std::string& destino, const std::vector<ResultadoValidacao>& conjuntos,
                          const std::vector<ArquivoPacote>& anexos);

@@ -38,6 +38,23 @@ std::optional<QString> InterfaceUsuarioQt::escolherPasta(QWidget* pai, const QSt
     return QDir::toNativeSeparators(pasta);
 }
 
+bool InterfaceUsuarioQt::confirmar(QWidget* pai, const QString& texto, const QString& titulo)
+{
+    QMessageBox caixa(QMessageBox::Question, titulo, TextoDaCaixa(texto), QMessageBox::Yes | QMessageBox::No, pai);
+    caixa.setTextFormat(Qt::PlainText);
+    caixa.setDefaultButton(QMessageBox::No);
+    return caixa.exec() == QMessageBox::Yes;
+}
+
+std::optional<QString> InterfaceUsuarioQt::escolherArquivoSalvar(QWidget* pai, const QString& titulo,
+                                                                 const QString& sugerido, const QString& filtro)
+{
+    const QString arquivo = QFileDialog::getSaveFileName(pai, titulo, sugerido, filtro);
+    if (arquivo.isEmpty())
+        return std::nullopt;
+    return arquivo;
+}
+
 QString PastaInicialDoDialogo(const QString& digitada)
 {
     const QString texto = QDir::fromNativeSeparators(digitada.trimmed());

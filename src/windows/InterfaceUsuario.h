@@ -25,6 +25,11 @@ public:
     // The folder dialog, opened at `inicial` (the folder already typed); empty when
     // the operator cancels it.
     virtual std::optional<QString> escolherPasta(QWidget* pai, const QString& inicial) = 0;
+    // A yes/no question; true only for "Sim".
+    virtual bool confirmar(QWidget* pai, const QString& texto, const QString& titulo) = 0;
+    // The save dialog, proposing `sugerido`; empty when the operator cancels it.
+    virtual std::optional<QString> escolherArquivoSalvar(QWidget* pai, const QString& titulo, const QString& sugerido,
+                                                         const QString& filtro) = 0;
 };
 
 // Real dialogs.
@@ -32,6 +37,9 @@ class InterfaceUsuarioQt : public InterfaceUsuario {
 public:
     void mensagem(QWidget* pai, const QString& texto, const QString& titulo, Mensageiro::Icone icone) override;
     std::optional<QString> escolherPasta(QWidget* pai, const QString& inicial) override;
+    bool confirmar(QWidget* pai, const QString& texto, const QString& titulo) override;
+    std::optional<QString> escolherArquivoSalvar(QWidget* pai, const QString& titulo, const QString& sugerido,
+                                                 const QString& filtro) override;
 };
 
 // Where the folder dialog opens for a typed folder: that folder, or the nearest one

@@ -35,6 +35,9 @@ void TFonteLocEmpresa::carregar(ConjuntoDados& dados)
     beginResetModel();
     linhas_.clear();
     if (dados.contar() > 0) {
+        // Every set in one run comes first, above the entities it stands for: the entity
+        // text the run takes for it and the name the main window shows.
+        linhas_.push_back({"TODAS", "Todas as entidades"});
         for (dados.primeiro(); !dados.fim(); dados.proximo())
             linhas_.push_back({dados.campo("EMPRESA").comoTexto(), dados.campo("NOME").comoTexto()});
         dados.primeiro();

@@ -1,7 +1,11 @@
 #include "windows/PaginaValidacao.h"
 
+#include <filesystem>
+#include <fstream>
+
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -15,8 +19,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "format/Texto1252.h"
 #include "relatorio/RelatorioValidacao.h"
 #include "relatorio/TextoQt.h"
+#include "validation/PacoteEntrega.h"
 #include "validation/RegrasValidacao.h"
 #include "validation/SaidaValidacao.h"
 #include "validation/ValoresValidacao.h"
@@ -131,6 +137,15 @@ TPaginaValidacao::TPaginaValidacao(InterfaceUsuario& iu, std::function<Cabecalho
     tbTotais->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     colunaMovimento->addWidget(tbTotais, 2);
     abas->addTab(movimento, QStringLiteral("Movimento mensal e totais"));
+    tbConjuntos =
+        Tabela({QStringLiteral("Entidade"), QStringLiteral("Nome"), QStringLiteral("CODAUDESP"),
+                QStringLiteral("4.9.3"), QStringLiteral("4.1.1"), QStringLiteral("4.1.2"), QStringLiteral("4.9.2"),
+                QStringLiteral("Erros"), QStringLiteral("Avisos"), QStringLiteral("Situação")},
+               abas);
+    tbConjuntos->setObjectName(QStringLiteral("tbConjuntos"));
+    tbConjuntos->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    tbConjuntos->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    abas->addTab(tbConjuntos, QStringLiteral("Conjuntos"));
     coluna->addWidget(abas, 1);
 
     auto* linhaBotoes = new QHBoxLayout;
@@ -139,7 +154,11 @@ TPaginaValidacao::TPaginaValidacao(InterfaceUsuario& iu, std::function<Cabecalho
     btnImprimir->setObjectName(QStringLiteral("btnImprimirValidacao"));
     btnSalvar = new QPushButton(QStringLiteral("Salvar PDF"), this);
     btnSalvar->setObjectName(QStringLiteral("btnSalvarValidacao"));
-    for (QPushButton* b : {btnImprimir, btnSalvar}) {
+    btnEmpacotar = new QPushButton(QStringLiteral("Empacotar para entrega"), this);
+    btnEmpacotar->setObjectName(QStringLiteral("btnEmpacotar"));
+    if (!PacoteDisponivel())
+        btnEmpacotar->setToolTip(ParaQString(MotivoPacoteIndisponivel()));
+    for (QPushButton* b : {btnImprimir, btnSalvar, btnEmpacotar}) {
         b->setAutoDefault(false);
         b->setEnabled(false);
         linhaBotoes->addWidget(b);
@@ -152,6 +171,7 @@ TPaginaValidacao::TPaginaValidacao(InterfaceUsuario& iu, std::function<Cabecalho
     connect(cbConjunto, &QComboBox::currentIndexChanged, this, &TPaginaValidacao::cbConjuntoChange);
     connect(btnImprimir, &QPushButton::clicked, this, &TPaginaValidacao::btnImprimirClick);
     connect(btnSalvar, &QPushButton::clicked, this, &TPaginaValidacao::btnSalvarClick);
+    connect(btnEmpacotar, &QPushButton::clicked, this, &TPaginaValidacao::btnEmpacotarClick);
 }
 
 void TPaginaValidacao::btnPastaClick()
@@ -199,6 +219,13 @@ void TPaginaValidacao::mostrarResultados(std::vector<ResultadoValidacao> resulta
     cbConjunto->setEnabled(resultados_.size() > 1);
     btnImprimir->setEnabled(!resultados_.empty());
     btnSalvar->setEnabled(!resultados_.empty());
+    // Only sets that carry their receipt (a run's) are packed: the package's manifest is
+    // the receipt.
+    bool comRecibo = !resultados_.empty();
+    for (const ResultadoValidacao& r : resultados_)
+        comRecibo = comRecibo && r.recibo.has_value();
+    btnEmpacotar->setEnabled(comRecibo && PacoteDisponivel());
+    preencherConjuntos();
     cbConjuntoChange(resultados_.empty() ? -1 : 0);
 }
 
@@ -324,4 +351,102 @@ void TPaginaValidacao::btnSalvarClick()
     } catch (const std::exception& erro) {
         MostrarExcecao(iu_, this, erro);
     }
+}
+
+void TPaginaValidacao::preencherConjuntos()
+{
+    tbConjuntos->setRowCount(0);
+    if (resultados_.empty())
+        return;
+    long long erros = 0;
+    long long avisos = 0;
+    int entregaveis = 0;
+    std::array<long long, TIPOS_ARQUIVO> registros{};
+    tbConjuntos->setRowCount(static_cast<int>(resultados_.size()) + 1);
+    for (int i = 0; i < static_cast<int>(resultados_.size()); ++i) {
+        const ResultadoValidacao& r = resultados_[static_cast<std::size_t>(i)];
+        const std::string& empresa = r.conjunto.empresa;
+        const OrigemRecibo origem = r.recibo ? r.recibo->origem : OrigemRecibo{};
+        tbConjuntos->setItem(i, 0, Texto(empresa.empty() ? QStringLiteral("Consolidado") : ParaQString(empresa)));
+        tbConjuntos->setItem(i, 1, Texto(ParaQString(origem.nomeEmpresa)));
+        tbConjuntos->setItem(i, 2, Texto(ParaQString(origem.codAudesp)));
+        for (int t = 0; t < TIPOS_ARQUIVO; ++t) {
+            const long long n = r.totais.registros[static_cast<std::size_t>(t)];
+            tbConjuntos->setItem(i, 3 + t, n < 0 ? Texto(QStringLiteral("-")) : Numero(n));
+            registros[static_cast<std::size_t>(t)] += std::max(n, 0LL);
+        }
+        tbConjuntos->setItem(i, 7, Numero(r.erros));
+        tbConjuntos->setItem(i, 8, Numero(r.avisos));
+        auto* situacao =
+            Texto(r.entregavel() ? QStringLiteral("pode ser entregue") : QStringLiteral("não pode ser entregue"));
+        situacao->setForeground(r.entregavel() ? VERDE : VERMELHO);
+        tbConjuntos->setItem(i, 9, situacao);
+        erros += r.erros;
+        avisos += r.avisos;
+        entregaveis += r.entregavel() ? 1 : 0;
+    }
+    const int total = static_cast<int>(resultados_.size());
+    tbConjuntos->setItem(total, 0, Texto(QStringLiteral("Total")));
+    tbConjuntos->setItem(total, 1,
+                         Texto(QStringLiteral("%1 conjuntos, %2 podem ser entregues").arg(total).arg(entregaveis)));
+    tbConjuntos->setItem(total, 2, Texto({}));
+    for (int t = 0; t < TIPOS_ARQUIVO; ++t)
+        tbConjuntos->setItem(total, 3 + t, Numero(registros[static_cast<std::size_t>(t)]));
+    tbConjuntos->setItem(total, 7, Numero(erros));
+    tbConjuntos->setItem(total, 8, Numero(avisos));
+    auto* situacao =
+        Texto(entregaveis == total ? QStringLiteral("pode ser entregue") : QStringLiteral("não pode ser entregue"));
+    situacao->setForeground(entregaveis == total ? VERDE : VERMELHO);
+    tbConjuntos->setItem(total, 9, situacao);
+}
+
+void TPaginaValidacao::btnEmpacotarClick()
+{
+    if (resultados_.empty())
+        return;
+    QStringList comErros;
+    for (const ResultadoValidacao& r : resultados_)
+        if (!r.entregavel())
+            comErros << (r.conjunto.empresa.empty() ? QStringLiteral("Consolidado")
+                                                    : QStringLiteral("Entidade ") + ParaQString(r.conjunto.empresa));
+    // A set that the authority would refuse is packed only when the operator says so.
+    if (!comErros.isEmpty() &&
+        !iu_.confirmar(this,
+                       QStringLiteral("A validação encontrou erros em: %1.\rO pacote terá arquivos que não podem "
+                                      "ser entregues assim. Empacotar mesmo assim?")
+                           .arg(comErros.join(QStringLiteral(", "))),
+                       QStringLiteral("Atenção")))
+        return;
+    const QString nome = nomePacote ? ParaQString(nomePacote()) : QStringLiteral("gedra_pacote.zip");
+    const QString pasta = edPasta->text().trimmed();
+    const QString sugerido = pasta.isEmpty() ? nome : QDir(pasta).filePath(nome);
+    const std::optional<QString> destino = iu_.escolherArquivoSalvar(this, QStringLiteral("Empacotar para entrega"),
+                                                                     sugerido, QStringLiteral("Pacote zip (*.zip)"));
+    if (!destino)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        const PastaTemporaria temporaria;
+        const std::string pdf = temporaria.caminho("relatorio_validacao.pdf");
+        GravarRelatorioValidacaoPdf(pdf, cabecalho_(), resultados_);
+        std::vector<ArquivoPacote> anexos{{pdf, "relatorio_validacao.pdf"}};
+        const std::vector<std::string> log = logErros ? logErros() : std::vector<std::string>{};
+        if (!log.empty()) {
+            const std::string arquivoLog = temporaria.caminho("log_erros.txt");
+            std::ofstream f(arquivoLog, std::ios::binary | std::ios::trunc);
+            for (const std::string& l : log)
+                f << Utf8De1252(l) << '\n';
+            if (!f.flush())
+                throw std::runtime_error("N\xE3o foi poss\xEDvel gravar " + Cp1252DeUtf8(arquivoLog));
+            anexos.push_back({arquivoLog, "log_erros.txt"});
+        }
+        GravarPacoteEntrega(destino->toStdString(), resultados_, anexos);
+    } catch (const std::exception& erro) {
+        QApplication::restoreOverrideCursor();
+        MostrarExcecao(iu_, this, erro);
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+    iu_.mensagem(this, QStringLiteral("Pacote de entrega gravado em:\r%1").arg(*destino), QStringLiteral("Atenção"),
+                 Mensageiro::Icone::Informacao);
 }

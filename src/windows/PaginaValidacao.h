@@ -42,6 +42,10 @@ public:
 
     // Where "Salvar PDF" writes; the save dialog unless a test answers. Empty: cancelled.
     std::function<std::optional<QString>(QWidget*)> escolherArquivoPdf;
+    // What "Empacotar para entrega" proposes as the package's name (the run's period and
+    // set), and the run's error log that goes into the package (Windows-1252 lines).
+    std::function<std::string()> nomePacote;
+    std::function<std::vector<std::string>()> logErros;
 
     QLineEdit* edPasta;
     QToolButton* btnPasta;
@@ -52,6 +56,8 @@ public:
     QTableWidget* tbAchados;
     TGraficoValidacao* grafico;
     QTableWidget* tbTotais;
+    QTableWidget* tbConjuntos; // one row per set and the total
+    QPushButton* btnEmpacotar;
     QPushButton* btnImprimir;
     QPushButton* btnSalvar;
 
@@ -61,10 +67,12 @@ public slots:
     void cbConjuntoChange(int indice);
     void btnImprimirClick();
     void btnSalvarClick();
+    void btnEmpacotarClick();
 
 private:
     void preencherAchados(const ResultadoValidacao& r);
     void preencherTotais(const ResultadoValidacao& r);
+    void preencherConjuntos();
 
     InterfaceUsuario& iu_;
     std::function<CabecalhoRelatorio()> cabecalho_;

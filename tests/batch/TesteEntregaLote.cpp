@@ -116,3 +116,43 @@ TEST_F(EntregaLote, PacoteRecusadoComErrosOuSemNome)
     EXPECT_EQ(r.codigo, 2) << r.saida;
     EXPECT_NE(r.saida.find("--mesmo-com-erros s\xC3\xB3 vale com --pacote"), std::string::npos) << r.saida;
 }
+
+// Every set in one run: the summary names each set and the entity left out, the folder's
+// SHA256SUMS holds every set, and the package unpacks into a folder that checks.
+TEST_F(EntregaLote, TodasAsEntidadesResumoManifestoEPacote)
+{
+    banco.executar("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP) VALUES (6, 'INSTITUTO DE PREVIDENCIA', '006')");
+    const fs::path zip = fs::path(banco.pasta()) / "todas.zip";
+    const ResultadoProcesso r = lote("--empresa todas --pacote '" + zip.string() + "' --mesmo-com-erros");
+    ASSERT_LE(r.codigo, 1) << r.saida;
+    for (const std::string& trecho :
+         {std::string("3        FUNDO MUNICIPAL DE SA\xC3\x9A"
+                      "DE       003"),
+          std::string("4        C\xC3\x82MARA MUNICIPAL"), std::string("5        PREFEITURA MUNICIPAL"),
+          std::string("-        Consolidado"), std::string("6        INSTITUTO DE PREVIDENCIA"),
+          std::string("sem movimento no per\xC3\xADodo"), std::string("Total: 4 conjuntos")})
+        EXPECT_NE(r.saida.find(trecho), std::string::npos) << trecho << "\n" << r.saida;
+    EXPECT_FALSE(fs::exists(saida / "ARQ_4.9.2_6_PLANO_DIARIO_GERAL.txt"));
+
+    ResultadoProcesso c = conferir(saida);
+    EXPECT_EQ(c.codigo, 0) << c.saida;
+    for (const char* nome : {"ARQ_4.1.1_3_LANC_DIARIO_GERAL.txt", "ARQ_4.1.1_4_LANC_DIARIO_GERAL.txt",
+                             "ARQ_4.1.1_5_LANC_DIARIO_GERAL.txt", "ARQ_4.1.1__LANC_DIARIO_GERAL.txt"})
+        EXPECT_NE(c.saida.find(std::string(nome) + ": OK"), std::string::npos) << nome << "\n" << c.saida;
+
+    const fs::path aberto = fs::path(banco.pasta()) / "aberto";
+    const ResultadoProcesso u = ExecutarComando("unzip -q '" + zip.string() + "' -d '" + aberto.string() + "'");
+    ASSERT_EQ(u.codigo, 0) << u.saida;
+    c = conferir(aberto);
+    EXPECT_EQ(c.codigo, 0) << c.saida;
+    EXPECT_TRUE(fs::exists(aberto / "ARQ_4.9.2__PLANO_DIARIO_GERAL.txt"));
+    EXPECT_TRUE(fs::exists(aberto / "ARQ_4.9.2_4_PLANO_DIARIO_GERAL.txt"));
+}
+
+// --todas-entidades says the same; a number beside it is refused before anything is written.
+TEST_F(EntregaLote, TodasEntidadesComNumeroERecusado)
+{
+    const ResultadoProcesso r = lote("--todas-entidades --empresa 3");
+    EXPECT_EQ(r.codigo, 2) << r.saida;
+    EXPECT_TRUE(fs::is_empty(saida));
+}

@@ -43,6 +43,27 @@ std::optional<QString> InterfaceUsuarioTeste::escolherPasta(QWidget*, const QStr
     return pasta;
 }
 
+bool InterfaceUsuarioTeste::confirmar(QWidget*, const QString& texto, const QString&)
+{
+    perguntas.push_back(texto);
+    if (confirmacoes.empty())
+        return false;
+    const bool sim = confirmacoes.front();
+    confirmacoes.erase(confirmacoes.begin());
+    return sim;
+}
+
+std::optional<QString> InterfaceUsuarioTeste::escolherArquivoSalvar(QWidget*, const QString&, const QString& sugerido,
+                                                                    const QString&)
+{
+    sugestoesSalvar.push_back(sugerido);
+    if (arquivosSalvar.empty())
+        return std::nullopt;
+    QString arquivo = arquivosSalvar.front();
+    arquivosSalvar.erase(arquivosSalvar.begin());
+    return arquivo;
+}
+
 InstalacaoJanelas::InstalacaoJanelas(const std::string& scriptDados)
     : banco(scriptDados)
 {

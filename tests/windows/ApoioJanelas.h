@@ -35,6 +35,15 @@ public:
     // Where the folder dialog was asked to open, one entry per call.
     std::vector<QString> pastasIniciais;
     std::optional<QString> escolherPasta(QWidget* pai, const QString& inicial) override;
+    // The yes/no answers, in order; none left means "Não". The questions asked.
+    std::vector<bool> confirmacoes;
+    std::vector<QString> perguntas;
+    bool confirmar(QWidget* pai, const QString& texto, const QString& titulo) override;
+    // The save dialog's answers, in order; none left means "cancelled". What it proposed.
+    std::vector<QString> arquivosSalvar;
+    std::vector<QString> sugestoesSalvar;
+    std::optional<QString> escolherArquivoSalvar(QWidget* pai, const QString& titulo, const QString& sugerido,
+                                                 const QString& filtro) override;
 
     const Mensagem* ultima() const { return mensagens.empty() ? nullptr : &mensagens.back(); }
 };

@@ -56,11 +56,11 @@ TEST_F(PesquisaEmpresa, ListaPorNomeEOkLevaCodigoENome)
         titulo = p.windowTitle();
         for (int i = 0; i < p.dsLocEmpresa->rowCount(); ++i)
             nomes.push_back(p.dsLocEmpresa->index(i, 1).data().toString());
-        p.gridpesquisa->setCurrentIndex(p.dsLocEmpresa->index(1, 0));
+        p.gridpesquisa->setCurrentIndex(p.dsLocEmpresa->index(2, 0));
         QTest::mouseClick(p.btnOk, Qt::LeftButton);
     });
     EXPECT_EQ(titulo, QStringLiteral("Pesquisa de Empresas"));
-    const std::vector<QString> esperados = {QStringLiteral("CÂMARA MUNICIPAL"),
+    const std::vector<QString> esperados = {QStringLiteral("Todas as entidades"), QStringLiteral("CÂMARA MUNICIPAL"),
                                             QStringLiteral("FUNDO MUNICIPAL DE SAÚDE"),
                                             QStringLiteral("PREFEITURA MUNICIPAL")};
     EXPECT_EQ(nomes, esperados);
@@ -73,7 +73,7 @@ TEST_F(PesquisaEmpresa, ListaPorNomeEOkLevaCodigoENome)
 TEST_F(PesquisaEmpresa, CancelaEEscapeNaoMudamNada)
 {
     Pesquisar(j(), [](TFrmPesquisaEmpresa& p) {
-        p.gridpesquisa->setCurrentIndex(p.dsLocEmpresa->index(2, 0));
+        p.gridpesquisa->setCurrentIndex(p.dsLocEmpresa->index(3, 0));
         QTest::mouseClick(p.BitBtn1, Qt::LeftButton);
     });
     EXPECT_EQ(j().edEmpresa->text(), QStringLiteral("9"));
@@ -82,7 +82,7 @@ TEST_F(PesquisaEmpresa, CancelaEEscapeNaoMudamNada)
 
     j().cbMesRef->setFocus();
     Pesquisar(j(), [](TFrmPesquisaEmpresa& p) {
-        p.gridpesquisa->setCurrentIndex(p.dsLocEmpresa->index(2, 0));
+        p.gridpesquisa->setCurrentIndex(p.dsLocEmpresa->index(3, 0));
         QTest::keyClick(p.gridpesquisa, Qt::Key_Escape);
     });
     EXPECT_EQ(j().edEmpresa->text(), QStringLiteral("9"));
@@ -94,7 +94,7 @@ TEST_F(PesquisaEmpresa, EnterEDuploCliqueSaoOk)
 {
     Pesquisar(j(), [](TFrmPesquisaEmpresa& p) {
         p.gridpesquisa->setFocus();
-        p.gridpesquisa->setCurrentIndex(p.dsLocEmpresa->index(2, 0));
+        p.gridpesquisa->setCurrentIndex(p.dsLocEmpresa->index(3, 0));
         QTest::keyClick(p.gridpesquisa, Qt::Key_Return);
     });
     EXPECT_EQ(j().edEmpresa->text(), QStringLiteral("5"));
@@ -102,7 +102,7 @@ TEST_F(PesquisaEmpresa, EnterEDuploCliqueSaoOk)
 
     Pesquisar(j(), [](TFrmPesquisaEmpresa& p) {
         QApplication::processEvents();
-        const QRect linha = p.gridpesquisa->visualRect(p.dsLocEmpresa->index(0, 1));
+        const QRect linha = p.gridpesquisa->visualRect(p.dsLocEmpresa->index(1, 1));
         // Through the window, as the platform delivers a double click (press, release,
         // press and double-click).
         const QPoint ponto = p.gridpesquisa->viewport()->mapTo(p.window(), linha.center());
@@ -143,4 +143,15 @@ TEST_F(PesquisaEmpresa, GradePintaFaixasESelecao)
     EXPECT_EQ(cor(1), QColor(247, 247, 239));
     EXPECT_EQ(cor(2), QColor(239, 239, 230));
     EXPECT_EQ(titulo, QColor(51, 98, 115));
+}
+
+// The first row asks for every set in one run.
+TEST_F(PesquisaEmpresa, PrimeiraLinhaETodasAsEntidades)
+{
+    Pesquisar(j(), [](TFrmPesquisaEmpresa& p) {
+        p.gridpesquisa->setCurrentIndex(p.dsLocEmpresa->index(0, 0));
+        QTest::mouseClick(p.btnOk, Qt::LeftButton);
+    });
+    EXPECT_EQ(j().edEmpresa->text(), QStringLiteral("TODAS"));
+    EXPECT_EQ(j().lblNome->text(), QStringLiteral("Todas as entidades"));
 }

@@ -208,3 +208,70 @@ TEST_F(ValidacaoJanela, VereditoEAchadosDeCadaArquivoNaPaginaDeGeracao)
     ASSERT_GE(pagina().tbAchados->currentRow(), 0);
     EXPECT_EQ(pagina().tbAchados->item(pagina().tbAchados->currentRow(), 0)->text(), diario->text(0));
 }
+
+// "TODAS" in the entity field: every set in one run, a row per set on the page, and one
+// package of all of them under the name of the period and of all sets.
+TEST_F(ValidacaoJanela, TodasAsEntidadesNaPaginaENoPacote)
+{
+    j().edEmpresa->setText(QStringLiteral("todas"));
+    j().edEmpresaExit();
+    EXPECT_EQ(j().lblNome->text(), QStringLiteral("Todas as entidades"));
+    j().cbMesRef->setCurrentIndex(0);
+    j().btnGeraArqClick();
+    ASSERT_EQ(j().ultimoResultado(), ResultadoGeracao::Sucesso)
+        << (t->iu.ultima() ? t->iu.ultima()->texto.toStdString() : "");
+    QTest::mouseClick(j().btnValidacao, Qt::LeftButton);
+    // Entity 3 has the fixture's movement; 4 and 5 none.
+    ASSERT_EQ(pagina().resultados().size(), 2u);
+    const QTableWidget& tabela = *pagina().tbConjuntos;
+    ASSERT_EQ(tabela.rowCount(), 3);
+    EXPECT_EQ(tabela.item(0, 0)->text(), QStringLiteral("3"));
+    EXPECT_EQ(tabela.item(0, 2)->text(), QStringLiteral("003"));
+    EXPECT_EQ(tabela.item(0, 9)->text(), QStringLiteral("pode ser entregue"));
+    EXPECT_EQ(tabela.item(1, 0)->text(), QStringLiteral("Consolidado"));
+    EXPECT_EQ(tabela.item(2, 0)->text(), QStringLiteral("Total"));
+    EXPECT_NE(t->iu.ultima()->texto.indexOf(QStringLiteral("5 - PREFEITURA MUNICIPAL")), -1)
+        << t->iu.ultima()->texto.toStdString();
+
+    const std::string zip = t->instalacao.pastaSaida("pacote") + "entrega.zip";
+    t->iu.arquivosSalvar = {QString::fromStdString(zip)};
+    ASSERT_TRUE(pagina().btnEmpacotar->isEnabled());
+    QTest::mouseClick(pagina().btnEmpacotar, Qt::LeftButton);
+    EXPECT_TRUE(t->iu.perguntas.empty());
+    ASSERT_EQ(t->iu.sugestoesSalvar.size(), 1u);
+    EXPECT_TRUE(t->iu.sugestoesSalvar[0].endsWith(QStringLiteral("gedra_2008_TODOS_todas_entidades.zip")))
+        << t->iu.sugestoesSalvar[0].toStdString();
+    const std::string aberto = t->instalacao.pastaSaida("aberto");
+    const ResultadoProcesso u = ExecutarComando("unzip -q '" + zip + "' -d '" + aberto + "' && cd '" + aberto +
+                                                "' && sha256sum -c --strict SHA256SUMS && ls");
+    EXPECT_EQ(u.codigo, 0) << u.saida;
+    for (const char* nome : {"ARQ_4.1.1_3_LANC_DIARIO_GERAL.txt: OK", "ARQ_4.1.1__LANC_DIARIO_GERAL.txt: OK",
+                             "relatorio_validacao.pdf", "log_erros.txt"})
+        EXPECT_NE(u.saida.find(nome), std::string::npos) << nome << "\n" << u.saida;
+}
+
+// A set that the validation refuses is packed only once the operator confirms.
+TEST_F(ValidacaoJanela, EmpacotarComErrosPedeConfirmacao)
+{
+    t->instalacao.banco.executar("UPDATE CONDIA SET VINGRUPO = '9', VINCODIGO = CAST(ID AS VARCHAR(3))");
+    j().cbMesRef->setCurrentIndex(0);
+    j().btnGeraArqClick();
+    QTest::mouseClick(j().btnValidacao, Qt::LeftButton);
+    ASSERT_FALSE(pagina().resultados().empty());
+    ASSERT_FALSE(pagina().resultados()[0].entregavel());
+    const std::string zip = t->instalacao.pastaSaida("pacote") + "entrega.zip";
+
+    t->iu.confirmacoes = {false};
+    t->iu.arquivosSalvar = {QString::fromStdString(zip)};
+    QTest::mouseClick(pagina().btnEmpacotar, Qt::LeftButton);
+    ASSERT_EQ(t->iu.perguntas.size(), 1u);
+    EXPECT_NE(t->iu.perguntas[0].indexOf(QStringLiteral("Entidade 3")), -1) << t->iu.perguntas[0].toStdString();
+    EXPECT_TRUE(t->iu.sugestoesSalvar.empty());
+    EXPECT_FALSE(fs::exists(zip));
+
+    t->iu.confirmacoes = {true};
+    QTest::mouseClick(pagina().btnEmpacotar, Qt::LeftButton);
+    ASSERT_EQ(t->iu.sugestoesSalvar.size(), 1u);
+    EXPECT_TRUE(t->iu.sugestoesSalvar[0].endsWith(QStringLiteral("gedra_2008_TODOS_entidade3.zip")));
+    EXPECT_TRUE(fs::exists(zip));
+}

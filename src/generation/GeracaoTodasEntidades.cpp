@@ -1,0 +1,384 @@
+#include "generation/GeracaoTodasEntidades.h"
+
+#include <cstdio>
+#include <optional>
+
+#include "db/ConexaoBanco.h"
+#include "format/funcoes_tce.h"
+#include "generation/ReciboExecucao.h"
+#include "generation/Relator.h"
+#include "generation/TGeracao.h"
+#include "generation/TravaGeracao.h"
+#include "settings/Caminhos.h"
+#include "settings/Configuracao.h"
+#include "validation/Recibo.h"
+
+namespace {
+
+const std::string ATENCAO = "Aten\xE7\xE3o";
+const std::string CABECALHO_LOG = "====================== RELACAO DE ERROS E INCONCISTENCIAS =========";
+const std::string LINHA_IGUAIS(67, '=');
+const std::string EM_ANDAMENTO = "Outra gera\xE7\xE3o de arquivos est\xE1 em andamento nesta base de dados.";
+const std::string ROTULO_CONSOLIDADO = "CONSOLIDADO (todas as entidades)";
+
+std::string SemBrancos(const std::string& texto)
+{
+    const auto i = texto.find_first_not_of(' ');
+    if (i == std::string::npos)
+        return {};
+    return texto.substr(i, texto.find_last_not_of(' ') - i + 1);
+}
+
+// What one set's run tells, passed on to the run of all sets' reporter: the status rows
+// accumulate over the sets, the gauges and steps go straight through, the set's error
+// log and messages are kept for the run of all sets to word, and the frame of a run
+// (start, end, cancel request cleared) belongs to the run of all sets.
+class RelatorDoConjunto : public Relator {
+public:
+    explicit RelatorDoConjunto(Relator& destino)
+        : destino_(destino)
+    {
+    }
+
+    struct Mensagem {
+        std::string texto;
+        std::string titulo;
+        Icone icone;
+    };
+    std::vector<std::string> log;
+    std::vector<Mensagem> mensagens;
+
+    void novaLinhaStatus(const std::string& arquivo) override { destino_.novaLinhaStatus(arquivo); }
+    void completarLinhaStatus(const LinhaStatus& linha) override { destino_.completarLinhaStatus(linha); }
+    void limparStatus() override { }
+    void linhaLog(const std::string& linha) override { log.push_back(linha); }
+    void limparLog() override { log.clear(); }
+    void medidor(Medidor qual, int maximo, int progresso) override { destino_.medidor(qual, maximo, progresso); }
+    void etapa(const std::string& rotulo) override { destino_.etapa(rotulo); }
+    void atualizar() override { destino_.atualizar(); }
+    void inicioEtapaLonga(const std::string& legenda) override { destino_.inicioEtapaLonga(legenda); }
+    void fimEtapaLonga() override { destino_.fimEtapaLonga(); }
+    void aguardandoBanco(int milissegundos) override { destino_.aguardandoBanco(milissegundos); }
+    void fimAguardandoBanco() override { destino_.fimAguardandoBanco(); }
+    bool cancelamentoPedido() override { return destino_.cancelamentoPedido(); }
+    void mostrar(const std::string& texto, const std::string& titulo, Icone icone) override
+    {
+        mensagens.push_back({texto, titulo, icone});
+    }
+    void encerrarAplicacao() override { destino_.encerrarAplicacao(); }
+
+private:
+    Relator& destino_;
+};
+
+// The entities of TABEMPRESA, in code order, each with whether it has journal lines in
+// the period.
+std::vector<std::pair<EntidadeDaRodada, bool>> EntidadesDoPeriodo(ConexaoBanco& Conexao, const Periodo& periodo)
+{
+    const std::string sql = "SELECT E.EMPRESA, E.NOME, E.CODAUDESP, CASE WHEN EXISTS (SELECT 1 FROM CONDIA A WHERE "
+                            "A.EMPRESA = E.EMPRESA AND A.DATAE >= " +
+                            LiteralSQL(periodo.inicio) + " AND A.DATAE <= " + LiteralSQL(periodo.fim) +
+                            ") THEN 1 ELSE 0 END FROM TABEMPRESA E ORDER BY E.EMPRESA";
+    std::vector<std::pair<EntidadeDaRodada, bool>> entidades;
+    for (const Registro& r : Conexao.consultar(sql)) {
+        if (r[0].nulo())
+            continue;
+        EntidadeDaRodada e;
+        e.empresa = SemBrancos(r[0].comoTexto());
+        e.nome = r[1].nulo() ? std::string() : r[1].comoTexto();
+        e.codAudesp = r[2].nulo() ? std::string() : r[2].comoTexto();
+        entidades.emplace_back(e, r[3].comoTexto() == "1");
+    }
+    return entidades;
+}
+
+// The sets from `desde` on, as their runs name them.
+void RemoverConjuntos(const std::string& pasta, const std::vector<EntidadeDaRodada>& conjuntos, std::size_t desde)
+{
+    if (pasta.empty())
+        return;
+    for (std::size_t k = desde; k < conjuntos.size(); ++k)
+        for (const ArquivoDaGeracao& a : ARQUIVOS_GERACAO)
+            ArquivoDigital::remover(pasta + a.prefixo + "_" + conjuntos[k].empresa + a.palavra);
+}
+
+std::string ConjuntosGravadosTexto(const std::vector<ConjuntoDaRodada>& conjuntos)
+{
+    if (conjuntos.empty())
+        return "\r\rNenhum conjunto foi gravado nesta execu\xE7\xE3o.";
+    std::string texto = "\r\rConjuntos gravados nesta execu\xE7\xE3o:";
+    for (const ConjuntoDaRodada& c : conjuntos) {
+        texto += "\r" + RotuloEntidade(c.entidade) + ":";
+        for (const std::string& nome : c.arquivos)
+            texto += "\r   " + nome;
+    }
+    return texto;
+}
+
+std::string SemMovimentoTexto(const std::vector<EntidadeDaRodada>& semMovimento)
+{
+    if (semMovimento.empty())
+        return {};
+    std::string texto = "\r\rEntidades sem movimento no per\xEDodo (nenhum arquivo gerado):";
+    for (const EntidadeDaRodada& e : semMovimento)
+        texto += "\r" + RotuloEntidade(e);
+    return texto;
+}
+
+// The set's part of the run's log: a line naming the entity, the set's blocks and its
+// count line, as its own run words them.
+void AnexarLogDoConjunto(ResultadoTodasEntidades& r, const ConjuntoDaRodada& c, Relator& relator)
+{
+    std::vector<std::string> parte{LINHA_IGUAIS, "ENTIDADE: " + RotuloEntidade(c.entidade), LINHA_IGUAIS, ""};
+    std::size_t inicio = 0;
+    // The set's own heading is the run's, said once at the top.
+    if (c.log.size() >= 2 && c.log[0] == CABECALHO_LOG && c.log[1].empty())
+        inicio = 2;
+    parte.insert(parte.end(), c.log.begin() + static_cast<std::ptrdiff_t>(inicio), c.log.end());
+    parte.emplace_back();
+    for (const std::string& l : parte) {
+        r.log.push_back(l);
+        relator.linhaLog(l);
+    }
+}
+
+} // namespace
+
+bool PedeTodasEntidades(const std::string& texto)
+{
+    std::string t = SemBrancos(texto);
+    for (char& c : t)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return t == TEXTO_TODAS_ENTIDADES;
+}
+
+std::string RotuloEntidade(const EntidadeDaRodada& entidade)
+{
+    if (entidade.empresa.empty())
+        return ROTULO_CONSOLIDADO;
+    return entidade.empresa + " - " + SemBrancos(entidade.nome);
+}
+
+EntradaGeracao EntradaDoConjunto(const EntradaGeracao& entrada, const EntidadeDaRodada& entidade)
+{
+    EntradaGeracao e = entrada;
+    e.empresa = entidade.empresa;
+    e.nome = entidade.nome;
+    return e;
+}
+
+ResultadoTodasEntidades GerarTodasEntidades(ConexaoBanco& Conexao, Tdm& dm, Relator& relator,
+                                            const EntradaGeracao& entrada)
+{
+    ResultadoTodasEntidades r;
+    EntradaGeracao consolidada = EntradaDoConjunto(entrada, {});
+    // Without a period there are no entities to look for: the single run says what is
+    // missing, as it would for the consolidated set.
+    if (entrada.indiceReferencia < 0 || !entrada.periodo.valido()) {
+        consolidada.lembrarEscolhas = false;
+        r.resultado = GerarArquivos(Conexao, dm, relator, consolidada);
+        return r;
+    }
+    relator.limparStatus();
+    relator.limparLog();
+    relator.limparCancelamento();
+
+    std::optional<TravaGeracao> trava;
+    std::vector<EntidadeDaRodada> aGerar;
+    try {
+        trava.emplace(Conexao.parametros());
+        for (auto& [entidade, comMovimento] : EntidadesDoPeriodo(Conexao, entrada.periodo))
+            (comMovimento ? aGerar : r.semMovimento).push_back(entidade);
+    } catch (const GeracaoEmAndamento&) {
+        relator.fimExecucao();
+        relator.mostrar(EM_ANDAMENTO, ATENCAO, Mensageiro::Icone::Aviso);
+        r.resultado = ResultadoGeracao::EmAndamento;
+        return r;
+    } catch (const std::exception& e) {
+        relator.fimExecucao();
+        relator.mostrar(e.what(), "Gerador de Arquivos - Gedra", Mensageiro::Icone::Erro);
+        r.resultado = ResultadoGeracao::Falhou;
+        return r;
+    }
+    aGerar.push_back({}); // the consolidated set, last
+
+    for (const std::string& l : {CABECALHO_LOG, std::string()}) {
+        r.log.push_back(l);
+        relator.linhaLog(l);
+    }
+    relator.inicioExecucao();
+    const std::string pasta = [&] {
+        std::string p = entrada.caminho.empty() ? std::string() : CaminhoLocal(entrada.caminho);
+        if (!p.empty() && p.back() != '/')
+            p += '/';
+        return p;
+    }();
+
+    bool visualizar = false;
+    bool interrompida = false;
+    for (std::size_t i = 0; i < aGerar.size(); ++i) {
+        const EntidadeDaRodada& entidade = aGerar[i];
+        // "Cancelar" between two sets: none is in progress.
+        if (i > 0 && relator.cancelamentoPedido()) {
+            interrompida = true;
+            r.resultado = ResultadoGeracao::Cancelada;
+            RemoverConjuntos(pasta, aGerar, i);
+            relator.mostrar("Opera\xE7\xE3o Cancelada!!" + ConjuntosGravadosTexto(r.conjuntos), ATENCAO,
+                            Mensageiro::Icone::Informacao);
+            break;
+        }
+        EntradaGeracao e = EntradaDoConjunto(entrada, entidade);
+        e.lembrarEscolhas = false;
+        e.travaDoChamador = true;
+        RelatorDoConjunto doConjunto(relator);
+        TGeracao geracao(Conexao, dm, doConjunto, e);
+        const ResultadoGeracao resultado = geracao.executar();
+
+        if (resultado == ResultadoGeracao::Sucesso || resultado == ResultadoGeracao::ComErros) {
+            // Warnings on the way are the operator's; the closing message is the run's.
+            for (std::size_t m = 0; m + 1 < doConjunto.mensagens.size(); ++m)
+                relator.mostrar(doConjunto.mensagens[m].texto, doConjunto.mensagens[m].titulo,
+                                doConjunto.mensagens[m].icone);
+            ConjuntoDaRodada c;
+            c.entidade = entidade;
+            c.resultado = resultado;
+            c.erros = geracao.TotalErros;
+            c.log = std::move(doConjunto.log);
+            c.arquivos = geracao.arquivosGravados;
+            visualizar = visualizar || resultado == ResultadoGeracao::ComErros;
+            AnexarLogDoConjunto(r, c, relator);
+            r.conjuntos.push_back(std::move(c));
+            continue;
+        }
+
+        // The run stops here. A cancelled set half written is no set: it goes. Older
+        // files under the names of the sets not reached go too, so that nothing in the
+        // folder passes for this run's work but the sets listed.
+        interrompida = true;
+        r.resultado = resultado;
+        if (resultado == ResultadoGeracao::Cancelada) {
+            RemoverConjuntos(pasta, aGerar, i);
+            relator.mostrar("Opera\xE7\xE3o Cancelada!!" + ConjuntosGravadosTexto(r.conjuntos), ATENCAO,
+                            Mensageiro::Icone::Informacao);
+        } else {
+            // A failure words its set's files as a single run does; they stay, as there.
+            if (resultado == ResultadoGeracao::Falhou)
+                RemoverConjuntos(pasta, aGerar, i + 1);
+            for (std::size_t m = 0; m < doConjunto.mensagens.size(); ++m) {
+                std::string texto = doConjunto.mensagens[m].texto;
+                if (m + 1 == doConjunto.mensagens.size() && !r.conjuntos.empty())
+                    texto += ConjuntosGravadosTexto(r.conjuntos);
+                relator.mostrar(texto, doConjunto.mensagens[m].titulo, doConjunto.mensagens[m].icone);
+            }
+        }
+        break;
+    }
+    trava.reset();
+    if (!interrompida) {
+        int total = 0;
+        for (const ConjuntoDaRodada& c : r.conjuntos)
+            total += c.erros;
+        for (const std::string& l :
+             {LINHA_IGUAIS,
+              "TOTAL: FORAM ENCONTRADOS " + std::to_string(total) + " ERROS NA GERACAO DOS ARQUIVOS DE " +
+                  std::to_string(r.conjuntos.size()) + " CONJUNTOS",
+              LINHA_IGUAIS}) {
+            r.log.push_back(l);
+            relator.linhaLog(l);
+        }
+        if (entrada.lembrarEscolhas) {
+            const std::string parametros = CaminhoLocal(PEGA_CAMINHO("D")) + "RARIVIDEZE.ini";
+            GravarIni(parametros, "SRP", "EMPRESA", TEXTO_TODAS_ENTIDADES);
+            GravarIni(parametros, "SRP", "NOME", NOME_TODAS_ENTIDADES);
+            GravarIni(parametros, "SRP", "REFERENCIA", entrada.referencia);
+            GravarIni(parametros, "SRP", "CAMINHO", entrada.caminho);
+        }
+        r.resultado = visualizar ? ResultadoGeracao::ComErros : ResultadoGeracao::Sucesso;
+        if (visualizar) {
+            relator.mostrar("Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!" +
+                                SemMovimentoTexto(r.semMovimento),
+                            ATENCAO, Mensageiro::Icone::Aviso);
+            relator.mostrarVisualizar();
+        } else {
+            relator.mostrar("Opera\xE7\xE3o Concluida com Sucesso!\r\rArquivos Gerados em: " + entrada.caminho +
+                                SemMovimentoTexto(r.semMovimento),
+                            ATENCAO, Mensageiro::Icone::Informacao);
+        }
+    }
+    relator.fimExecucao();
+    return r;
+}
+
+std::vector<std::string> LogParaRelatorio(const ResultadoTodasEntidades& rodada)
+{
+    // Each set's part starts with the line of equals signs before its entity line.
+    std::vector<std::string> linhas;
+    for (std::size_t i = 0; i < rodada.log.size(); ++i) {
+        const std::string& l = rodada.log[i];
+        const bool inicioConjunto =
+            l == LINHA_IGUAIS && i + 1 < rodada.log.size() && rodada.log[i + 1].rfind("ENTIDADE: ", 0) == 0;
+        if (inicioConjunto && i > 2)
+            linhas.emplace_back("\f"); // the report's page break
+        linhas.push_back(l);
+    }
+    return linhas;
+}
+
+std::vector<ResultadoValidacao> ValidarTodosConjuntos(ConexaoBanco& Conexao, const EntradaGeracao& entrada,
+                                                      const ResultadoTodasEntidades& rodada,
+                                                      const std::string& operador)
+{
+    std::vector<ResultadoValidacao> validacoes;
+    const std::string pasta = CaminhoLocal(entrada.caminho);
+    for (const ConjuntoDaRodada& c : rodada.conjuntos) {
+        const EntradaGeracao e = EntradaDoConjunto(entrada, c.entidade);
+        validacoes.push_back(ValidarComRecibo(pasta, e.empresa, OrigemDaExecucao(Conexao, e, operador)));
+    }
+    return validacoes;
+}
+
+std::string VereditoConjunto(const ResultadoValidacao& validacao)
+{
+    return validacao.entregavel() ? "pode ser entregue" : "n\xE3o pode ser entregue";
+}
+
+std::vector<std::string> LinhasResumoTodas(const ResultadoTodasEntidades& rodada,
+                                           const std::vector<ResultadoValidacao>& validacoes)
+{
+    std::vector<std::string> linhas;
+    char buf[512];
+    std::snprintf(buf, sizeof buf, "%-8s %-30s %-9s %8s %8s %8s %8s %6s %6s  %s", "Entidade", "Nome", "CODAUDESP",
+                  "4.9.3", "4.1.1", "4.1.2", "4.9.2", "Erros", "Avisos", "Situa\xE7\xE3o");
+    linhas.emplace_back(buf);
+    long long erros = 0;
+    long long avisos = 0;
+    int entregaveis = 0;
+    for (std::size_t i = 0; i < rodada.conjuntos.size() && i < validacoes.size(); ++i) {
+        const EntidadeDaRodada& e = rodada.conjuntos[i].entidade;
+        const ResultadoValidacao& v = validacoes[i];
+        std::string registros[TIPOS_ARQUIVO];
+        for (int t = 0; t < TIPOS_ARQUIVO; ++t)
+            registros[t] = v.totais.registros[static_cast<std::size_t>(t)] < 0
+                               ? std::string("-")
+                               : std::to_string(v.totais.registros[static_cast<std::size_t>(t)]);
+        const std::string nome = e.empresa.empty() ? std::string("Consolidado") : SemBrancos(e.nome);
+        std::snprintf(buf, sizeof buf, "%-8s %-30.30s %-9s %8s %8s %8s %8s %6lld %6lld  %s",
+                      e.empresa.empty() ? "-" : e.empresa.c_str(), nome.c_str(),
+                      e.codAudesp.empty() ? "-" : e.codAudesp.c_str(), registros[0].c_str(), registros[1].c_str(),
+                      registros[2].c_str(), registros[3].c_str(), v.erros, v.avisos, VereditoConjunto(v).c_str());
+        linhas.emplace_back(buf);
+        erros += v.erros;
+        avisos += v.avisos;
+        entregaveis += v.entregavel() ? 1 : 0;
+    }
+    for (const EntidadeDaRodada& e : rodada.semMovimento) {
+        std::snprintf(buf, sizeof buf, "%-8s %-30.30s %-9s  sem movimento no per\xEDodo: nenhum arquivo",
+                      e.empresa.c_str(), SemBrancos(e.nome).c_str(), e.codAudesp.empty() ? "-" : e.codAudesp.c_str());
+        linhas.emplace_back(buf);
+    }
+    std::snprintf(buf, sizeof buf, "Total: %zu conjuntos, %d podem ser entregues; %lld erros, %lld avisos",
+                  validacoes.size(), entregaveis, erros, avisos);
+    linhas.emplace_back(buf);
+    return linhas;
+}
