@@ -81,8 +81,17 @@ bool ErroBanco::conflitoDeBloqueio() const
 
 bool ErroBanco::discoCheio() const
 {
-    if (erroSistema_ == ENOSPC || erroSistema_ == EDQUOT)
+    if (erroSistema_ == ENOSPC)
         return true;
+#ifdef EDQUOT
+    if (erroSistema_ == EDQUOT)
+        return true;
+#endif
+#ifdef _WIN32
+    // The engine passes on the system's own error: ERROR_DISK_FULL, ERROR_HANDLE_DISK_FULL.
+    if (erroSistema_ == 112 || erroSistema_ == 39)
+        return true;
+#endif
     // A server passes the operating system's words on even where it drops its number.
     if (!temCodigo(isc_io_error) && !temCodigo(isc_io_write_err))
         return false;

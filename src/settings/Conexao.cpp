@@ -7,9 +7,11 @@
 #include <exception>
 #include <optional>
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifndef _WIN32
+#include <pwd.h>
+#endif
 
 #include "db/BibliotecaCliente.h"
 #include "db/ErroBanco.h"
@@ -151,6 +153,11 @@ std::string PastaTravasFirebird()
 
 std::optional<std::string> FalhaPastaTravas(const ErroBanco& falha)
 {
+#ifdef _WIN32
+    // The embedded engine of Windows keeps no lock folder shared with a server.
+    (void)falha;
+    return std::nullopt;
+#else
     // The engine names the folder, or a file in it, that it failed on: "... for file
     // "/tmp/firebird/fb_init"", or a line "-/tmp/firebird/" of its own.
     const std::string texto = falha.what();
@@ -170,6 +177,7 @@ std::optional<std::string> FalhaPastaTravas(const ErroBanco& falha)
            " (o servidor Firebird instalado neste computador a reserva ao grupo firebird). Para liberar, "
            "execute \"sudo adduser " +
            Cp1252DeUtf8(usuario) + " firebird\" e entre de novo na sess\xE3o (saia e entre outra vez)";
+#endif
 }
 
 namespace {

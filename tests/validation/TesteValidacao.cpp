@@ -428,7 +428,9 @@ TEST(Validacao, LancamentosSemEntidadeNoConjuntoDeUmaEntidade)
 }
 
 // A name of the set taken by something that is not a regular file gets no verdict: the
-// check fails, with the reason, and never waits on a FIFO.
+// check fails, with the reason, and never waits on a FIFO. FIFOs, devices and links as
+// made here are POSIX's: the Windows build leaves this test out.
+#ifndef _WIN32
 TEST(Validacao, NomeDoConjuntoQueNaoEArquivoComumNaoTemVeredito)
 {
     const std::string diario = NomeArquivo(T::Lancamentos, "3");
@@ -469,3 +471,4 @@ TEST(Validacao, NomeDoConjuntoQueNaoEArquivoComumNaoTemVeredito)
         }
     }
 }
+#endif
