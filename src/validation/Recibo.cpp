@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +18,7 @@
 #include <unistd.h>
 #endif
 
+#include "format/Plataforma.h"
 #include "format/Texto1252.h"
 #include "validation/RegrasValidacao.h"
 #include "validation/Sha256.h"
@@ -45,7 +48,7 @@ std::string Minusculas(std::string texto)
 std::string HashSeExistir(const std::string& caminho)
 {
     std::error_code erro;
-    if (!std::filesystem::is_regular_file(caminho, erro))
+    if (!std::filesystem::is_regular_file(CaminhoSistema(caminho), erro))
         return {};
     return Sha256Arquivo(caminho);
 }
@@ -86,7 +89,7 @@ Recibo ReciboDoConjunto(const ResultadoValidacao& resultado, OrigemRecibo origem
         if (a.caminho.empty())
             continue;
         std::error_code erro;
-        const auto bytes = std::filesystem::file_size(a.caminho, erro);
+        const auto bytes = std::filesystem::file_size(CaminhoSistema(a.caminho), erro);
         if (erro)
             throw std::runtime_error("N\xE3o foi poss\xEDvel ler " + Cp1252DeUtf8(a.caminho));
         const long long registros = resultado.totais.registros[i];
@@ -98,7 +101,7 @@ Recibo ReciboDoConjunto(const ResultadoValidacao& resultado, OrigemRecibo origem
 std::vector<LinhaManifesto> LerManifesto(const std::string& caminho)
 {
     std::vector<LinhaManifesto> linhas;
-    std::ifstream f(caminho, std::ios::binary);
+    std::ifstream f(CaminhoSistema(caminho), std::ios::binary);
     std::string linha;
     while (std::getline(f, linha)) {
         if (!linha.empty() && linha.back() == '\r')
@@ -130,29 +133,40 @@ void GravarManifesto(const std::string& pasta, const ConjuntoArquivos& conjunto,
     for (const ArquivoRecibo& a : recibo.arquivos)
         porNome[a.nome] = a.sha256;
 
+    std::string texto;
+    for (const auto& [nome, hash] : porNome)
+        texto += hash + "  " + nome + '\n';
+    // Created afresh under its temporary name (nothing planted there is written through)
+    // and put in the manifest's place only when whole.
     const std::string temporario = caminho + ".tmp";
-    {
-        std::ofstream f(temporario, std::ios::binary | std::ios::trunc);
-        for (const auto& [nome, hash] : porNome)
-            f << hash << "  " << nome << '\n';
-        if (!f.flush()) {
-            std::remove(temporario.c_str());
-            throw std::runtime_error("N\xE3o foi poss\xEDvel gravar " + Cp1252DeUtf8(caminho));
-        }
-    }
-    std::error_code erro;
-    std::filesystem::rename(temporario, caminho, erro);
-    if (erro) {
-        std::remove(temporario.c_str());
-        throw std::runtime_error("N\xE3o foi poss\xEDvel gravar " + Cp1252DeUtf8(caminho));
-    }
+    const auto falhar = [&](int e) {
+        RemoverArquivo(temporario);
+        throw std::runtime_error("N\xE3o foi poss\xEDvel gravar " + Cp1252DeUtf8(caminho) + ": " +
+                                 Cp1252DeUtf8(std::strerror(e)));
+    };
+    if (ExisteEntrada(temporario) && !EhPasta(temporario))
+        RemoverArquivo(temporario);
+    int e = 0;
+    std::FILE* f = CriarArquivoNovo(temporario, e);
+    if (!f)
+        falhar(e);
+    if (std::fwrite(texto.data(), 1, texto.size(), f) != texto.size())
+        e = errno ? errno : EIO;
+    if (e == 0)
+        e = GravarNoDisco(f);
+    if (std::fclose(f) != 0 && e == 0)
+        e = errno ? errno : EIO;
+    if (e == 0)
+        e = SubstituirArquivo(temporario, caminho);
+    if (e != 0)
+        falhar(e);
 }
 
 void ConferirManifesto(ResultadoValidacao& resultado, const std::string& pasta)
 {
     const std::string caminho = NaPasta(pasta, NOME_MANIFESTO);
     std::error_code erro;
-    if (!std::filesystem::exists(caminho, erro))
+    if (!std::filesystem::exists(CaminhoSistema(caminho), erro))
         return;
     const std::vector<LinhaManifesto> linhas = LerManifesto(caminho);
     for (int i = 0; i < TIPOS_ARQUIVO; ++i) {

@@ -8,6 +8,7 @@
 
 #include <gcrypt.h>
 
+#include "format/Plataforma.h"
 #include "format/Texto1252.h"
 
 namespace {
@@ -35,7 +36,7 @@ struct FecharHash {
 std::string Sha256Arquivo(const std::string& caminho)
 {
     IniciarGcrypt();
-    std::ifstream f(caminho, std::ios::binary);
+    std::ifstream f(CaminhoSistema(caminho), std::ios::binary);
     if (!f)
         throw std::runtime_error("N\xE3o foi poss\xEDvel ler " + Cp1252DeUtf8(caminho));
     gcry_md_hd_t bruto = nullptr;

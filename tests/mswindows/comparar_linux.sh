@@ -65,6 +65,15 @@ perl -pi -e 'substr($_, 20, 1) = "\x81" if $. == 1' "$conjuntos/danificado"/ARQ_
 cp -r "$conjuntos/gerado" "$conjuntos/incompleto"
 rm "$conjuntos/incompleto"/ARQ_4.1.2_*
 
+# The receipt's operator and moment are the run's own, not the files': left out of the
+# comparison.
+json_igual() {
+  local a b
+  a="$(sed -E 's/"operador":"[^"]*","data_hora":"[^"]*"/"operador":"","data_hora":""/' "$1")"
+  b="$(sed -E 's/"operador":"[^"]*","data_hora":"[^"]*"/"operador":"","data_hora":""/' "$2")"
+  [ "$a" = "$b" ]
+}
+
 for conjunto in gerado danificado incompleto; do
   pasta="$conjuntos/$conjunto"
   executar linux gedra-validar "$pasta" --json "$trabalho/linux.json"
@@ -73,7 +82,7 @@ for conjunto in gerado danificado incompleto; do
   cmp -s "$trabalho/linux-validar.rc" "$trabalho/windows.rc" || falha "validação $conjunto: código de saída difere"
   diff "$trabalho/linux-validar.out" "$trabalho/windows.out" >"$trabalho/diff" ||
     { falha "validação $conjunto: achados diferem"; head -20 "$trabalho/diff"; }
-  cmp "$trabalho/linux.json" "$trabalho/windows.json" || falha "validação $conjunto: JSON difere"
+  json_igual "$trabalho/linux.json" "$trabalho/windows.json" || falha "validação $conjunto: JSON difere"
   echo "ok: validação $conjunto ($(cat "$trabalho/windows.rc"), $(wc -l <"$trabalho/windows.out") linhas, JSON igual)"
 done
 grep -q 'arquivo-ausente' "$trabalho/windows.out" || falha "o conjunto incompleto passou sem o aviso do arquivo ausente"
@@ -87,7 +96,7 @@ cp "$trabalho/linux.out" "$trabalho/linux-validar.out"
 executar windows gedra-validar 'C:\Exportação Março' --json 'C:\Exportação Março\validacao.json'
 diff "$trabalho/linux-validar.out" "$trabalho/windows.out" >"$trabalho/diff" ||
   { falha "C:\\Exportação Março: achados diferem"; head -20 "$trabalho/diff"; }
-cmp "$trabalho/linux.json" "$acentuada/validacao.json" || falha "C:\\Exportação Março: JSON difere"
+json_igual "$trabalho/linux.json" "$acentuada/validacao.json" || falha "C:\\Exportação Março: JSON difere"
 echo "ok: C:\\Exportação Março"
 
 [ "$falhas" -eq 0 ] || { echo "$falhas falha(s)"; exit 1; }
