@@ -2,24 +2,18 @@
 
 #include <stdexcept>
 
-std::string MaiusculasAscii(std::string t)
-{
-    for (char& c : t)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return t;
-}
+#include "format/funcoes_tce.h"
 
 Colunas::Colunas(std::vector<std::string> nomes)
     : nomes_(std::move(nomes))
 {
     for (int i = 0; i < tamanho(); ++i)
-        porNome_.emplace(MaiusculasAscii(nomes_[i]), i); // the first of a repeated name wins
+        porNome_.emplace(MAIUSCULAS_AZ(nomes_[i]), i); // the first of a repeated name wins
 }
 
 int Colunas::indice(const std::string& nome) const
 {
-    auto it = porNome_.find(MaiusculasAscii(nome));
+    auto it = porNome_.find(MAIUSCULAS_AZ(nome));
     return it == porNome_.end() ? -1 : it->second;
 }
 

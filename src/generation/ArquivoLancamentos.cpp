@@ -96,7 +96,8 @@ void TGeracao::GERA_LANCAMENTOS()
     const std::string DataFimSQL = LiteralSQL(entrada.periodo.fim);
     // The parts of a record that a group's debit and credit records share, cleaned once;
     // the account and the numbers repeat from row to row, so the last ones are kept.
-    const std::string brancos28(28, ' ');
+    using L = LeiauteLancamentos;
+    const std::string reservado(L::RESERVADO.largura, ' ');
     std::string registro, comum, contaLida, campoConta, numeroLido, lancamentoLido, campoNumeros, centroLido,
         campoCentro;
     long long empresaLida = 0;
@@ -117,20 +118,20 @@ void TGeracao::GERA_LANCAMENTOS()
         if (conta != contaLida || empresa != empresaLida || campoConta.empty()) {
             contaLida = conta;
             empresaLida = empresa;
-            campoConta = COMPLETA_BRANCOS(28, ContaComEmpresa(LIMPA_TEXTO(conta), empresa));
+            campoConta = COMPLETA_BRANCOS(L::CONTA.largura, ContaComEmpresa(LIMPA_TEXTO(conta), empresa));
         }
         const std::string& centro = r.centro;
         if (centro != centroLido || campoCentro.empty()) {
             centroLido = centro;
-            campoCentro = COMPLETA_BRANCOS(28, LIMPA_TEXTO(centro));
+            campoCentro = COMPLETA_BRANCOS(L::CENTRO_CUSTO.largura, LIMPA_TEXTO(centro));
         }
         if (arquivamento != numeroLido || lancamento != lancamentoLido || campoNumeros.empty()) {
             numeroLido = arquivamento;
             lancamentoLido = lancamento;
-            campoNumeros =
-                COMPLETA_BRANCOS(12, LIMPA_TEXTO(arquivamento)) + COMPLETA_BRANCOS(12, LIMPA_TEXTO(lancamento));
+            campoNumeros = COMPLETA_BRANCOS(L::ARQUIVAMENTO.largura, LIMPA_TEXTO(arquivamento)) +
+                           COMPLETA_BRANCOS(L::LANCAMENTO.largura, LIMPA_TEXTO(lancamento));
         }
-        comum = COMPLETA_BRANCOS(150, h.substr(0, 49));
+        comum = COMPLETA_BRANCOS(L::HISTORICO.largura, h.substr(0, 49));
     };
     auto escrever = [&](Moeda valor, bool debito) {
         const bool negativo = valor < Moeda();
@@ -140,11 +141,12 @@ void TGeracao::GERA_LANCAMENTOS()
         registro += DATA_DDMMAAAA(data);
         registro += campoConta;
         registro += campoCentro;
-        registro += brancos28;
-        registro += COMPLETA_BRANCOS(17, VALOR_ZEROS(FORMATA_DECIMAL(2, valor), 17));
+        registro += reservado;
+        registro += CampoValor(valor);
         registro += indicador;
         registro += campoNumeros;
         registro += comum;
+        LEIAUTE_LANCAMENTOS.verificar(registro);
         arquivo.escreverRegistro(registro);
 
         std::string contaEmpresa = ContaComEmpresa(conta, empresa);

@@ -5,6 +5,7 @@
 
 #include "balances/uDataModulo.h"
 #include "db/ConexaoBanco.h"
+#include "format/TextoAscii.h"
 #include "format/funcoes_tce.h"
 #include "generation/TGeracao.h"
 
@@ -28,13 +29,6 @@ std::string Literal(const std::string& texto)
     return r;
 }
 
-// How the chart's key column compares: trailing blanks do not count.
-std::string SemBrancosFinais(const std::string& texto)
-{
-    const std::size_t fim = texto.find_last_not_of(' ');
-    return fim == std::string::npos ? std::string() : texto.substr(0, fim + 1);
-}
-
 // What the one-account statement gives for an account.
 struct ContaPlano {
     std::string data;
@@ -47,7 +41,7 @@ struct ContaPlano {
 };
 
 // The chart already in memory (cdsPLANO, loaded by the monthly balances file) by its
-// code as the database compares it. A chart without a key may list an account twice:
+// code as the database compares it (trailing blanks do not count). A chart without a key may list an account twice:
 // the statement sorts its distinct rows and the first one is used, so the least one
 // is kept here.
 std::unordered_map<std::string, ContaPlano> IndexarPlano(ConjuntoDados& plano)
@@ -131,12 +125,15 @@ void TGeracao::GERA_PLANO_CONTAS()
             const Data data = Data::deTextoCurto(c.data);
             const std::string descricao = LIMPA_TEXTO(c.descricao);
 
+            using L = LeiautePlanoContas;
             registro.clear();
             registro += DATA_DDMMAAAA(data);
-            registro += COMPLETA_BRANCOS(28, conta);
-            registro += COMPLETA_BRANCOS(1, c.tipo);
-            registro += COMPLETA_BRANCOS(28, c.totalizadora.empty() ? std::string() : c.totalizadora + "00");
-            registro += COMPLETA_BRANCOS(45, descricao);
+            registro += COMPLETA_BRANCOS(L::CONTA.largura, conta);
+            registro += COMPLETA_BRANCOS(L::TIPO.largura, c.tipo);
+            registro += COMPLETA_BRANCOS(L::TOTALIZADORA.largura,
+                                         c.totalizadora.empty() ? std::string() : c.totalizadora + "00");
+            registro += COMPLETA_BRANCOS(L::DESCRICAO.largura, descricao);
+            LEIAUTE_PLANO_CONTAS.verificar(registro);
             arquivo.escreverRegistro(registro);
 
             if (TIRA_PONTOS(descricao).empty()) {

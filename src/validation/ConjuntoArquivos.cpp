@@ -3,40 +3,33 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <stdexcept>
 #include <system_error>
 
+#include "format/LeiauteArquivos.h"
 #include "format/Texto1252.h"
+#include "format/funcoes_tce.h"
 #include "validation/Validacao.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Padrao {
-    const char* prefixo;
-    const char* sufixo;
-};
-constexpr Padrao PADROES[TIPOS_ARQUIVO] = {
-    {"ARQ_4.9.3_", "_CENTRO_CUSTO_DESPESA.txt"},
-    {"ARQ_4.1.1_", "_LANC_DIARIO_GERAL.txt"},
-    {"ARQ_4.1.2_", "_SALDO_MESAL_DIARIO_GERAL.txt"},
-    {"ARQ_4.9.2_", "_PLANO_DIARIO_GERAL.txt"},
-};
+static_assert(std::size(LEIAUTES) == TIPOS_ARQUIVO);
 
 bool IguaisSemCaixa(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               const auto baixa = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-               return baixa(x) == baixa(y);
-           });
+    return a.size() == b.size() && MAIUSCULAS_AZ(std::string(a)) == MAIUSCULAS_AZ(std::string(b));
 }
 
-// The entity text of a file name of the given pattern; nullopt when it is not one.
-std::optional<std::string> EmpresaDoNome(const std::string& nome, const Padrao& padrao)
+// The entity text of a file name of the given type; nullopt when it is not one.
+std::optional<std::string> EmpresaDoNome(const std::string& nome, int tipo)
 {
-    const std::string_view n(nome), p(padrao.prefixo), s(padrao.sufixo);
+    const NomeLeiaute& padrao = LEIAUTES[tipo]->nome;
+    const std::string prefixo = std::string(padrao.prefixo) + "_";
+    const std::string_view n(nome), p(prefixo), s(padrao.palavra);
     if (n.size() < p.size() + s.size() || !IguaisSemCaixa(n.substr(0, p.size()), p) ||
         !IguaisSemCaixa(n.substr(n.size() - s.size()), s))
         return std::nullopt;
@@ -103,8 +96,7 @@ bool ConjuntoArquivos::algumPresente() const
 
 std::string NomeArquivo(TipoArquivo tipo, const std::string& empresa)
 {
-    const Padrao& p = PADROES[static_cast<int>(tipo)];
-    return p.prefixo + empresa + p.sufixo;
+    return LEIAUTES[static_cast<int>(tipo)]->nomeArquivo(empresa);
 }
 
 ConjuntoArquivos ConjuntoDaExecucao(const std::string& pasta, const std::string& empresa)
@@ -137,7 +129,7 @@ std::vector<ConjuntoArquivos> LocalizarConjuntos(const std::string& pasta, const
     for (; it != fs::directory_iterator(); it.increment(erro)) {
         const std::string nome = it->path().filename().string();
         for (int i = 0; i < TIPOS_ARQUIVO; ++i) {
-            const auto e = EmpresaDoNome(nome, PADROES[i]);
+            const auto e = EmpresaDoNome(nome, i);
             if (!e || (empresa && *e != *empresa))
                 continue;
             VerificarArquivoComum(it->path().string());

@@ -9,24 +9,29 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "format/Inteiro.h"
+#include "format/LeiauteArquivos.h"
 #include "format/Texto1252.h"
+#include "format/TextoAscii.h"
 #include "validation/LeitorRegistros.h"
 #include "validation/RegrasValidacao.h"
 #include "validation/ValoresValidacao.h"
 
 namespace {
 
-constexpr std::size_t TAMANHO_REGISTRO[TIPOS_ARQUIVO] = {81, 284, 106, 110};
+using CC = LeiauteCentroCusto;
+using LD = LeiauteLancamentos;
+using SM = LeiauteSaldoMensal;
+using PC = LeiautePlanoContas;
 
 // The files are read in the order the cross-file checks need: the chart and the cost
 // centres are the references the journal and the balances are checked against.
 constexpr TipoArquivo ORDEM_LEITURA[] = {TipoArquivo::PlanoContas, TipoArquivo::CentroCusto, TipoArquivo::Lancamentos,
                                          TipoArquivo::SaldoMensal};
 
-std::string_view Campo(const std::string& registro, std::size_t posicao, std::size_t largura)
-{
-    return std::string_view(registro).substr(posicao - 1, largura);
-}
+// Every layout opens with its date; the journal's field stands for the four.
+constexpr CampoLeiaute DATA = LD::DATA;
+static_assert(CC::DATA.fim() == DATA.fim() && SM::DATA.fim() == DATA.fim() && PC::DATA.fim() == DATA.fim());
 
 // Codes of the chart's first level (X00000) have no totalling account.
 bool PrimeiroNivel(std::string_view conta)
@@ -143,8 +148,8 @@ private:
             std::ifstream arquivo(caminho, std::ios::binary);
             LeitorRegistros leitor(arquivo, 4096);
             RegistroLido registro;
-            if (leitor.proximo(registro) && registro.bytes.size() >= 8)
-                if (auto data = LerData(Campo(registro.bytes, 1, 8)))
+            if (leitor.proximo(registro) && registro.bytes.size() >= static_cast<std::size_t>(DATA.fim()))
+                if (auto data = LerData(DATA.em(registro.bytes)))
                     return data->ano;
         }
         return 0;
@@ -224,7 +229,7 @@ private:
                 break;
             }
         }
-        const std::size_t esperado = TAMANHO_REGISTRO[static_cast<int>(tipo)];
+        const auto esperado = static_cast<std::size_t>(LEIAUTES[static_cast<int>(tipo)]->tamanho);
         if (r.tamanho != esperado) {
             erro(tipo, r.numero, regra::TAMANHO, std::to_string(r.tamanho),
                  "registro com " + std::to_string(r.tamanho) + " caracteres; o leiaute pede " +
@@ -239,10 +244,10 @@ private:
     // repeat the one layout fault.
     void guardarReferencia(TipoArquivo tipo, const RegistroLido& r)
     {
-        if (tipo == TipoArquivo::CentroCusto && r.bytes.size() >= 36)
-            centros_.try_emplace(Aparar(Campo(r.bytes, 9, 28)), r.numero);
-        else if (tipo == TipoArquivo::PlanoContas && r.bytes.size() >= 37)
-            plano_.try_emplace(Aparar(Campo(r.bytes, 9, 28)), ContaPlano{r.bytes[36], r.numero});
+        if (tipo == TipoArquivo::CentroCusto && r.bytes.size() >= static_cast<std::size_t>(CC::CODIGO.fim()))
+            centros_.try_emplace(Aparar(CC::CODIGO.em(r.bytes)), r.numero);
+        else if (tipo == TipoArquivo::PlanoContas && r.bytes.size() >= static_cast<std::size_t>(PC::TIPO.fim()))
+            plano_.try_emplace(Aparar(PC::CONTA.em(r.bytes)), ContaPlano{PC::TIPO.em(r.bytes)[0], r.numero});
     }
 
     void verificarCampos(TipoArquivo tipo, const RegistroLido& r)
@@ -258,7 +263,7 @@ private:
     // The date field; nullopt when it is not a calendar date (already reported).
     std::optional<DataCampo> data(TipoArquivo tipo, const RegistroLido& r, const char* campo)
     {
-        const std::string_view texto = Campo(r.bytes, 1, 8);
+        const std::string_view texto = DATA.em(r.bytes);
         const auto lida = LerData(texto);
         if (!lida) {
             erro(tipo, r.numero, regra::DATA, std::string(texto),
@@ -278,15 +283,16 @@ private:
     {
         const auto lida = data(tipo, r, "data de atualiza\xE7\xE3o");
         if (lida && (lida->dia != 1 || lida->mes != 1))
-            erro(tipo, r.numero, regra::DATA_ATUALIZACAO, std::string(Campo(r.bytes, 1, 8)),
-                 "data de atualiza\xE7\xE3o " + Citar(Campo(r.bytes, 1, 8)) +
+            erro(tipo, r.numero, regra::DATA_ATUALIZACAO, std::string(DATA.em(r.bytes)),
+                 "data de atualiza\xE7\xE3o " + Citar(DATA.em(r.bytes)) +
                      " n\xE3o \xE9 1\xBA de janeiro do exerc\xED"
                      "cio");
     }
 
-    std::optional<std::int64_t> valor(TipoArquivo tipo, const RegistroLido& r, std::size_t posicao, const char* campo)
+    std::optional<std::int64_t> valor(TipoArquivo tipo, const RegistroLido& r, const CampoLeiaute& onde,
+                                      const char* campo)
     {
-        const std::string_view texto = Campo(r.bytes, posicao, 17);
+        const std::string_view texto = onde.em(r.bytes);
         const auto lido = LerValor17(texto);
         if (!lido)
             erro(tipo, r.numero, regra::VALOR, std::string(texto),
@@ -294,9 +300,9 @@ private:
         return lido;
     }
 
-    std::optional<char> indicador(TipoArquivo tipo, const RegistroLido& r, std::size_t posicao, const char* campo)
+    std::optional<char> indicador(TipoArquivo tipo, const RegistroLido& r, const CampoLeiaute& onde, const char* campo)
     {
-        const char letra = r.bytes[posicao - 1];
+        const char letra = onde.em(r.bytes)[0];
         if (letra == 'D' || letra == 'C')
             return letra;
         erro(tipo, r.numero, regra::INDICADOR, std::string(1, letra),
@@ -331,14 +337,14 @@ private:
     {
         const auto tipo = TipoArquivo::PlanoContas;
         dataDeAtualizacao(tipo, r);
-        const std::string conta = Aparar(Campo(r.bytes, 9, 28));
-        const char tipoConta = r.bytes[36];
+        const std::string conta = Aparar(PC::CONTA.em(r.bytes));
+        const char tipoConta = PC::TIPO.em(r.bytes)[0];
         if (tipoConta != 'S' && tipoConta != 'A')
             erro(tipo, r.numero, regra::TIPO_CONTA, std::string(1, tipoConta),
                  "tipo da conta " + Citar(std::string_view(&tipoConta, 1)) +
                      " n\xE3o \xE9 \xABS\xBB nem \xAB"
                      "A\xBB");
-        const std::string totalizadora = Aparar(Campo(r.bytes, 38, 28));
+        const std::string totalizadora = Aparar(PC::TOTALIZADORA.em(r.bytes));
         if (totalizadora.empty()) {
             if (!PrimeiroNivel(conta))
                 erro(tipo, r.numero, regra::TOTALIZADORA, conta,
@@ -357,7 +363,7 @@ private:
     {
         const auto tipo = TipoArquivo::CentroCusto;
         dataDeAtualizacao(tipo, r);
-        const std::string codigo = Aparar(Campo(r.bytes, 9, 28));
+        const std::string codigo = Aparar(CC::CODIGO.em(r.bytes));
         const auto [it, novo] = centros_.try_emplace(codigo, r.numero);
         if (!novo)
             erro(tipo, r.numero, regra::DUPLICADO, codigo,
@@ -370,14 +376,14 @@ private:
         const auto quando = data(tipo, r,
                                  "data do lan\xE7"
                                  "amento");
-        const std::string conta = Aparar(Campo(r.bytes, 9, 28));
+        const std::string conta = Aparar(LD::CONTA.em(r.bytes));
         contaNoPlano(tipo, r, conta);
-        const std::string centro = Aparar(Campo(r.bytes, 37, 28));
+        const std::string centro = Aparar(LD::CENTRO_CUSTO.em(r.bytes));
         if (presente(TipoArquivo::CentroCusto) && !centros_.count(centro))
             erro(tipo, r.numero, regra::CENTRO_CUSTO, centro,
                  "centro de custo " + Citar(centro) + " n\xE3o est\xE1 no arquivo de centros de custo");
-        const auto quanto = valor(tipo, r, 93, "valor");
-        const auto letra = indicador(tipo, r, 110,
+        const auto quanto = valor(tipo, r, LD::VALOR, "valor");
+        const auto letra = indicador(tipo, r, LD::INDICADOR,
                                      "indicador de d\xE9"
                                      "bito/cr\xE9"
                                      "dito");
@@ -402,7 +408,7 @@ private:
         // Debits and credits balance per day and entity: the entity is what follows the
         // six-digit code in the account field.
         const std::string entidade = conta.size() > 6 ? conta.substr(6) : std::string();
-        MovimentoDiario& dia = partidas_[std::string(Campo(r.bytes, 1, 8)) + '|' + entidade];
+        MovimentoDiario& dia = partidas_[std::string(DATA.em(r.bytes)) + '|' + entidade];
         if (dia.registros++ == 0)
             dia.linha = r.numero;
         (debito ? dia.debitos : dia.creditos) += *quanto;
@@ -413,20 +419,20 @@ private:
         const auto tipo = TipoArquivo::SaldoMensal;
         const auto quando = data(tipo, r, "data do m\xEAs");
         if (quando && quando->dia != 1)
-            erro(tipo, r.numero, regra::DATA_MES, std::string(Campo(r.bytes, 1, 8)),
-                 "data do m\xEAs " + Citar(Campo(r.bytes, 1, 8)) + " n\xE3o \xE9 o primeiro dia do m\xEAs");
-        const std::string conta = Aparar(Campo(r.bytes, 9, 28));
+            erro(tipo, r.numero, regra::DATA_MES, std::string(DATA.em(r.bytes)),
+                 "data do m\xEAs " + Citar(DATA.em(r.bytes)) + " n\xE3o \xE9 o primeiro dia do m\xEAs");
+        const std::string conta = Aparar(SM::CONTA.em(r.bytes));
         contaNoPlano(tipo, r, conta);
-        const auto inicial = valor(tipo, r, 37, "saldo inicial");
-        const auto indInicial = indicador(tipo, r, 54, "indicador do saldo inicial");
-        const auto debitos = valor(tipo, r, 55,
+        const auto inicial = valor(tipo, r, SM::SALDO_INICIAL, "saldo inicial");
+        const auto indInicial = indicador(tipo, r, SM::INDICADOR_INICIAL, "indicador do saldo inicial");
+        const auto debitos = valor(tipo, r, SM::DEBITOS,
                                    "d\xE9"
                                    "bitos do m\xEAs");
-        const auto creditos = valor(tipo, r, 72,
+        const auto creditos = valor(tipo, r, SM::CREDITOS,
                                     "cr\xE9"
                                     "ditos do m\xEAs");
-        const auto final_ = valor(tipo, r, 89, "saldo final");
-        const auto indFinal = indicador(tipo, r, 106, "indicador do saldo final");
+        const auto final_ = valor(tipo, r, SM::SALDO_FINAL, "saldo final");
+        const auto indFinal = indicador(tipo, r, SM::INDICADOR_FINAL, "indicador do saldo final");
         if (!quando)
             return;
         const int mes = quando->mes;
