@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "format/Literal1252.h"
 #include "format/funcoes_tce.h"
 
 Colunas::Colunas(std::vector<std::string> nomes)
@@ -21,7 +22,7 @@ int Colunas::indiceObrigatorio(const std::string& nome) const
 {
     const int i = indice(nome);
     if (i < 0)
-        throw std::out_of_range("Campo '" + nome + "' n\xE3o encontrado");
+        throw std::out_of_range("Campo '" + nome + "' não encontrado"_w1252);
     return i;
 }
 

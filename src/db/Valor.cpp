@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "db/ConversaoDecimal.h"
+#include "format/Literal1252.h"
 #include "format/TextoAscii.h"
 
 namespace {
@@ -33,7 +34,7 @@ const int64_t POTENCIAS[] = {1,
 int64_t potencia10(int casas)
 {
     if (casas < 0 || casas > 18)
-        throw std::out_of_range("N\xFAmero de casas decimais fora do intervalo: " + std::to_string(casas));
+        throw std::out_of_range("Número de casas decimais fora do intervalo: "_w1252 + std::to_string(casas));
     return POTENCIAS[casas];
 }
 

@@ -1,4 +1,5 @@
 #include "db/ConjuntoDados.h"
+#include "format/Literal1252.h"
 #include "format/funcoes_tce.h"
 #include "generation/TGeracao.h"
 
@@ -31,7 +32,7 @@ void TGeracao::GERA_CENTRO_CUSTO()
             LEIAUTE_CENTRO_CUSTO.verificar(registro);
             arquivo.escreverRegistro(registro);
             if (descricao.size() < 3) {
-                ESCREVE_ERRO("CENTRO_CUSTO_DESPESA == DESCRI\xC7\xC3O INV\xC1LIDA (CODIGO. " + codigo + ")", "P");
+                ESCREVE_ERRO("CENTRO_CUSTO_DESPESA == DESCRIÇÃO INVÁLIDA (CODIGO. "_w1252 + codigo + ")", "P");
                 ESCREVE_ERRO("INFORME NO MODULO \"CONTAS\" MENU \"CADASTRO AUXILIAREES\" ITEM \"CADASTRO DE VINCULOS\"",
                              "S");
                 EstadoArquivo = "0";

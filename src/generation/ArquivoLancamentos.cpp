@@ -6,6 +6,7 @@
 
 #include "balances/uDataModulo.h"
 #include "db/ConexaoBanco.h"
+#include "format/Literal1252.h"
 #include "format/funcoes_tce.h"
 #include "generation/DiarioAgrupado.h"
 #include "generation/TGeracao.h"
@@ -26,33 +27,28 @@ const char* const AGRUPAMENTO =
 const std::map<std::string, std::string>& historicoPadrao()
 {
     static const std::map<std::string, std::string> tabela = {
-        {"1", "SALDO DE BALAN\xC7O"},
-        {"2", "SALDO DE BALAN\xC7O"},
-        {"3", "SALDO DE BALAN\xC7O"},
-        {"6", "CR\xC9"
-              "DITOS SUPLEMENTARES"},
+        {"1", "SALDO DE BALANÇO"_w1252},
+        {"2", "SALDO DE BALANÇO"_w1252},
+        {"3", "SALDO DE BALANÇO"_w1252},
+        {"6", "CRÉDITOS SUPLEMENTARES"_w1252},
         {"7", "DESPESA EMPENHADA"},
         {"8", "DESPESA ANULADA"},
         {"9", "RECEITA REALIZADA"},
-        {"11", "EXTRA-OR\xC7"
-               "AMENT\xC1RIO"},
+        {"11", "EXTRA-ORÇAMENTÁRIO"_w1252},
         {"12", "CONTA CORRENTE E CAIXA"},
-        {"13", "PAGAMENTO OR\xC7"
-               "AMENT\xC1RIO"},
-        {"16", "D\xCDVIDA ATIVA"},
-        {"18", "CAUS\xD5"
-               "ES"},
-        {"19", "CONTRIBUI\xC7\xC3O PATRONAL"},
+        {"13", "PAGAMENTO ORÇAMENTÁRIO"_w1252},
+        {"16", "DÍVIDA ATIVA"_w1252},
+        {"18", "CAUSÕES"_w1252},
+        {"19", "CONTRIBUIÇÃO PATRONAL"_w1252},
         {"22", "VALORES EM GUARDA"},
         {"24", "ADIANTAMENTO"},
         {"26", "RESTOS A PAGAR"},
-        {"27", "AMORTIZA\xC7\xD5"
-               "ES"},
-        {"30", "AUTOM\xC1TICO P/ USU\xC1RIO"},
-        {"33", "MANUAL P/ USU\xC1RIO"},
+        {"27", "AMORTIZAÇÕES"_w1252},
+        {"30", "AUTOMÁTICO P/ USUÁRIO"_w1252},
+        {"33", "MANUAL P/ USUÁRIO"_w1252},
         {"35", "FINAIS"},
         {"36", "FINAIS"},
-        {"37", "INCORPORA\xC7\xC3O DE BENS PATRIMONIAIS"},
+        {"37", "INCORPORAÇÃO DE BENS PATRIMONIAIS"_w1252},
         {"38", "BAIXA DE BENS PATRIMONIAIS"},
     };
     return tabela;
@@ -80,9 +76,7 @@ void TGeracao::GERA_LANCAMENTOS()
 {
     const std::string nome = NomeArquivo(ARQUIVO_LANCAMENTOS);
     ArquivoDigital arquivo(CaminhoArquivo(nome));
-    IniciarArquivo(arquivo, nome,
-                   "4.1.1. Lan\xE7"
-                   "amentos Diario Geral");
+    IniciarArquivo(arquivo, nome, "4.1.1. Lançamentos Diario Geral"_w1252);
 
     // A large city's year has a million groups: the reference's rows are streamed, the
     // fast method's lines held compactly. The partial gauge follows the days of the

@@ -5,6 +5,7 @@
 
 #include "balances/uDataModulo.h"
 #include "db/ConexaoBanco.h"
+#include "format/Literal1252.h"
 #include "format/TextoAscii.h"
 #include "format/funcoes_tce.h"
 #include "generation/TGeracao.h"
@@ -15,7 +16,7 @@ const char* const SQL_SINTETICAS =
     "SELECT  ('01/01/'||(SELECT CADCLI.MEXER FROM CADCLI)) AS DATA_ATUALIZACAO, BALCO  FROM CONPLA A "
     "WHERE SUBSTRING(A.BALCO FROM 5 FOR 2) = '00'";
 
-const char* const SOLUCAO_PLANO = "INFORME NO MODULO \"DI\xC1RIO RAZ\xC3O MURT\" MENU \"PLANO DE CONTAS\"";
+const char* const SOLUCAO_PLANO = "INFORME NO MODULO \"DIÁRIO RAZÃO MURT\" MENU \"PLANO DE CONTAS\""_w1252;
 
 // A code from the database inside a quoted literal: a quote in it stays a character.
 std::string Literal(const std::string& texto)
@@ -115,7 +116,7 @@ void TGeracao::GERA_PLANO_CONTAS()
             // An account that the journal or the balances use and the chart lacks: the
             // file would not describe it, so the operator must add it to the chart.
             const std::string empresa = conta.size() > balco.size() ? conta.substr(balco.size()) : std::string();
-            ESCREVE_ERRO("PLANO_DIARIO_GERAL == CONTA N\xC3O ENCONTRADA NO PLANO DE CONTAS (CONTA. " + balco +
+            ESCREVE_ERRO("PLANO_DIARIO_GERAL == CONTA NÃO ENCONTRADA NO PLANO DE CONTAS (CONTA. "_w1252 + balco +
                              ") (EMP. " + empresa + ")",
                          "P");
             ESCREVE_ERRO(SOLUCAO_PLANO, "S");
@@ -137,7 +138,7 @@ void TGeracao::GERA_PLANO_CONTAS()
             arquivo.escreverRegistro(registro);
 
             if (TIRA_PONTOS(descricao).empty()) {
-                ESCREVE_ERRO("PLANO_DIARIO_GERAL == DESCRI\xC7\xC3O DA CONTA INV\xC1LIDA (CONTA. " + c.codigo +
+                ESCREVE_ERRO("PLANO_DIARIO_GERAL == DESCRIÇÃO DA CONTA INVÁLIDA (CONTA. "_w1252 + c.codigo +
                                  ") (EMP. 00)",
                              "P");
                 ESCREVE_ERRO(SOLUCAO_PLANO, "S");

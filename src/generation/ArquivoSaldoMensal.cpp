@@ -4,6 +4,7 @@
 #include "balances/uDataModulo.h"
 #include "db/ConexaoBanco.h"
 #include "format/Inteiro.h"
+#include "format/Literal1252.h"
 #include "format/funcoes_tce.h"
 #include "generation/TGeracao.h"
 
@@ -24,7 +25,7 @@ const std::string COLUNAS_PLANO =
     "   WHEN (SUBSTRING(A.BALCO FROM 5 FOR 2) = '00') AND (SUBSTRING(A.BALCO FROM 2 FOR 1) <> '0') THEN "
     "SUBSTRING(A.BALCO FROM 1 FOR 1)||'00000'"
     "   ELSE NULL END AS CONTA_TOTALIZADORA,"
-    "   COALESCE(A.TITCO, 'CONTA N\xC3O INFORMADA') AS DESCRICAO_CONTA";
+    "   COALESCE(A.TITCO, 'CONTA NÃO INFORMADA') AS DESCRICAO_CONTA"_w1252;
 
 // The chart of accounts; this file needs only the nature D_C of an account.
 const std::string SQL_PLANO = COLUNAS_PLANO + ", A.D_C FROM CONPLA A";
@@ -74,7 +75,7 @@ void TGeracao::GERA_SALDO_MENSAL()
     for (int mes = primeiroMes; mes <= ultimoMes; ++mes) {
         const std::string mm = DoisDigitos(mes);
         const Periodo doMes = Periodo::DoMes(ano, mes);
-        relator.etapa("4.1.2. Saldos Mensais Diario Geral / M\xEAs = " + mm);
+        relator.etapa("4.1.2. Saldos Mensais Diario Geral / Mês = "_w1252 + mm);
         relator.atualizar();
 
         const std::string entidade = consolidado ? std::string() : CodigoEmpresa;

@@ -7,12 +7,14 @@
 #include <QFontMetricsF>
 #include <QPainterPath>
 
+#include "relatorio/Paleta.h"
+
 namespace {
 
 const QColor COR_DEBITO(46, 109, 180);
 const QColor COR_CREDITO(224, 138, 30);
 const QColor COR_MARCADOR(20, 20, 20);
-const QColor COR_DIVERGENTE(198, 40, 40);
+const QColor& COR_DIVERGENTE = VERMELHO;
 const QColor FUNDO_DIVERGENTE(253, 226, 226);
 const QColor COR_GRADE(210, 210, 210);
 

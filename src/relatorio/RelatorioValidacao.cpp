@@ -11,6 +11,7 @@
 #include "relatorio/GeometriaRelatorio.h"
 #include "relatorio/GraficoMensal.h"
 #include "relatorio/PaginacaoRelatorio.h"
+#include "relatorio/Paleta.h"
 #include "relatorio/PinturaRelatorio.h"
 #include "relatorio/ReciboRelatorio.h"
 #include "relatorio/RelatorioErros.h"
@@ -162,12 +163,6 @@ std::vector<PaginaValidacao> PaginarValidacao(const std::vector<ResultadoValidac
 }
 
 namespace {
-
-const QColor VERDE(46, 125, 50);
-const QColor FUNDO_VERDE(230, 244, 234);
-const QColor VERMELHO(198, 40, 40);
-const QColor FUNDO_VERMELHO(253, 236, 234);
-const QColor LARANJA(176, 96, 0);
 
 QFont Sans(double pontos, bool negrito = false)
 {

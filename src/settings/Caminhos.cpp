@@ -11,6 +11,7 @@
 #define SI_IMPLEMENTATION
 #include <SimpleIni.h>
 
+#include "format/Literal1252.h"
 #include "format/funcoes_tce.h"
 #include "settings/Configuracao.h"
 
@@ -107,7 +108,7 @@ void garantirPasta(const std::string& pasta)
     if (::stat(local.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
         return;
     if (::mkdir(local.c_str(), 0777) != 0)
-        throw std::runtime_error("N\xE3o \xE9 poss\xEDvel criar o diret\xF3rio: " + pasta);
+        throw std::runtime_error("Não é possível criar o diretório: "_w1252 + pasta);
 }
 
 std::string criada(const std::string& pasta)

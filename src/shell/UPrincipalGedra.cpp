@@ -20,6 +20,7 @@
 #include "db/ErroBanco.h"
 #include "format/Texto1252.h"
 #include "generation/ReciboExecucao.h"
+#include "relatorio/Paleta.h"
 #include "relatorio/TextoQt.h"
 #include "settings/Caminhos.h"
 #include "settings/Conexao.h"
@@ -206,10 +207,6 @@ void TfrmPrincipalGedra::lstStatusClick(QTreeWidgetItem* item, int coluna)
 
 namespace {
 
-const QColor VERDE_VEREDITO(46, 125, 50);
-const QColor VERMELHO_VEREDITO(198, 40, 40);
-const QColor LARANJA_VEREDITO(176, 96, 0);
-
 QString Erros(long long n)
 {
     return QStringLiteral("%1 %2").arg(n).arg(n == 1 ? "erro" : "erros");
@@ -243,11 +240,11 @@ void TfrmPrincipalGedra::validarExecucao(const EntradaGeracao& entrada)
     ultimaValidacao_ = {r};
     pastaUltimaValidacao_ = QFile::decodeName(pasta.c_str());
 
-    const QColor& cor = r.entregavel() ? VERDE_VEREDITO : VERMELHO_VEREDITO;
+    const QColor& cor = r.entregavel() ? VERDE : VERMELHO;
     pnlVeredito->setStyleSheet(
         QStringLiteral("QFrame#pnlVeredito { background: %1; border: 1px solid %2; }"
                        "QLabel { color: %2; }")
-            .arg(r.entregavel() ? QStringLiteral("rgb(230,244,234)") : QStringLiteral("rgb(253,236,234)"), cor.name()));
+            .arg((r.entregavel() ? FUNDO_VERDE : FUNDO_VERMELHO).name(), cor.name()));
     lblVeredito->setText(ParaQString(Veredito(r)));
     lblValidacao->setText(ParaQString(LinhaResumo(r)));
     pnlVeredito->show();
@@ -267,9 +264,9 @@ void TfrmPrincipalGedra::validarExecucao(const EntradaGeracao& entrada)
                 continue;
             item->setText(COLUNA_VALIDACAO, ContagemAchados(erros, avisos));
             item->setData(COLUNA_VALIDACAO, Qt::UserRole, i);
-            item->setForeground(COLUNA_VALIDACAO, erros > 0    ? VERMELHO_VEREDITO
-                                                  : avisos > 0 ? LARANJA_VEREDITO
-                                                               : VERDE_VEREDITO);
+            item->setForeground(COLUNA_VALIDACAO, erros > 0    ? VERMELHO
+                                                  : avisos > 0 ? LARANJA
+                                                               : VERDE);
             QFont fonte = lstStatus->font();
             fonte.setUnderline(erros + avisos > 0);
             item->setFont(COLUNA_VALIDACAO, fonte);

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "format/LeiauteArquivos.h"
+#include "format/Literal1252.h"
 #include "format/Texto1252.h"
 #include "format/funcoes_tce.h"
 #include "validation/Validacao.h"
@@ -39,21 +40,21 @@ std::optional<std::string> EmpresaDoNome(const std::string& nome, int tipo)
 std::string MotivoSistema(const std::error_code& erro)
 {
     if (erro == std::errc::too_many_symbolic_link_levels)
-        return "os links simb\xF3licos formam um ciclo";
+        return "os links simbólicos formam um ciclo"_w1252;
     if (erro == std::errc::permission_denied)
-        return "sem permiss\xE3o de leitura";
+        return "sem permissão de leitura"_w1252;
     return Cp1252DeUtf8(erro.message());
 }
 
 std::string MotivoTipo(fs::file_type tipo)
 {
     switch (tipo) {
-    case fs::file_type::directory: return "\xE9 uma pasta";
-    case fs::file_type::fifo: return "\xE9 um FIFO (pipe nomeado)";
+    case fs::file_type::directory: return "é uma pasta"_w1252;
+    case fs::file_type::fifo: return "é um FIFO (pipe nomeado)"_w1252;
     case fs::file_type::block:
-    case fs::file_type::character: return "\xE9 um dispositivo";
-    case fs::file_type::socket: return "\xE9 um socket";
-    default: return "n\xE3o \xE9 um arquivo comum";
+    case fs::file_type::character: return "é um dispositivo"_w1252;
+    case fs::file_type::socket: return "é um socket"_w1252;
+    default: return "não é um arquivo comum"_w1252;
     }
 }
 
@@ -61,7 +62,7 @@ std::string MotivoTipo(fs::file_type tipo)
 // Windows-1252.
 std::string PastaIlegivel(const std::string& pasta, const std::error_code& erro)
 {
-    return "N\xE3o foi poss\xEDvel ler a pasta " + Cp1252DeUtf8(pasta) + ": " + MotivoSistema(erro);
+    return "Não foi possível ler a pasta "_w1252 + Cp1252DeUtf8(pasta) + ": " + MotivoSistema(erro);
 }
 
 } // namespace
@@ -77,16 +78,16 @@ void VerificarArquivoComum(const std::string& caminho)
     } else {
         const fs::file_status destino = fs::status(caminho, erro);
         if (erro && fs::is_symlink(proprio) && erro == std::errc::no_such_file_or_directory)
-            motivo = "\xE9 um link simb\xF3lico para um arquivo que n\xE3o existe";
+            motivo = "é um link simbólico para um arquivo que não existe"_w1252;
         else if (erro)
             motivo = MotivoSistema(erro);
         else if (destino.type() != fs::file_type::regular)
             motivo = MotivoTipo(destino.type());
         else if (!std::ifstream(caminho, std::ios::binary))
-            motivo = errno == EACCES ? "sem permiss\xE3o de leitura" : Cp1252DeUtf8(std::strerror(errno));
+            motivo = errno == EACCES ? "sem permissão de leitura"_w1252 : Cp1252DeUtf8(std::strerror(errno));
     }
     if (!motivo.empty())
-        throw std::runtime_error(Cp1252DeUtf8(caminho) + ": " + motivo + "; o conjunto n\xE3o foi validado");
+        throw std::runtime_error(Cp1252DeUtf8(caminho) + ": " + motivo + "; o conjunto não foi validado"_w1252);
 }
 
 bool ConjuntoArquivos::algumPresente() const

@@ -5,6 +5,7 @@
 
 #include "format/Data.h"
 #include "format/Inteiro.h"
+#include "format/Literal1252.h"
 
 std::optional<DataCampo> LerData(std::string_view texto)
 {
@@ -46,14 +47,14 @@ std::string CodigoByte(unsigned char byte)
 std::string Citar(std::string_view valor)
 {
     constexpr std::size_t MAXIMO = 40;
-    std::string saida = "\xAB";
+    std::string saida = "«"_w1252;
     for (std::size_t i = 0; i < valor.size() && i < MAXIMO; ++i) {
         const auto byte = static_cast<unsigned char>(valor[i]);
         saida.push_back(ByteImprimivel(byte) ? static_cast<char>(byte) : '?');
     }
     if (valor.size() > MAXIMO)
         saida += "...";
-    return saida + "\xBB";
+    return saida + "»"_w1252;
 }
 
 std::string Centavos(std::int64_t centavos)
