@@ -6,6 +6,7 @@
 
 #include "db/ConexaoBanco.h"
 #include "db/ErroBanco.h"
+#include "format/Literal1252.h"
 #include "format/Texto1252.h"
 
 namespace {
@@ -30,7 +31,7 @@ const BibliotecaCliente& CarregarBibliotecaCliente(const std::string& arquivo)
     Cache& c = cache();
     std::lock_guard<std::mutex> guarda(c.trava);
     if (c.encerrada)
-        throw ErroBanco("A biblioteca cliente do banco de dados j\xE1 foi encerrada");
+        throw ErroBanco("A biblioteca cliente do banco de dados já foi encerrada"_w1252);
     auto it = c.carregadas.find(nome);
     if (it != c.carregadas.end())
         return it->second;
@@ -44,7 +45,7 @@ const BibliotecaCliente& CarregarBibliotecaCliente(const std::string& arquivo)
     b.mestre = reinterpret_cast<Firebird::IMaster* (*)()>(modulo.mestre)();
     if (!b.mestre)
         throw ErroBanco("A biblioteca \"" + Cp1252DeUtf8(nome) +
-                        "\" n\xE3o forneceu a interface principal do Firebird");
+                        "\" não forneceu a interface principal do Firebird"_w1252);
     b.util = b.mestre->getUtilInterface();
     b.codigoSql = reinterpret_cast<long (*)(const intptr_t*)>(modulo.codigoSql);
     b.versaoCliente = reinterpret_cast<void (*)(char*)>(modulo.versaoCliente);

@@ -8,6 +8,7 @@
 #include <langinfo.h>
 
 #include "db/ErroBanco.h"
+#include "format/Literal1252.h"
 #include "format/Texto1252.h"
 
 std::string NomeBibliotecaClientePadrao()
@@ -45,7 +46,7 @@ ModuloCliente AbrirModuloCliente(const std::string& arquivo)
     if (!modulo) {
         const char* motivo = dlerror();
         // The file system's names (and so dlerror's text) are UTF-8; messages are Windows-1252.
-        throw ErroBanco("N\xE3o foi poss\xEDvel carregar a biblioteca cliente do banco de dados \"" +
+        throw ErroBanco("Não foi possível carregar a biblioteca cliente do banco de dados \""_w1252 +
                         Cp1252DeUtf8(arquivo) + "\": " + (motivo ? Cp1252DeUtf8(motivo) : "motivo desconhecido"));
     }
     ModuloCliente m;
@@ -54,7 +55,7 @@ ModuloCliente AbrirModuloCliente(const std::string& arquivo)
     m.versaoCliente = dlsym(modulo, "isc_get_client_version");
     if (!m.mestre)
         throw ErroBanco("A biblioteca \"" + Cp1252DeUtf8(arquivo) +
-                        "\" n\xE3o \xE9 uma biblioteca cliente do Firebird 3 (falta fb_get_master_interface)");
+                        "\" não é uma biblioteca cliente do Firebird 3 (falta fb_get_master_interface)"_w1252);
     return m;
 }
 

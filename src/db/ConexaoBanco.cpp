@@ -3,6 +3,7 @@
 #include "db/ConexaoBancoImpl.h"
 #include "db/ErroBanco.h"
 #include "db/EsperaBanco.h"
+#include "format/funcoes_tce.h"
 
 namespace {
 
@@ -90,7 +91,8 @@ bool ehCommit(const std::string& comando)
     std::string t;
     for (char c : comando)
         if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
-            t += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+            t += c;
+    t = MAIUSCULAS_AZ(t);
     return t == "COMMIT" || t == "COMMITWORK";
 }
 

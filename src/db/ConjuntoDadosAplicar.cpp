@@ -9,6 +9,7 @@
 #include "db/ConjuntoDadosImpl.h"
 #include "db/ErroBanco.h"
 #include "db/EsperaBanco.h"
+#include "format/funcoes_tce.h"
 
 namespace {
 
@@ -37,9 +38,9 @@ struct Coluna {
 std::vector<Coluna> colunasDaTabela(const ConjuntoDados::Impl& d, const std::string& tabela)
 {
     std::vector<Coluna> escolhidas;
-    const std::string alvo = MaiusculasAscii(tabela);
+    const std::string alvo = MAIUSCULAS_AZ(tabela);
     for (int i = 0; i < static_cast<int>(d.origens.size()); ++i)
-        if (!d.origens[i].campo.empty() && MaiusculasAscii(d.origens[i].tabela) == alvo)
+        if (!d.origens[i].campo.empty() && MAIUSCULAS_AZ(d.origens[i].tabela) == alvo)
             escolhidas.push_back({i, d.origens[i].campo});
     if (escolhidas.empty())
         for (int i = 0; i < d.colunas->tamanho(); ++i)

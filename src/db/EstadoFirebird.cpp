@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "db/ErroBanco.h"
+#include "format/Literal1252.h"
 
 namespace {
 
@@ -140,20 +141,20 @@ std::string ErroBanco::causa() const
     if (codigosIsc_.empty())
         return {};
     if (cancelada())
-        return "A opera\xE7\xE3o foi cancelada.";
+        return "A operação foi cancelada."_w1252;
     if (conexaoPerdida())
-        return "A conex\xE3o com o banco de dados foi encerrada.";
+        return "A conexão com o banco de dados foi encerrada."_w1252;
     if (conflitoDeBloqueio())
-        return "Outro usu\xE1rio ou programa est\xE1 alterando os mesmos registros (conflito de bloqueio).";
+        return "Outro usuário ou programa está alterando os mesmos registros (conflito de bloqueio)."_w1252;
     for (long c : {isc_arith_except, isc_numeric_out_of_range, isc_exception_integer_overflow,
                    isc_exception_float_overflow, isc_exception_integer_divide_by_zero})
         if (temCodigo(c))
-            return "Um valor ultrapassou o limite do seu tipo no banco de dados (estouro num\xE9rico).";
+            return "Um valor ultrapassou o limite do seu tipo no banco de dados (estouro numérico)."_w1252;
     if (bancoDanificado())
-        return "O banco de dados encontrou uma inconsist\xEAncia interna; o arquivo pode estar danificado.";
+        return "O banco de dados encontrou uma inconsistência interna; o arquivo pode estar danificado."_w1252;
     if (discoCheio())
-        return "O disco onde est\xE1 o banco de dados est\xE1 cheio: libere espa\xE7o nele e tente novamente.";
+        return "O disco onde está o banco de dados está cheio: libere espaço nele e tente novamente."_w1252;
     if (temCodigo(isc_io_error) || temCodigo(isc_io_write_err))
-        return "Erro de leitura ou grava\xE7\xE3o no arquivo do banco de dados.";
-    return "O banco de dados recusou a opera\xE7\xE3o.";
+        return "Erro de leitura ou gravação no arquivo do banco de dados."_w1252;
+    return "O banco de dados recusou a operação."_w1252;
 }

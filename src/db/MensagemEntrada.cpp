@@ -9,6 +9,7 @@
 #include "db/ConversaoDecimal.h"
 #include "db/ErroBanco.h"
 #include "db/LeitorRegistro.h"
+#include "format/Literal1252.h"
 
 namespace {
 
@@ -22,7 +23,8 @@ template <class T>
 T inteiroNoIntervalo(int64_t v, int posicao)
 {
     if (v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max())
-        throw ErroBanco("Valor " + std::to_string(v) + " fora do intervalo do par\xE2metro " + std::to_string(posicao));
+        throw ErroBanco("Valor " + std::to_string(v) + " fora do intervalo do parâmetro "_w1252 +
+                        std::to_string(posicao));
     return static_cast<T>(v);
 }
 
@@ -30,7 +32,8 @@ int64_t escalado(const Valor& v, int escala, int posicao)
 {
     int64_t r = 0;
     if (!Reescalar(DecimalExato(v), -escala, r))
-        throw ErroBanco("Valor '" + v.comoTexto() + "' fora do intervalo do par\xE2metro " + std::to_string(posicao));
+        throw ErroBanco("Valor '" + v.comoTexto() + "' fora do intervalo do parâmetro "_w1252 +
+                        std::to_string(posicao));
     return r;
 }
 
@@ -152,8 +155,8 @@ Firebird::IMessageMetadata* MensagemEntrada::preencher(const std::vector<Valor>&
                                                        Firebird::IAttachment* anexo, Firebird::ITransaction* transacao)
 {
     if (valores.size() != base_.campos.size())
-        throw ErroBanco("O comando espera " + std::to_string(base_.campos.size()) + " par\xE2metro(s); foram dados " +
-                        std::to_string(valores.size()));
+        throw ErroBanco("O comando espera " + std::to_string(base_.campos.size()) +
+                        " parâmetro(s); foram dados "_w1252 + std::to_string(valores.size()));
     atual_ = &base_;
     if (!cabe(valores)) {
         alargar(valores, estado);
@@ -194,7 +197,7 @@ void MensagemEntrada::escrever(Formato& f, const std::vector<Valor>& valores, Es
                 const std::string t = v.comoTexto();
                 if (t.size() > c.tamanho)
                     throw ErroBanco("Texto de " + std::to_string(t.size()) +
-                                    " bytes grande demais para o par\xE2metro " + std::to_string(posicao));
+                                    " bytes grande demais para o parâmetro "_w1252 + std::to_string(posicao));
                 const size_t n = t.size();
                 escreverBruto<uint16_t>(p, static_cast<uint16_t>(n));
                 // A VARCHAR parameter is its length and its bytes, without a terminator.
@@ -207,7 +210,7 @@ void MensagemEntrada::escrever(Formato& f, const std::vector<Valor>& valores, Es
                 break;
             }
         } catch (const std::invalid_argument& e) {
-            throw ErroBanco(std::string(e.what()) + " (par\xE2metro " + std::to_string(posicao) + ")");
+            throw ErroBanco(std::string(e.what()) + " (parâmetro "_w1252 + std::to_string(posicao) + ")");
         }
     }
 }

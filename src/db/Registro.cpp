@@ -2,24 +2,19 @@
 
 #include <stdexcept>
 
-std::string MaiusculasAscii(std::string t)
-{
-    for (char& c : t)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return t;
-}
+#include "format/Literal1252.h"
+#include "format/funcoes_tce.h"
 
 Colunas::Colunas(std::vector<std::string> nomes)
     : nomes_(std::move(nomes))
 {
     for (int i = 0; i < tamanho(); ++i)
-        porNome_.emplace(MaiusculasAscii(nomes_[i]), i); // the first of a repeated name wins
+        porNome_.emplace(MAIUSCULAS_AZ(nomes_[i]), i); // the first of a repeated name wins
 }
 
 int Colunas::indice(const std::string& nome) const
 {
-    auto it = porNome_.find(MaiusculasAscii(nome));
+    auto it = porNome_.find(MAIUSCULAS_AZ(nome));
     return it == porNome_.end() ? -1 : it->second;
 }
 
@@ -27,7 +22,7 @@ int Colunas::indiceObrigatorio(const std::string& nome) const
 {
     const int i = indice(nome);
     if (i < 0)
-        throw std::out_of_range("Campo '" + nome + "' n\xE3o encontrado");
+        throw std::out_of_range("Campo '" + nome + "' não encontrado"_w1252);
     return i;
 }
 

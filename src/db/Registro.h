@@ -9,9 +9,6 @@
 
 // The column names of a result, shared by all its rows. Names are matched
 // without regard to case, as the dataset fields of the original program were.
-// Names of tables and columns compare without case, as the database compares them.
-std::string MaiusculasAscii(std::string t);
-
 class Colunas {
 public:
     Colunas() = default;

@@ -6,6 +6,8 @@
 #include <stdexcept>
 
 #include "db/ConversaoDecimal.h"
+#include "format/Literal1252.h"
+#include "format/TextoAscii.h"
 
 namespace {
 
@@ -32,7 +34,7 @@ const int64_t POTENCIAS[] = {1,
 int64_t potencia10(int casas)
 {
     if (casas < 0 || casas > 18)
-        throw std::out_of_range("N\xFAmero de casas decimais fora do intervalo: " + std::to_string(casas));
+        throw std::out_of_range("Número de casas decimais fora do intervalo: "_w1252 + std::to_string(casas));
     return POTENCIAS[casas];
 }
 
@@ -44,15 +46,6 @@ int64_t dividirArredondando(int64_t valor, int64_t divisor)
     if (std::llabs(r) * 2 >= divisor)
         q += valor < 0 ? -1 : 1;
     return q;
-}
-
-std::string aparado(const std::string& t)
-{
-    const auto ini = t.find_first_not_of(" \t\r\n");
-    if (ini == std::string::npos)
-        return {};
-    const auto fim = t.find_last_not_of(" \t\r\n");
-    return t.substr(ini, fim - ini + 1);
 }
 
 std::string textoDecimal(const Valor::Decimal& d)
@@ -164,7 +157,7 @@ int64_t Valor::comoInteiro() const
     case Tipo::Duplo: return std::llround(std::get<double>(v_));
     case Tipo::Data: throw std::invalid_argument("'" + comoTexto() + "' is not a valid integer value");
     case Tipo::Texto: {
-        const std::string t = aparado(std::get<std::string>(v_));
+        const std::string t = Aparar(std::get<std::string>(v_), " \t\r\n");
         int64_t v = 0;
         const char* ini = t.data();
         if (!t.empty() && t[0] == '+')
@@ -211,7 +204,7 @@ double Valor::comoDuplo() const
     case Tipo::Duplo: return std::get<double>(v_);
     case Tipo::Data: break;
     case Tipo::Texto: {
-        std::string t = aparado(std::get<std::string>(v_));
+        std::string t = Aparar(std::get<std::string>(v_), " \t\r\n");
         for (char& c : t)
             if (c == ',')
                 c = '.';
@@ -230,7 +223,7 @@ double Valor::comoDuplo() const
     switch (tipo()) {
     case Tipo::Nulo: return ::Data{};
     case Tipo::Data: return std::get<::Data>(v_);
-    case Tipo::Texto: return ::Data::deTextoCurto(aparado(std::get<std::string>(v_)));
+    case Tipo::Texto: return ::Data::deTextoCurto(Aparar(std::get<std::string>(v_), " \t\r\n"));
     default: throw std::invalid_argument("'" + comoTexto() + "' is not a valid date");
     }
 }

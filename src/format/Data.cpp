@@ -10,17 +10,17 @@ bool bissexto(int a)
     return (a % 4 == 0 && a % 100 != 0) || a % 400 == 0;
 }
 
-int diasNoMes(int mes, int ano)
-{
-    static const int dias[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return mes == 2 && bissexto(ano) ? 29 : dias[mes - 1];
-}
-
 } // namespace
+
+int DiasNoMes(int mes, int ano)
+{
+    static constexpr int DIAS[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return mes == 2 && bissexto(ano) ? 29 : DIAS[mes - 1];
+}
 
 bool Data::valida() const
 {
-    return ano >= 1 && ano <= 9999 && mes >= 1 && mes <= 12 && dia >= 1 && dia <= diasNoMes(mes, ano);
+    return ano >= 1 && ano <= 9999 && mes >= 1 && mes <= 12 && dia >= 1 && dia <= DiasNoMes(mes, ano);
 }
 
 // Days from civil (proleptic Gregorian), after H. Hinnant's well-known algorithm.

@@ -2,6 +2,9 @@
 
 #include <string>
 
+// Days of a month (1..12) of a year of the Gregorian calendar.
+int DiasNoMes(int mes, int ano);
+
 // A calendar date without time of day, as the journal and the work table hold it.
 struct Data {
     int ano = 0;

@@ -6,12 +6,14 @@
 #include <stdexcept>
 #include <string>
 
+#include "format/Literal1252.h"
+
 namespace {
 
 // An amount that the four-decimal type cannot hold is a failure, not a wrong number.
 [[noreturn]] void foraDoLimite(const std::string& valor)
 {
-    throw std::out_of_range("Valor fora do limite dos valores monet\xE1rios (922337203685477,5807): " + valor);
+    throw std::out_of_range("Valor fora do limite dos valores monetários (922337203685477,5807): "_w1252 + valor);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "db/ConjuntoDados.h"
+#include "format/Literal1252.h"
 #include "format/funcoes_tce.h"
 #include "generation/TGeracao.h"
 
@@ -24,10 +25,14 @@ void TGeracao::GERA_CENTRO_CUSTO()
             const Data data = Data::deTextoCurto(linha.campo("DATA_ATUALIZACAO").comoTexto());
             const std::string codigo = linha.campo("CODIGO_CENTRO_CUSTO").comoTexto();
             const std::string descricao = LIMPA_TEXTO(linha.campo("DESCRICAO").comoTexto());
-            arquivo.escreverRegistro(DATA_DDMMAAAA(data) + COMPLETA_BRANCOS(28, LIMPA_TEXTO(codigo)) +
-                                     COMPLETA_BRANCOS(45, descricao));
+            using L = LeiauteCentroCusto;
+            const std::string registro = DATA_DDMMAAAA(data) +
+                                         COMPLETA_BRANCOS(L::CODIGO.largura, LIMPA_TEXTO(codigo)) +
+                                         COMPLETA_BRANCOS(L::DESCRICAO.largura, descricao);
+            LEIAUTE_CENTRO_CUSTO.verificar(registro);
+            arquivo.escreverRegistro(registro);
             if (descricao.size() < 3) {
-                ESCREVE_ERRO("CENTRO_CUSTO_DESPESA == DESCRI\xC7\xC3O INV\xC1LIDA (CODIGO. " + codigo + ")", "P");
+                ESCREVE_ERRO("CENTRO_CUSTO_DESPESA == DESCRIÇÃO INVÁLIDA (CODIGO. "_w1252 + codigo + ")", "P");
                 ESCREVE_ERRO("INFORME NO MODULO \"CONTAS\" MENU \"CADASTRO AUXILIAREES\" ITEM \"CADASTRO DE VINCULOS\"",
                              "S");
                 EstadoArquivo = "0";

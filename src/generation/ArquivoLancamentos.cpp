@@ -6,6 +6,7 @@
 
 #include "balances/uDataModulo.h"
 #include "db/ConexaoBanco.h"
+#include "format/Literal1252.h"
 #include "format/funcoes_tce.h"
 #include "generation/DiarioAgrupado.h"
 #include "generation/TGeracao.h"
@@ -26,33 +27,28 @@ const char* const AGRUPAMENTO =
 const std::map<std::string, std::string>& historicoPadrao()
 {
     static const std::map<std::string, std::string> tabela = {
-        {"1", "SALDO DE BALAN\xC7O"},
-        {"2", "SALDO DE BALAN\xC7O"},
-        {"3", "SALDO DE BALAN\xC7O"},
-        {"6", "CR\xC9"
-              "DITOS SUPLEMENTARES"},
+        {"1", "SALDO DE BALANÇO"_w1252},
+        {"2", "SALDO DE BALANÇO"_w1252},
+        {"3", "SALDO DE BALANÇO"_w1252},
+        {"6", "CRÉDITOS SUPLEMENTARES"_w1252},
         {"7", "DESPESA EMPENHADA"},
         {"8", "DESPESA ANULADA"},
         {"9", "RECEITA REALIZADA"},
-        {"11", "EXTRA-OR\xC7"
-               "AMENT\xC1RIO"},
+        {"11", "EXTRA-ORÇAMENTÁRIO"_w1252},
         {"12", "CONTA CORRENTE E CAIXA"},
-        {"13", "PAGAMENTO OR\xC7"
-               "AMENT\xC1RIO"},
-        {"16", "D\xCDVIDA ATIVA"},
-        {"18", "CAUS\xD5"
-               "ES"},
-        {"19", "CONTRIBUI\xC7\xC3O PATRONAL"},
+        {"13", "PAGAMENTO ORÇAMENTÁRIO"_w1252},
+        {"16", "DÍVIDA ATIVA"_w1252},
+        {"18", "CAUSÕES"_w1252},
+        {"19", "CONTRIBUIÇÃO PATRONAL"_w1252},
         {"22", "VALORES EM GUARDA"},
         {"24", "ADIANTAMENTO"},
         {"26", "RESTOS A PAGAR"},
-        {"27", "AMORTIZA\xC7\xD5"
-               "ES"},
-        {"30", "AUTOM\xC1TICO P/ USU\xC1RIO"},
-        {"33", "MANUAL P/ USU\xC1RIO"},
+        {"27", "AMORTIZAÇÕES"_w1252},
+        {"30", "AUTOMÁTICO P/ USUÁRIO"_w1252},
+        {"33", "MANUAL P/ USUÁRIO"_w1252},
         {"35", "FINAIS"},
         {"36", "FINAIS"},
-        {"37", "INCORPORA\xC7\xC3O DE BENS PATRIMONIAIS"},
+        {"37", "INCORPORAÇÃO DE BENS PATRIMONIAIS"_w1252},
         {"38", "BAIXA DE BENS PATRIMONIAIS"},
     };
     return tabela;
@@ -80,9 +76,7 @@ void TGeracao::GERA_LANCAMENTOS()
 {
     const std::string nome = NomeArquivo(ARQUIVO_LANCAMENTOS);
     ArquivoDigital arquivo(CaminhoArquivo(nome));
-    IniciarArquivo(arquivo, nome,
-                   "4.1.1. Lan\xE7"
-                   "amentos Diario Geral");
+    IniciarArquivo(arquivo, nome, "4.1.1. Lançamentos Diario Geral"_w1252);
 
     // A large city's year has a million groups: the reference's rows are streamed, the
     // fast method's lines held compactly. The partial gauge follows the days of the
@@ -96,7 +90,8 @@ void TGeracao::GERA_LANCAMENTOS()
     const std::string DataFimSQL = LiteralSQL(entrada.periodo.fim);
     // The parts of a record that a group's debit and credit records share, cleaned once;
     // the account and the numbers repeat from row to row, so the last ones are kept.
-    const std::string brancos28(28, ' ');
+    using L = LeiauteLancamentos;
+    const std::string reservado(L::RESERVADO.largura, ' ');
     std::string registro, comum, contaLida, campoConta, numeroLido, lancamentoLido, campoNumeros, centroLido,
         campoCentro;
     long long empresaLida = 0;
@@ -117,20 +112,20 @@ void TGeracao::GERA_LANCAMENTOS()
         if (conta != contaLida || empresa != empresaLida || campoConta.empty()) {
             contaLida = conta;
             empresaLida = empresa;
-            campoConta = COMPLETA_BRANCOS(28, ContaComEmpresa(LIMPA_TEXTO(conta), empresa));
+            campoConta = COMPLETA_BRANCOS(L::CONTA.largura, ContaComEmpresa(LIMPA_TEXTO(conta), empresa));
         }
         const std::string& centro = r.centro;
         if (centro != centroLido || campoCentro.empty()) {
             centroLido = centro;
-            campoCentro = COMPLETA_BRANCOS(28, LIMPA_TEXTO(centro));
+            campoCentro = COMPLETA_BRANCOS(L::CENTRO_CUSTO.largura, LIMPA_TEXTO(centro));
         }
         if (arquivamento != numeroLido || lancamento != lancamentoLido || campoNumeros.empty()) {
             numeroLido = arquivamento;
             lancamentoLido = lancamento;
-            campoNumeros =
-                COMPLETA_BRANCOS(12, LIMPA_TEXTO(arquivamento)) + COMPLETA_BRANCOS(12, LIMPA_TEXTO(lancamento));
+            campoNumeros = COMPLETA_BRANCOS(L::ARQUIVAMENTO.largura, LIMPA_TEXTO(arquivamento)) +
+                           COMPLETA_BRANCOS(L::LANCAMENTO.largura, LIMPA_TEXTO(lancamento));
         }
-        comum = COMPLETA_BRANCOS(150, h.substr(0, 49));
+        comum = COMPLETA_BRANCOS(L::HISTORICO.largura, h.substr(0, 49));
     };
     auto escrever = [&](Moeda valor, bool debito) {
         const bool negativo = valor < Moeda();
@@ -140,11 +135,12 @@ void TGeracao::GERA_LANCAMENTOS()
         registro += DATA_DDMMAAAA(data);
         registro += campoConta;
         registro += campoCentro;
-        registro += brancos28;
-        registro += COMPLETA_BRANCOS(17, VALOR_ZEROS(FORMATA_DECIMAL(2, valor), 17));
+        registro += reservado;
+        registro += CampoValor(valor);
         registro += indicador;
         registro += campoNumeros;
         registro += comum;
+        LEIAUTE_LANCAMENTOS.verificar(registro);
         arquivo.escreverRegistro(registro);
 
         std::string contaEmpresa = ContaComEmpresa(conta, empresa);

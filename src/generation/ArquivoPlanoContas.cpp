@@ -5,6 +5,8 @@
 
 #include "balances/uDataModulo.h"
 #include "db/ConexaoBanco.h"
+#include "format/Literal1252.h"
+#include "format/TextoAscii.h"
 #include "format/funcoes_tce.h"
 #include "generation/TGeracao.h"
 
@@ -14,7 +16,7 @@ const char* const SQL_SINTETICAS =
     "SELECT  ('01/01/'||(SELECT CADCLI.MEXER FROM CADCLI)) AS DATA_ATUALIZACAO, BALCO  FROM CONPLA A "
     "WHERE SUBSTRING(A.BALCO FROM 5 FOR 2) = '00'";
 
-const char* const SOLUCAO_PLANO = "INFORME NO MODULO \"DI\xC1RIO RAZ\xC3O MURT\" MENU \"PLANO DE CONTAS\"";
+const char* const SOLUCAO_PLANO = "INFORME NO MODULO \"DIÁRIO RAZÃO MURT\" MENU \"PLANO DE CONTAS\""_w1252;
 
 // A code from the database inside a quoted literal: a quote in it stays a character.
 std::string Literal(const std::string& texto)
@@ -26,13 +28,6 @@ std::string Literal(const std::string& texto)
             r += '\'';
     }
     return r;
-}
-
-// How the chart's key column compares: trailing blanks do not count.
-std::string SemBrancosFinais(const std::string& texto)
-{
-    const std::size_t fim = texto.find_last_not_of(' ');
-    return fim == std::string::npos ? std::string() : texto.substr(0, fim + 1);
 }
 
 // What the one-account statement gives for an account.
@@ -47,7 +42,7 @@ struct ContaPlano {
 };
 
 // The chart already in memory (cdsPLANO, loaded by the monthly balances file) by its
-// code as the database compares it. A chart without a key may list an account twice:
+// code as the database compares it (trailing blanks do not count). A chart without a key may list an account twice:
 // the statement sorts its distinct rows and the first one is used, so the least one
 // is kept here.
 std::unordered_map<std::string, ContaPlano> IndexarPlano(ConjuntoDados& plano)
@@ -121,7 +116,7 @@ void TGeracao::GERA_PLANO_CONTAS()
             // An account that the journal or the balances use and the chart lacks: the
             // file would not describe it, so the operator must add it to the chart.
             const std::string empresa = conta.size() > balco.size() ? conta.substr(balco.size()) : std::string();
-            ESCREVE_ERRO("PLANO_DIARIO_GERAL == CONTA N\xC3O ENCONTRADA NO PLANO DE CONTAS (CONTA. " + balco +
+            ESCREVE_ERRO("PLANO_DIARIO_GERAL == CONTA NÃO ENCONTRADA NO PLANO DE CONTAS (CONTA. "_w1252 + balco +
                              ") (EMP. " + empresa + ")",
                          "P");
             ESCREVE_ERRO(SOLUCAO_PLANO, "S");
@@ -131,16 +126,19 @@ void TGeracao::GERA_PLANO_CONTAS()
             const Data data = Data::deTextoCurto(c.data);
             const std::string descricao = LIMPA_TEXTO(c.descricao);
 
+            using L = LeiautePlanoContas;
             registro.clear();
             registro += DATA_DDMMAAAA(data);
-            registro += COMPLETA_BRANCOS(28, conta);
-            registro += COMPLETA_BRANCOS(1, c.tipo);
-            registro += COMPLETA_BRANCOS(28, c.totalizadora.empty() ? std::string() : c.totalizadora + "00");
-            registro += COMPLETA_BRANCOS(45, descricao);
+            registro += COMPLETA_BRANCOS(L::CONTA.largura, conta);
+            registro += COMPLETA_BRANCOS(L::TIPO.largura, c.tipo);
+            registro += COMPLETA_BRANCOS(L::TOTALIZADORA.largura,
+                                         c.totalizadora.empty() ? std::string() : c.totalizadora + "00");
+            registro += COMPLETA_BRANCOS(L::DESCRICAO.largura, descricao);
+            LEIAUTE_PLANO_CONTAS.verificar(registro);
             arquivo.escreverRegistro(registro);
 
             if (TIRA_PONTOS(descricao).empty()) {
-                ESCREVE_ERRO("PLANO_DIARIO_GERAL == DESCRI\xC7\xC3O DA CONTA INV\xC1LIDA (CONTA. " + c.codigo +
+                ESCREVE_ERRO("PLANO_DIARIO_GERAL == DESCRIÇÃO DA CONTA INVÁLIDA (CONTA. "_w1252 + c.codigo +
                                  ") (EMP. 00)",
                              "P");
                 ESCREVE_ERRO(SOLUCAO_PLANO, "S");

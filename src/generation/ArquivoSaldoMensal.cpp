@@ -3,6 +3,8 @@
 
 #include "balances/uDataModulo.h"
 #include "db/ConexaoBanco.h"
+#include "format/Inteiro.h"
+#include "format/Literal1252.h"
 #include "format/funcoes_tce.h"
 #include "generation/TGeracao.h"
 
@@ -23,20 +25,10 @@ const std::string COLUNAS_PLANO =
     "   WHEN (SUBSTRING(A.BALCO FROM 5 FOR 2) = '00') AND (SUBSTRING(A.BALCO FROM 2 FOR 1) <> '0') THEN "
     "SUBSTRING(A.BALCO FROM 1 FOR 1)||'00000'"
     "   ELSE NULL END AS CONTA_TOTALIZADORA,"
-    "   COALESCE(A.TITCO, 'CONTA N\xC3O INFORMADA') AS DESCRICAO_CONTA";
+    "   COALESCE(A.TITCO, 'CONTA NÃO INFORMADA') AS DESCRICAO_CONTA"_w1252;
 
 // The chart of accounts; this file needs only the nature D_C of an account.
 const std::string SQL_PLANO = COLUNAS_PLANO + ", A.D_C FROM CONPLA A";
-
-std::string DoisDigitos(int n)
-{
-    return n < 10 ? "0" + std::to_string(n) : std::to_string(n);
-}
-
-std::string CampoValor(Moeda valor)
-{
-    return COMPLETA_BRANCOS(17, VALOR_ZEROS(FORMATA_DECIMAL(2, valor), 17));
-}
 
 } // namespace
 
@@ -83,7 +75,7 @@ void TGeracao::GERA_SALDO_MENSAL()
     for (int mes = primeiroMes; mes <= ultimoMes; ++mes) {
         const std::string mm = DoisDigitos(mes);
         const Periodo doMes = Periodo::DoMes(ano, mes);
-        relator.etapa("4.1.2. Saldos Mensais Diario Geral / M\xEAs = " + mm);
+        relator.etapa("4.1.2. Saldos Mensais Diario Geral / Mês = "_w1252 + mm);
         relator.atualizar();
 
         const std::string entidade = consolidado ? std::string() : CodigoEmpresa;
@@ -111,15 +103,17 @@ void TGeracao::GERA_SALDO_MENSAL()
                     INDICADOR_DC(natureza, balco, inicial, indicadorInicial);
                     INDICADOR_DC(natureza, balco, final_, indicadorFinal);
 
+                    using L = LeiauteSaldoMensal;
                     registro.clear();
                     registro += dataRegistro;
-                    registro += COMPLETA_BRANCOS(28, ContaComEmpresa(LIMPA_TEXTO(balco), empresa));
+                    registro += COMPLETA_BRANCOS(L::CONTA.largura, ContaComEmpresa(LIMPA_TEXTO(balco), empresa));
                     registro += CampoValor(inicial);
-                    registro += COMPLETA_BRANCOS(1, indicadorInicial);
+                    registro += COMPLETA_BRANCOS(L::INDICADOR_INICIAL.largura, indicadorInicial);
                     registro += CampoValor(saldos.campo("DEBIT").comoMoeda());
                     registro += CampoValor(saldos.campo("CREDI").comoMoeda());
                     registro += CampoValor(final_);
-                    registro += COMPLETA_BRANCOS(1, indicadorFinal);
+                    registro += COMPLETA_BRANCOS(L::INDICADOR_FINAL.largura, indicadorFinal);
+                    LEIAUTE_SALDO_MENSAL.verificar(registro);
                     arquivo.escreverRegistro(registro);
 
                     RegistrarConta(ContaComEmpresa(balco, empresa), balco, empresa, std::string(), Moeda(),

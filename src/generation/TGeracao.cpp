@@ -44,11 +44,6 @@ std::string hojeTextoCurto()
     return Data{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday}.textoCurto();
 }
 
-bool SoDigitos(const std::string& texto)
-{
-    return !texto.empty() && texto.find_first_not_of("0123456789") == std::string::npos;
-}
-
 // The first control character of a text, named as the operator knows it, with its
 // place ("uma tabulação (5º caractere)"); empty when there is none.
 std::string CaractereDeControle(const std::string& texto)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "db/ConjuntoDados.h"
+#include "format/LeiauteArquivos.h"
 #include "generation/ArquivoDigital.h"
 #include "generation/Geracao.h"
 #include "generation/Relator.h"
@@ -15,15 +16,12 @@
 class ConexaoBanco;
 class Tdm;
 
-// The four files of a run, in its order: item prefix and file word.
-struct ArquivoDaGeracao {
-    const char* prefixo;
-    const char* palavra;
-};
-inline constexpr ArquivoDaGeracao ARQUIVO_CENTRO_CUSTO{"ARQ_4.9.3", "_CENTRO_CUSTO_DESPESA.txt"};
-inline constexpr ArquivoDaGeracao ARQUIVO_LANCAMENTOS{"ARQ_4.1.1", "_LANC_DIARIO_GERAL.txt"};
-inline constexpr ArquivoDaGeracao ARQUIVO_SALDO_MENSAL{"ARQ_4.1.2", "_SALDO_MESAL_DIARIO_GERAL.txt"};
-inline constexpr ArquivoDaGeracao ARQUIVO_PLANO_CONTAS{"ARQ_4.9.2", "_PLANO_DIARIO_GERAL.txt"};
+// The four files of a run, in its order: item prefix and file word, from the layouts.
+using ArquivoDaGeracao = NomeLeiaute;
+inline constexpr ArquivoDaGeracao ARQUIVO_CENTRO_CUSTO = LEIAUTE_CENTRO_CUSTO.nome;
+inline constexpr ArquivoDaGeracao ARQUIVO_LANCAMENTOS = LEIAUTE_LANCAMENTOS.nome;
+inline constexpr ArquivoDaGeracao ARQUIVO_SALDO_MENSAL = LEIAUTE_SALDO_MENSAL.nome;
+inline constexpr ArquivoDaGeracao ARQUIVO_PLANO_CONTAS = LEIAUTE_PLANO_CONTAS.nome;
 inline constexpr ArquivoDaGeracao ARQUIVOS_GERACAO[] = {
     ARQUIVO_CENTRO_CUSTO,
     ARQUIVO_LANCAMENTOS,

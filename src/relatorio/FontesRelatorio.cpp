@@ -27,6 +27,13 @@ QFont FonteRoman()
     return Fonte(QStringLiteral("Roman 20cpi"), 8.0, QFont::Serif);
 }
 
+QFont FonteSans(double pontos, bool negrito)
+{
+    QFont fonte = Fonte(QStringLiteral("Sans Serif"), pontos, QFont::SansSerif);
+    fonte.setBold(negrito);
+    return fonte;
+}
+
 QFont FonteDetalhe()
 {
     QFont fonte = Fonte(QStringLiteral("Courier New"), GeometriaRelatorio::PONTOS_FONTE_DETALHE, QFont::TypeWriter);

@@ -8,3 +8,5 @@
 QFont FonteDraft(double pontos); // lblNome 12 pt and the title 10 pt, bold
 QFont FonteRoman();              // lblEndereco, lblCGC, lblExercicio, page number
 QFont FonteDetalhe();            // the log: Courier New 10 pt
+// The validation report and its chart: a plain sans-serif face.
+QFont FonteSans(double pontos, bool negrito = false);

@@ -7,12 +7,15 @@
 #include <QFontMetricsF>
 #include <QPainterPath>
 
+#include "relatorio/FontesRelatorio.h"
+#include "relatorio/Paleta.h"
+
 namespace {
 
 const QColor COR_DEBITO(46, 109, 180);
 const QColor COR_CREDITO(224, 138, 30);
 const QColor COR_MARCADOR(20, 20, 20);
-const QColor COR_DIVERGENTE(198, 40, 40);
+const QColor& COR_DIVERGENTE = VERMELHO;
 const QColor FUNDO_DIVERGENTE(253, 226, 226);
 const QColor COR_GRADE(210, 210, 210);
 
@@ -50,15 +53,6 @@ QString RotuloEixo(double centavos)
     return curto(reais, "");
 }
 
-QFont FonteGrafico(double pontos, bool negrito = false)
-{
-    QFont fonte(QStringLiteral("Sans Serif"));
-    fonte.setStyleHint(QFont::SansSerif);
-    fonte.setPointSizeF(pontos);
-    fonte.setBold(negrito);
-    return fonte;
-}
-
 void Legenda(QPainter& p, const Escala& e, QPointF onde, const QColor& cor, bool marcador, const QString& texto)
 {
     const QRectF amostra(onde.x(), onde.y() - e.y(1.2), e.x(3.0), e.y(2.4));
@@ -78,7 +72,7 @@ void PintarGraficoMensal(QPainter& p, const Escala& e, const QRectF& area, const
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
-    p.setFont(FonteGrafico(7.0));
+    p.setFont(FonteSans(7.0));
     const QFontMetricsF metricas(p.font(), p.device());
 
     // Legend on top, month names below, amounts on the left.
@@ -142,11 +136,11 @@ void PintarGraficoMensal(QPainter& p, const Escala& e, const QRectF& area, const
             }
         }
         const bool divergente = MesDivergente(t);
-        p.setFont(FonteGrafico(7.0, divergente));
+        p.setFont(FonteSans(7.0, divergente));
         p.setPen(divergente ? COR_DIVERGENTE : Qt::black);
         p.drawText(QRectF(centro - fatia / 2, plot.bottom() + e.y(0.5), fatia, alturaMeses),
                    Qt::AlignHCenter | Qt::AlignTop, QString::fromLatin1(MESES[m]) + (divergente ? "!" : ""));
-        p.setFont(FonteGrafico(7.0));
+        p.setFont(FonteSans(7.0));
     }
     p.setPen(QPen(Qt::black, e.y(0.25)));
     p.drawLine(plot.bottomLeft(), plot.bottomRight());

@@ -6,6 +6,7 @@
 #include <QPagedPaintDevice>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QRectF>
 #include <QString>
 
 #include "relatorio/CabecalhoRelatorio.h"
@@ -25,6 +26,10 @@ public:
     }
     double x(double mm) const { return mm * x_; }
     double y(double mm) const { return mm * y_; }
+    QRectF caixa(double esquerda, double topo, double largura, double altura) const
+    {
+        return QRectF(x(esquerda), y(topo), x(largura), y(altura));
+    }
 
 private:
     double x_;

@@ -22,11 +22,6 @@ QFont Fonte(double pontos, bool negrito = false, bool fixa = false)
     return fonte;
 }
 
-QRectF Caixa(const Escala& e, double esquerda, double topo, double largura, double altura)
-{
-    return QRectF(e.x(esquerda), e.y(topo), e.x(largura), e.y(altura));
-}
-
 QString Ou(const std::string& texto)
 {
     return texto.empty() ? QStringLiteral("não informado") : ParaQString(texto);
@@ -37,7 +32,7 @@ void Campo(QPainter& p, const Escala& e, double x, double y, double largura, con
            const QString& valor)
 {
     p.setFont(Fonte(7.5, true));
-    const QRectF caixa = Caixa(e, x, y, largura, LINHA);
+    const QRectF caixa = e.caixa(x, y, largura, LINHA);
     QRectF usado;
     p.drawText(caixa, Qt::AlignLeft | Qt::AlignVCenter, rotulo + QStringLiteral(": "), &usado);
     p.setFont(Fonte(7.5));
@@ -68,10 +63,10 @@ void PintarRecibo(QPainter& p, const Escala& e, double topo, const Recibo& recib
     const double largura = G::DETALHE_LARGURA;
     p.setPen(QPen(QColor(90, 90, 90), e.y(0.3)));
     p.setBrush(Qt::NoBrush);
-    p.drawRect(Caixa(e, x0, topo, largura, AlturaRecibo(recibo) - 1));
+    p.drawRect(e.caixa(x0, topo, largura, AlturaRecibo(recibo) - 1));
     p.setPen(Qt::black);
     p.setFont(Fonte(9.0, true));
-    p.drawText(Caixa(e, x0 + 3, topo + 1, largura - 6, TITULO - 1), Qt::AlignLeft | Qt::AlignVCenter,
+    p.drawText(e.caixa(x0 + 3, topo + 1, largura - 6, TITULO - 1), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("RECIBO DOS ARQUIVOS ENTREGUES"));
 
     const OrigemRecibo& o = recibo.origem;
@@ -107,12 +102,12 @@ void PintarRecibo(QPainter& p, const Escala& e, double topo, const Recibo& recib
         for (int c = 0; c < 4; ++c) {
             p.setFont(c == 3 && !cabecalho ? Fonte(5.4, false, true) : Fonte(7.5, cabecalho));
             const Qt::Alignment alinhamento = (c == 1 || c == 2 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-            p.drawText(Caixa(e, xx + (c == 3 ? 2 : 0), yy, colunas[c] - (c == 3 ? 2 : 0), LINHA), alinhamento,
+            p.drawText(e.caixa(xx + (c == 3 ? 2 : 0), yy, colunas[c] - (c == 3 ? 2 : 0), LINHA), alinhamento,
                        textos[c]);
             xx += colunas[c];
         }
     };
-    p.fillRect(Caixa(e, x, y, largura - 6, LINHA), QColor(230, 230, 230));
+    p.fillRect(e.caixa(x, y, largura - 6, LINHA), QColor(230, 230, 230));
     const QString cabecalho[4] = {QStringLiteral("Arquivo"), QStringLiteral("Registros"), QStringLiteral("Bytes"),
                                   QStringLiteral("SHA-256")};
     linha(y, cabecalho, true);
@@ -126,7 +121,7 @@ void PintarRecibo(QPainter& p, const Escala& e, double topo, const Recibo& recib
     y += 2;
     p.setFont(Fonte(7.0));
     p.setPen(QColor(70, 70, 70));
-    p.drawText(Caixa(e, x, y, largura - 6, LINHA), Qt::AlignLeft | Qt::AlignVCenter,
+    p.drawText(e.caixa(x, y, largura - 6, LINHA), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("Para conferir, na pasta dos arquivos: sha256sum -c %1 (ou gedra-validar PASTA)")
                    .arg(QString::fromLatin1(NOME_MANIFESTO)));
 }

@@ -11,6 +11,7 @@
 #include "relatorio/GeometriaRelatorio.h"
 #include "relatorio/GraficoMensal.h"
 #include "relatorio/PaginacaoRelatorio.h"
+#include "relatorio/Paleta.h"
 #include "relatorio/PinturaRelatorio.h"
 #include "relatorio/ReciboRelatorio.h"
 #include "relatorio/RelatorioErros.h"
@@ -163,55 +164,35 @@ std::vector<PaginaValidacao> PaginarValidacao(const std::vector<ResultadoValidac
 
 namespace {
 
-const QColor VERDE(46, 125, 50);
-const QColor FUNDO_VERDE(230, 244, 234);
-const QColor VERMELHO(198, 40, 40);
-const QColor FUNDO_VERMELHO(253, 236, 234);
-const QColor LARANJA(176, 96, 0);
-
-QFont Sans(double pontos, bool negrito = false)
-{
-    QFont fonte(QStringLiteral("Sans Serif"));
-    fonte.setStyleHint(QFont::SansSerif);
-    fonte.setPointSizeF(pontos);
-    fonte.setBold(negrito);
-    return fonte;
-}
-
-QRectF Caixa(const Escala& e, double esquerda, double topo, double largura, double altura)
-{
-    return QRectF(e.x(esquerda), e.y(topo), e.x(largura), e.y(altura));
-}
-
 void PintarResumo(QPainter& p, const Escala& e, const ElementoValidacao& el, const ResultadoValidacao& r)
 {
     const bool entregavel = r.entregavel();
-    const QRectF caixa = Caixa(e, G::DETALHE_ESQUERDA, el.topo, G::DETALHE_LARGURA, el.altura);
+    const QRectF caixa = e.caixa(G::DETALHE_ESQUERDA, el.topo, G::DETALHE_LARGURA, el.altura);
     p.setPen(QPen(entregavel ? VERDE : VERMELHO, e.y(0.5)));
     p.setBrush(entregavel ? FUNDO_VERDE : FUNDO_VERMELHO);
     p.drawRect(caixa);
     p.setBrush(Qt::NoBrush);
 
-    p.setFont(Sans(8.0));
+    p.setFont(FonteSans(8.0));
     p.setPen(Qt::black);
     const double linha = 5.2;
     for (int i = 0; i < TIPOS_ARQUIVO; ++i) {
         const long long n = r.totais.registros[i];
         const QString registros =
             n < 0 ? QStringLiteral("ausente") : QStringLiteral("%1 %2").arg(n).arg(n == 1 ? "registro" : "registros");
-        const QRectF texto = Caixa(e, G::DETALHE_ESQUERDA + 3, el.topo + 3 + i * linha, 100, linha);
+        const QRectF texto = e.caixa(G::DETALHE_ESQUERDA + 3, el.topo + 3 + i * linha, 100, linha);
         p.drawText(texto, Qt::AlignLeft | Qt::AlignVCenter, ParaQString(r.conjunto.arquivos[i].nome));
         p.drawText(texto, Qt::AlignRight | Qt::AlignVCenter, registros);
     }
     const double esquerda = 108;
-    const QRectF direita = Caixa(e, G::DETALHE_ESQUERDA + esquerda, el.topo + 3, G::DETALHE_LARGURA - esquerda - 3, 12);
+    const QRectF direita = e.caixa(G::DETALHE_ESQUERDA + esquerda, el.topo + 3, G::DETALHE_LARGURA - esquerda - 3, 12);
     p.setPen(entregavel ? VERDE : VERMELHO);
-    p.setFont(Sans(11.0, true));
+    p.setFont(FonteSans(11.0, true));
     p.drawText(direita, Qt::AlignCenter | Qt::TextDontClip,
                entregavel ? QStringLiteral("PODE SER ENTREGUE") : QStringLiteral("NÃO PODE SER ENTREGUE"));
-    p.setFont(Sans(9.0));
+    p.setFont(FonteSans(9.0));
     p.setPen(Qt::black);
-    p.drawText(Caixa(e, G::DETALHE_ESQUERDA + esquerda, el.topo + 15, G::DETALHE_LARGURA - esquerda - 3, 10),
+    p.drawText(e.caixa(G::DETALHE_ESQUERDA + esquerda, el.topo + 15, G::DETALHE_LARGURA - esquerda - 3, 10),
                Qt::AlignCenter, ParaQString(LinhaResumo(r)));
 }
 
@@ -242,7 +223,7 @@ void PintarTotais(QPainter& p, const Escala& e, const ElementoValidacao& el, con
     double pontos = 7.5;
     {
         const double cabe = e.x(VALOR - 2 * MARGEM_CELULA);
-        const double ocupa = QFontMetricsF(Sans(pontos, true), p.device()).horizontalAdvance(MAIOR_VALOR);
+        const double ocupa = QFontMetricsF(FonteSans(pontos, true), p.device()).horizontalAdvance(MAIOR_VALOR);
         if (ocupa > cabe)
             pontos = std::floor(pontos * cabe / ocupa * 10) / 10;
     }
@@ -250,9 +231,9 @@ void PintarTotais(QPainter& p, const Escala& e, const ElementoValidacao& el, con
         double x = G::DETALHE_ESQUERDA;
         p.setPen(cor);
         for (int c = 0; c < 7; ++c) {
-            const QRectF celula = Caixa(e, x + MARGEM_CELULA, el.topo + linha * ALTURA_LINHA_TOTAIS,
-                                        larguras[c] - 2 * MARGEM_CELULA, ALTURA_LINHA_TOTAIS);
-            QFont fonte = Sans(pontos, negrito);
+            const QRectF celula = e.caixa(x + MARGEM_CELULA, el.topo + linha * ALTURA_LINHA_TOTAIS,
+                                          larguras[c] - 2 * MARGEM_CELULA, ALTURA_LINHA_TOTAIS);
+            QFont fonte = FonteSans(pontos, negrito);
             const double ocupa = QFontMetricsF(fonte, p.device()).horizontalAdvance(textos[c]);
             if (ocupa > celula.width())
                 fonte.setStretch(std::max(1, static_cast<int>(std::floor(100.0 * celula.width() / ocupa))));
@@ -262,7 +243,7 @@ void PintarTotais(QPainter& p, const Escala& e, const ElementoValidacao& el, con
             x += larguras[c];
         }
     };
-    p.fillRect(Caixa(e, G::DETALHE_ESQUERDA, el.topo, G::DETALHE_LARGURA, ALTURA_LINHA_TOTAIS), QColor(230, 230, 230));
+    p.fillRect(e.caixa(G::DETALHE_ESQUERDA, el.topo, G::DETALHE_LARGURA, ALTURA_LINHA_TOTAIS), QColor(230, 230, 230));
     celulas(0, cabecalhos, true, Qt::black);
     TotaisMes ano;
     const auto valor = [](std::int64_t c) { return ParaQString(Centavos(c)); };
@@ -278,8 +259,8 @@ void PintarTotais(QPainter& p, const Escala& e, const ElementoValidacao& el, con
                                    valor(t.debitosSaldos),
                                    valor(t.creditosSaldos)};
         if (m % 2 == 1)
-            p.fillRect(Caixa(e, G::DETALHE_ESQUERDA, el.topo + (m + 1) * ALTURA_LINHA_TOTAIS, G::DETALHE_LARGURA,
-                             ALTURA_LINHA_TOTAIS),
+            p.fillRect(e.caixa(G::DETALHE_ESQUERDA, el.topo + (m + 1) * ALTURA_LINHA_TOTAIS, G::DETALHE_LARGURA,
+                               ALTURA_LINHA_TOTAIS),
                        QColor(246, 246, 246));
         celulas(m + 1, textos, false, MesDivergente(t) ? VERMELHO : QColor(Qt::black));
     }
@@ -299,27 +280,27 @@ void PintarElemento(QPainter& p, const Escala& e, const QFont& detalhe, const El
 {
     switch (el.tipo) {
     case Tipo::Conjunto:
-        p.setFont(Sans(11.0, true));
+        p.setFont(FonteSans(11.0, true));
         p.setPen(Qt::black);
-        p.drawText(Caixa(e, G::DETALHE_ESQUERDA, el.topo, G::DETALHE_LARGURA, el.altura - 1),
+        p.drawText(e.caixa(G::DETALHE_ESQUERDA, el.topo, G::DETALHE_LARGURA, el.altura - 1),
                    Qt::AlignLeft | Qt::AlignVCenter, ParaQString(el.linhas.front()));
         break;
     case Tipo::Resumo: PintarResumo(p, e, el, r); break;
     case Tipo::Recibo: PintarRecibo(p, e, el.topo, *r.recibo); break;
     case Tipo::Grafico:
-        p.setFont(Sans(9.0, true));
+        p.setFont(FonteSans(9.0, true));
         p.setPen(Qt::black);
-        p.drawText(Caixa(e, G::DETALHE_ESQUERDA, el.topo, G::DETALHE_LARGURA, 5), Qt::AlignLeft | Qt::AlignVCenter,
+        p.drawText(e.caixa(G::DETALHE_ESQUERDA, el.topo, G::DETALHE_LARGURA, 5), Qt::AlignLeft | Qt::AlignVCenter,
                    QStringLiteral("Movimento por mês: lançamentos (barras) e saldos mensais (marcas)"));
-        PintarGraficoMensal(p, e, Caixa(e, G::DETALHE_ESQUERDA, el.topo + 6, G::DETALHE_LARGURA, el.altura - 6),
+        PintarGraficoMensal(p, e, e.caixa(G::DETALHE_ESQUERDA, el.topo + 6, G::DETALHE_LARGURA, el.altura - 6),
                             r.totais);
         break;
     case Tipo::Totais: PintarTotais(p, e, el, r); break;
     case Tipo::Regra:
     case Tipo::SemAchados:
-        p.setFont(Sans(9.0, true));
+        p.setFont(FonteSans(9.0, true));
         p.setPen(el.tipo == Tipo::SemAchados ? VERDE : el.gravidade == Gravidade::Erro ? VERMELHO : LARANJA);
-        p.drawText(Caixa(e, G::DETALHE_ESQUERDA, el.topo + 1, G::DETALHE_LARGURA, ALTURA_REGRA - 1),
+        p.drawText(e.caixa(G::DETALHE_ESQUERDA, el.topo + 1, G::DETALHE_LARGURA, ALTURA_REGRA - 1),
                    Qt::AlignLeft | Qt::AlignVCenter, ParaQString(el.linhas.front()));
         break;
     case Tipo::Achado: {

@@ -10,6 +10,7 @@
 #include <SimpleIni.h>
 
 #include "format/Plataforma.h"
+#include "format/Literal1252.h"
 #include "format/funcoes_tce.h"
 #include "settings/Configuracao.h"
 

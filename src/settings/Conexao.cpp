@@ -16,6 +16,7 @@
 #include "db/BibliotecaCliente.h"
 #include "db/ErroBanco.h"
 #include "format/Inteiro.h"
+#include "format/Literal1252.h"
 #include "format/Texto1252.h"
 #include "settings/Caminhos.h"
 #include "settings/Configuracao.h"
@@ -93,7 +94,7 @@ std::string ProblemaPortaServidor(const std::string& servidor)
     const std::string porta = servidor.substr(barra + 1);
     const auto algarismo = [](char c) { return c >= '0' && c <= '9'; };
     if (porta.empty())
-        return "falta o n\xFAmero da porta depois da barra";
+        return "falta o número da porta depois da barra"_w1252;
     // A name is a service of the server's system ("gds_db"): its own to resolve.
     if (!algarismo(porta.front()))
         return {};
@@ -102,7 +103,7 @@ std::string ProblemaPortaServidor(const std::string& servidor)
     const std::string significativo = inicio == std::string::npos ? "0" : porta.substr(inicio);
     if (numero && significativo.size() <= 5 && std::stol(significativo) >= 1 && std::stol(significativo) <= 65535)
         return {};
-    return "n\xFAmero de porta inv\xE1lido: " + CortarParaMensagem(porta) + " (use de 1 a 65535)";
+    return "número de porta inválido: "_w1252 + CortarParaMensagem(porta) + " (use de 1 a 65535)";
 }
 
 // TESTA_CONEXAO with the reason of a failure: empty when the database opened.
@@ -136,10 +137,10 @@ bool TESTA_CONEXAO(const std::string& arquivo, const std::string& codigo)
 std::string ComoCriarMurtIni()
 {
     return std::string("Para criar um, copie o exemplo comentado\n  ") + EXEMPLO_MURT_INI +
-           "\npara ~/.config/gedra/Murt.ini (ou /etc/gedra/Murt.ini, para todos os usu\xE1rios) e ajuste-o.\n"
-           "Para experimentar com dados de demonstra\xE7\xE3o:\n"
+           "\npara ~/.config/gedra/Murt.ini (ou /etc/gedra/Murt.ini, para todos os usuários) e ajuste-o.\n"
+           "Para experimentar com dados de demonstração:\n"
            "  gedra-demo --out ~/gedra-demo\n"
-           "  GEDRA_CONFIG=~/gedra-demo GedraMURT8";
+           "  GEDRA_CONFIG=~/gedra-demo GedraMURT8"_w1252;
 }
 
 std::string PastaTravasFirebird()
@@ -173,7 +174,7 @@ std::optional<std::string> FalhaPastaTravas(const ErroBanco& falha)
     const passwd* conta = ::getpwuid(::geteuid());
     const std::string usuario = conta && conta->pw_name ? conta->pw_name : "SEU_USUARIO";
     return "a pasta de travas do Firebird embutido, " + Cp1252DeUtf8(PastaTravasFirebird()) +
-           ", n\xE3o permite grava\xE7\xE3o ao usu\xE1rio " + Cp1252DeUtf8(usuario) +
+           ", não permite gravação ao usuário "_w1252 + Cp1252DeUtf8(usuario) +
            " (o servidor Firebird instalado neste computador a reserva ao grupo firebird). Para liberar, "
            "execute \"sudo adduser " +
            Cp1252DeUtf8(usuario) + " firebird\" e entre de novo na sess\xE3o (saia e entre outra vez)";
@@ -193,10 +194,8 @@ std::string MotivoFalhaAbertura(const ErroBanco& falha, const std::string& nomeB
     if (lerMurt("Ano").empty()) {
         struct stat st { };
         const bool existe = ::stat(ArquivoMurtIni().c_str(), &st) == 0;
-        return "o arquivo de configura\xE7\xE3o " + Cp1252DeUtf8(ArquivoMurtIni()) +
-               (existe ? " n\xE3o informa o exerc\xED"
-                         "cio (Ano na se\xE7\xE3o [MURT])"
-                       : " n\xE3o existe");
+        return "o arquivo de configuração "_w1252 + Cp1252DeUtf8(ArquivoMurtIni()) +
+               (existe ? " não informa o exercício (Ano na seção [MURT])"_w1252 : " não existe"_w1252);
     }
     if (const std::string porta = ProblemaPortaServidor(servidor); !porta.empty())
         return "o servidor " + CortarParaMensagem(servidor) + " (chave Servidor do Murt.ini) tem " + porta;
@@ -241,26 +240,26 @@ std::string MotivoFalhaAbertura(const ErroBanco& falha, const std::string& nomeB
             const size_t fim = texto.find('"', inicio + marca.size());
             const std::string arquivo = texto.substr(inicio + marca.size(), fim - inicio - marca.size());
             if (arquivo != arquivoBanco)
-                return "o Firebird n\xE3o conseguiu abrir o seu arquivo " + Cp1252DeUtf8(arquivo) + " (" +
+                return "o Firebird não conseguiu abrir o seu arquivo "_w1252 + Cp1252DeUtf8(arquivo) + " (" +
                        Cp1252DeUtf8(std::strerror(erro)) + ")";
         }
     }
     if (falha.bancoDanificado())
-        return "o arquivo do banco de dados est\xE1 danificado";
+        return "o arquivo do banco de dados está danificado"_w1252;
     switch (erro) {
     case ENOENT:
-    case ENOTDIR: naoEncontrada = true; return "o arquivo n\xE3o existe";
+    case ENOTDIR: naoEncontrada = true; return "o arquivo não existe"_w1252;
     case EACCES:
-    case EPERM: return "sem permiss\xE3o de leitura e grava\xE7\xE3o";
-    case EROFS: return "o arquivo est\xE1 num disco somente para leitura";
+    case EPERM: return "sem permissão de leitura e gravação"_w1252;
+    case EROFS: return "o arquivo está num disco somente para leitura"_w1252;
     default: break;
     }
     if (falha.usuarioRecusado())
-        return "o usu\xE1rio do sistema foi recusado pelo servidor";
+        return "o usuário do sistema foi recusado pelo servidor"_w1252;
     if (!servidor.empty() && falha.servidorSemResposta())
         return "o servidor " +
                CortarParaMensagem(servidor.find('/') == std::string::npos ? servidor + "/3050" : servidor) +
-               " n\xE3o responde";
+               " não responde"_w1252;
     std::string causa = falha.causa();
     while (!causa.empty() && causa.back() == '.')
         causa.pop_back();
@@ -275,8 +274,8 @@ bool ConexaoBeforeConnect(ConexaoBanco& Conexao, Mensageiro& mensageiro)
     // Without a Murt.ini there is no database to name: say where it was looked for and
     // how to make one.
     if (!LocalizarPastaConfiguracao()) {
-        std::string texto = "N\xE3o foi poss\xEDvel abrir a Base de Dados do sistema !!! O Sistema ser\xE1 finalizado."
-                            "\r\rMurt.ini: arquivo n\xE3o encontrado; procurado em:";
+        std::string texto = "Não foi possível abrir a Base de Dados do sistema !!! O Sistema será finalizado."
+                            "\r\rMurt.ini: arquivo não encontrado; procurado em:"_w1252;
         for (const std::string& lugar : LugaresConfiguracao())
             texto += "\r  " + Cp1252DeUtf8(lugar) + "/Murt.ini";
         std::string ajuda = ComoCriarMurtIni();
@@ -295,17 +294,17 @@ bool ConexaoBeforeConnect(ConexaoBanco& Conexao, Mensageiro& mensageiro)
         const bool local = lerMurt("Servidor").empty();
         if (local && falha->bancoEmUsoPorOutroProcesso()) {
             mensageiro.mostrar("O banco de dados " + Cp1252DeUtf8(CaminhoLocal(nomeBanco)) +
-                                   " est\xE1 em uso por outro programa (modo local). Feche o outro programa ou "
-                                   "use o servidor Firebird.",
+                                   " está em uso por outro programa (modo local). Feche o outro programa ou "
+                                   "use o servidor Firebird."_w1252,
                                TITULO_ERRO_BASE, Mensageiro::Icone::Erro);
         } else {
             bool naoEncontrada = false;
             const std::optional<std::string> travas = FalhaPastaTravas(*falha);
             const std::string motivo = travas ? *travas : MotivoFalhaAbertura(*falha, nomeBanco, naoEncontrada);
             const std::string primeira =
-                naoEncontrada ? "Base de Dados do sistema n\xE3o encontrada !!! O Sistema ser\xE1 finalizado."
-                              : "N\xE3o foi poss\xEDvel abrir a Base de Dados do sistema !!! O Sistema ser\xE1 "
-                                "finalizado.";
+                naoEncontrada ? "Base de Dados do sistema não encontrada !!! O Sistema será finalizado."_w1252
+                              : "Não foi possível abrir a Base de Dados do sistema !!! O Sistema será "
+                                "finalizado."_w1252;
             std::string texto =
                 primeira + "\r\rBanco de dados: " +
                 CortarParaMensagem(Cp1252DeUtf8(local ? CaminhoLocal(nomeBanco) : Utf8De1252(nomeBanco)),

@@ -8,6 +8,10 @@
 #include <stdexcept>
 
 #include "format/Plataforma.h"
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include "format/Literal1252.h"
 #include "format/Texto1252.h"
 
 namespace {
@@ -40,12 +44,12 @@ std::string MotivoErroArquivo(int erro)
         return "n\xE3o h\xE1 espa\xE7o livre no disco";
     case EROFS: return "a pasta est\xE1 num disco somente para leitura";
     case EACCES:
-    case EPERM: return "sem permiss\xE3o de grava\xE7\xE3o na pasta";
-    case ENAMETOOLONG: return "o nome do arquivo \xE9 longo demais";
-    case EIO: return "erro de leitura ou grava\xE7\xE3o no disco";
+    case EPERM: return "sem permissão de gravação na pasta"_w1252;
+    case ENAMETOOLONG: return "o nome do arquivo é longo demais"_w1252;
+    case EIO: return "erro de leitura ou gravação no disco"_w1252;
     case ENOENT:
-    case ENOTDIR: return "a pasta n\xE3o existe";
-    case EISDIR: return "h\xE1 uma pasta com esse nome";
+    case ENOTDIR: return "a pasta não existe"_w1252;
+    case EISDIR: return "há uma pasta com esse nome"_w1252;
     default: return Cp1252DeUtf8(std::strerror(erro));
     }
 }
@@ -98,7 +102,7 @@ void GravarArquivoInteiro(const std::string& caminho, const std::string& conteud
 {
     const std::string temporario = caminho + ".tmp";
     auto falhar = [&](int erro) {
-        throw std::runtime_error("N\xE3o foi poss\xEDvel gravar o arquivo " + Cp1252DeUtf8(caminho) + ": " +
+        throw std::runtime_error("Não foi possível gravar o arquivo "_w1252 + Cp1252DeUtf8(caminho) + ": " +
                                  MotivoErroArquivo(erro) + ".");
     };
     int erro = 0;

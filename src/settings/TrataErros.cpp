@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "db/ConexaoBanco.h"
+#include "format/Literal1252.h"
 #include "format/funcoes_tce.h"
 #include "settings/Caminhos.h"
 #include "settings/Conexao.h"
@@ -14,25 +15,22 @@ namespace {
 const char* const TITULO = "Erro";
 
 const char* const MSG_VALOR_MENOR_ANULADO =
-    "Aten\xE7\xE3o!!! \r\rErro de checagem! Com essa altera\xE7\xE3o o valor poder\xE1 ficar negativo devido "
-    "j\xE1 existir uma anula\xE7\xE3o! \rA Opera\xE7\xE3o ser\xE1 cancelada.\r\r Checagem:";
+    "Atenção!!! \r\rErro de checagem! Com essa alteração o valor poderá ficar negativo devido "
+    "já existir uma anulação! \rA Operação será cancelada.\r\r Checagem:"_w1252;
 const char* const MSG_CHAVE_ESTRANGEIRA =
-    "Aten\xE7\xE3o!!! \r\rExistem Registros que dependem do Registro que voc\xEA est\xE1 tentando alterar ou "
-    "excluir...\rA Opera\xE7\xE3o ser\xE1 cancelada.\r\r Erro de chave estrangeira:";
-const char* const MSG_CHAVE_PRIMARIA =
-    "Aten\xE7\xE3o!!! \r\rViola\xE7\xE3o de Chave Prim\xE1ria! Registro j\xE1 Existe...\r\rA Opera\xE7\xE3o "
-    "ser\xE1 cancelada.\r";
+    "Atenção!!! \r\rExistem Registros que dependem do Registro que você está tentando alterar ou "
+    "excluir...\rA Operação será cancelada.\r\r Erro de chave estrangeira:"_w1252;
+const char* const MSG_CHAVE_PRIMARIA = "Atenção!!! \r\rViolação de Chave Primária! Registro já Existe...\r\rA Operação "
+                                       "será cancelada.\r"_w1252;
 const char* const MSG_OBRIGATORIO =
-    "Aten\xE7\xE3o!!! \r\rCampo de Preencimento Obrigat\xF3rio!!!\r\rFavor Informar um Valor";
-const char* const MSG_BLOQUEIO =
-    "Aten\xE7\xE3o!!! \r\rOpera\xE7\xE3o n\xE3o permitida, banco de dados bloqueado para manuten\xE7\xE3o!\r\r"
-    "A Opera\xE7\xE3o ser\xE1 cancelada.\r\rUsu\xE1rio respons\xE1vel pelo bloqueio: ";
+    "Atenção!!! \r\rCampo de Preencimento Obrigatório!!!\r\rFavor Informar um Valor"_w1252;
+const char* const MSG_BLOQUEIO = "Atenção!!! \r\rOperação não permitida, banco de dados bloqueado para manutenção!\r\r"
+                                 "A Operação será cancelada.\r\rUsuário responsável pelo bloqueio: "_w1252;
 const char* const MSG_GERAL = "Ocorreram Problemas...\r";
 
 // The lock wording as the a-to-z upper-casing leaves the suite's mixed-case messages.
-const char* const BLOQUEADO = "OPERA\xE7\xE3O N\xE3O PERMITIDA, BANCO DE DADOS BLOQUEADO!";
-const char* const CATASTROFICA = "FALHA CATASTR\xF3"
-                                 "FICA";
+const char* const BLOQUEADO = "OPERAçãO NãO PERMITIDA, BANCO DE DADOS BLOQUEADO!"_w1252;
+const char* const CATASTROFICA = "FALHA CATASTRóFICA"_w1252;
 
 // From position p of the error text: a double quote, then the text up to and
 // including the next double quote (or to its end). When a keyword begins a quoted
@@ -63,7 +61,7 @@ std::string mensagemBloqueio(const std::string& erro)
     if (linhas.empty() || linhas[0]["BLOQBANCO"].comoTexto() != "S")
         return erro;
     const Registro& r = linhas[0];
-    return MSG_BLOQUEIO + r["BLOQNOME"].comoTexto() + "\r" + "Mensagem do usu\xE1rio: " + r["BLOQMSG"].comoTexto() +
+    return MSG_BLOQUEIO + r["BLOQNOME"].comoTexto() + "\r" + "Mensagem do usuário: "_w1252 + r["BLOQMSG"].comoTexto() +
            "\r\r" + "Erro:" + erro;
 }
 

@@ -21,6 +21,7 @@
 #include "format/Texto1252.h"
 #include "generation/GeracaoTodasEntidades.h"
 #include "generation/ReciboExecucao.h"
+#include "relatorio/Paleta.h"
 #include "relatorio/TextoQt.h"
 #include "settings/Caminhos.h"
 #include "settings/Conexao.h"
@@ -208,10 +209,6 @@ void TfrmPrincipalGedra::lstStatusClick(QTreeWidgetItem* item, int coluna)
 
 namespace {
 
-const QColor VERDE_VEREDITO(46, 125, 50);
-const QColor VERMELHO_VEREDITO(198, 40, 40);
-const QColor LARANJA_VEREDITO(176, 96, 0);
-
 QString Erros(long long n)
 {
     return QStringLiteral("%1 %2").arg(n).arg(n == 1 ? "erro" : "erros");
@@ -265,11 +262,11 @@ void TfrmPrincipalGedra::validarExecucao(const EntradaGeracao& entrada, const Re
     // ---
     pastaUltimaValidacao_ = QString::fromStdString(pasta);
 
-    const QColor& cor = r.entregavel() ? VERDE_VEREDITO : VERMELHO_VEREDITO;
+    const QColor& cor = r.entregavel() ? VERDE : VERMELHO;
     pnlVeredito->setStyleSheet(
         QStringLiteral("QFrame#pnlVeredito { background: %1; border: 1px solid %2; }"
                        "QLabel { color: %2; }")
-            .arg(r.entregavel() ? QStringLiteral("rgb(230,244,234)") : QStringLiteral("rgb(253,236,234)"), cor.name()));
+            .arg((r.entregavel() ? FUNDO_VERDE : FUNDO_VERMELHO).name(), cor.name()));
     lblVeredito->setText(ParaQString(Veredito(r)));
     lblValidacao->setText(rodada ? ParaQString(LinhaResumo(errosTodos, avisosTodos)) +
                                        QStringLiteral(" em %1 conjuntos").arg(ultimaValidacao_.size())
@@ -292,9 +289,9 @@ void TfrmPrincipalGedra::validarExecucao(const EntradaGeracao& entrada, const Re
                     continue;
                 item->setText(COLUNA_VALIDACAO, ContagemAchados(erros, avisos));
                 item->setData(COLUNA_VALIDACAO, Qt::UserRole, i);
-                item->setForeground(COLUNA_VALIDACAO, erros > 0    ? VERMELHO_VEREDITO
-                                                      : avisos > 0 ? LARANJA_VEREDITO
-                                                                   : VERDE_VEREDITO);
+                item->setForeground(COLUNA_VALIDACAO, erros > 0    ? VERMELHO
+                                                      : avisos > 0 ? LARANJA
+                                                                   : VERDE);
                 QFont fonte = lstStatus->font();
                 fonte.setUnderline(erros + avisos > 0);
                 item->setFont(COLUNA_VALIDACAO, fonte);

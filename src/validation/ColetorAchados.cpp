@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <numeric>
 
+#include "format/Literal1252.h"
+
 void ColetorAchados::adicionar(int arquivo, const std::string& nomeArquivo, long long linha, const std::string& regra,
                                Gravidade gravidade, const std::string& valor, const std::string& mensagem)
 {
@@ -26,7 +28,7 @@ void ColetorAchados::adicionar(int arquivo, const std::string& nomeArquivo, long
             grupo.gravidade = gravidade;
             grupo.valor = std::get<3>(chave) == "\x01" ? std::string() : valor;
             grupo.mensagem = std::get<3>(chave) == "\x01"
-                                 ? mensagem + " (e outras ocorr\xEAncias desta regra com valores diferentes)"
+                                 ? mensagem + " (e outras ocorrências desta regra com valores diferentes)"_w1252
                                  : mensagem;
             it = indice_.emplace(std::move(chave), grupos_.size()).first;
             grupos_.push_back(std::move(grupo));

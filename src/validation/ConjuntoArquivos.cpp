@@ -3,41 +3,35 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <stdexcept>
 #include <system_error>
 
 #include "format/Plataforma.h"
+#include "format/LeiauteArquivos.h"
+#include "format/Literal1252.h"
 #include "format/Texto1252.h"
+#include "format/funcoes_tce.h"
 #include "validation/Validacao.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Padrao {
-    const char* prefixo;
-    const char* sufixo;
-};
-constexpr Padrao PADROES[TIPOS_ARQUIVO] = {
-    {"ARQ_4.9.3_", "_CENTRO_CUSTO_DESPESA.txt"},
-    {"ARQ_4.1.1_", "_LANC_DIARIO_GERAL.txt"},
-    {"ARQ_4.1.2_", "_SALDO_MESAL_DIARIO_GERAL.txt"},
-    {"ARQ_4.9.2_", "_PLANO_DIARIO_GERAL.txt"},
-};
+static_assert(std::size(LEIAUTES) == TIPOS_ARQUIVO);
 
 bool IguaisSemCaixa(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               const auto baixa = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-               return baixa(x) == baixa(y);
-           });
+    return a.size() == b.size() && MAIUSCULAS_AZ(std::string(a)) == MAIUSCULAS_AZ(std::string(b));
 }
 
-// The entity text of a file name of the given pattern; nullopt when it is not one.
-std::optional<std::string> EmpresaDoNome(const std::string& nome, const Padrao& padrao)
+// The entity text of a file name of the given type; nullopt when it is not one.
+std::optional<std::string> EmpresaDoNome(const std::string& nome, int tipo)
 {
-    const std::string_view n(nome), p(padrao.prefixo), s(padrao.sufixo);
+    const NomeLeiaute& padrao = LEIAUTES[tipo]->nome;
+    const std::string prefixo = std::string(padrao.prefixo) + "_";
+    const std::string_view n(nome), p(prefixo), s(padrao.palavra);
     if (n.size() < p.size() + s.size() || !IguaisSemCaixa(n.substr(0, p.size()), p) ||
         !IguaisSemCaixa(n.substr(n.size() - s.size()), s))
         return std::nullopt;
@@ -47,21 +41,21 @@ std::optional<std::string> EmpresaDoNome(const std::string& nome, const Padrao& 
 std::string MotivoSistema(const std::error_code& erro)
 {
     if (erro == std::errc::too_many_symbolic_link_levels)
-        return "os links simb\xF3licos formam um ciclo";
+        return "os links simbólicos formam um ciclo"_w1252;
     if (erro == std::errc::permission_denied)
-        return "sem permiss\xE3o de leitura";
+        return "sem permissão de leitura"_w1252;
     return Cp1252DeUtf8(erro.message());
 }
 
 std::string MotivoTipo(fs::file_type tipo)
 {
     switch (tipo) {
-    case fs::file_type::directory: return "\xE9 uma pasta";
-    case fs::file_type::fifo: return "\xE9 um FIFO (pipe nomeado)";
+    case fs::file_type::directory: return "é uma pasta"_w1252;
+    case fs::file_type::fifo: return "é um FIFO (pipe nomeado)"_w1252;
     case fs::file_type::block:
-    case fs::file_type::character: return "\xE9 um dispositivo";
-    case fs::file_type::socket: return "\xE9 um socket";
-    default: return "n\xE3o \xE9 um arquivo comum";
+    case fs::file_type::character: return "é um dispositivo"_w1252;
+    case fs::file_type::socket: return "é um socket"_w1252;
+    default: return "não é um arquivo comum"_w1252;
     }
 }
 
@@ -69,7 +63,7 @@ std::string MotivoTipo(fs::file_type tipo)
 // Windows-1252.
 std::string PastaIlegivel(const std::string& pasta, const std::error_code& erro)
 {
-    return "N\xE3o foi poss\xEDvel ler a pasta " + Cp1252DeUtf8(pasta) + ": " + MotivoSistema(erro);
+    return "Não foi possível ler a pasta "_w1252 + Cp1252DeUtf8(pasta) + ": " + MotivoSistema(erro);
 }
 
 } // namespace
@@ -85,7 +79,7 @@ void VerificarArquivoComum(const std::string& caminho)
     } else {
         const fs::file_status destino = fs::status(CaminhoSistema(caminho), erro);
         if (erro && fs::is_symlink(proprio) && erro == std::errc::no_such_file_or_directory)
-            motivo = "\xE9 um link simb\xF3lico para um arquivo que n\xE3o existe";
+            motivo = "é um link simbólico para um arquivo que não existe"_w1252;
         else if (erro)
             motivo = MotivoSistema(erro);
         else if (destino.type() != fs::file_type::regular)
@@ -94,7 +88,7 @@ void VerificarArquivoComum(const std::string& caminho)
             motivo = errno == EACCES ? "sem permiss\xE3o de leitura" : Cp1252DeUtf8(std::strerror(errno));
     }
     if (!motivo.empty())
-        throw std::runtime_error(Cp1252DeUtf8(caminho) + ": " + motivo + "; o conjunto n\xE3o foi validado");
+        throw std::runtime_error(Cp1252DeUtf8(caminho) + ": " + motivo + "; o conjunto não foi validado"_w1252);
 }
 
 bool ConjuntoArquivos::algumPresente() const
@@ -104,8 +98,7 @@ bool ConjuntoArquivos::algumPresente() const
 
 std::string NomeArquivo(TipoArquivo tipo, const std::string& empresa)
 {
-    const Padrao& p = PADROES[static_cast<int>(tipo)];
-    return p.prefixo + empresa + p.sufixo;
+    return LEIAUTES[static_cast<int>(tipo)]->nomeArquivo(empresa);
 }
 
 ConjuntoArquivos ConjuntoDaExecucao(const std::string& pasta, const std::string& empresa)
@@ -138,7 +131,7 @@ std::vector<ConjuntoArquivos> LocalizarConjuntos(const std::string& pasta, const
     for (; it != fs::directory_iterator(); it.increment(erro)) {
         const std::string nome = TextoCaminho(it->path().filename());
         for (int i = 0; i < TIPOS_ARQUIVO; ++i) {
-            const auto e = EmpresaDoNome(nome, PADROES[i]);
+            const auto e = EmpresaDoNome(nome, i);
             if (!e || (empresa && *e != *empresa))
                 continue;
             VerificarArquivoComum(it->path().string());

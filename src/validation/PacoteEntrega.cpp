@@ -11,6 +11,7 @@
 #include <zip.h>
 #endif
 
+#include "format/Literal1252.h"
 #include "format/Texto1252.h"
 #include "validation/Recibo.h"
 #include "validation/Validacao.h"
@@ -26,8 +27,8 @@ bool PacoteDisponivel()
 
 std::string MotivoPacoteIndisponivel()
 {
-    return "Esta vers\xE3o do programa foi compilada sem a biblioteca de arquivos zip e n\xE3o gera pacotes "
-           "de entrega.";
+    return "Esta versão do programa foi compilada sem a biblioteca de arquivos zip e não gera pacotes "
+           "de entrega."_w1252;
 }
 
 std::string NomePacotePadrao(const std::string& exercicio, int indiceReferencia, const std::string& empresa)
@@ -66,7 +67,7 @@ void GravarPacote(const std::string& destino, const std::vector<ArquivoPacote>& 
         zip_error_init_with_code(&erro, codigo);
         const std::string motivo = Cp1252DeUtf8(zip_error_strerror(&erro));
         zip_error_fini(&erro);
-        throw std::runtime_error("N\xE3o foi poss\xEDvel criar o pacote " + Cp1252DeUtf8(destino) + ": " + motivo);
+        throw std::runtime_error("Não foi possível criar o pacote "_w1252 + Cp1252DeUtf8(destino) + ": " + motivo);
     }
     const auto falhar = [&](const std::string& texto) {
         const std::string motivo = MensagemZip(zip);
@@ -77,24 +78,24 @@ void GravarPacote(const std::string& destino, const std::vector<ArquivoPacote>& 
     for (const ArquivoPacote& a : arquivos) {
         std::error_code erro;
         if (!std::filesystem::is_regular_file(a.caminho, erro))
-            falhar("N\xE3o foi poss\xEDvel ler " + Cp1252DeUtf8(a.caminho));
+            falhar("Não foi possível ler "_w1252 + Cp1252DeUtf8(a.caminho));
         zip_source_t* fonte = zip_source_file(zip, a.caminho.c_str(), 0, -1);
         if (!fonte)
-            falhar("N\xE3o foi poss\xEDvel ler " + Cp1252DeUtf8(a.caminho));
+            falhar("Não foi possível ler "_w1252 + Cp1252DeUtf8(a.caminho));
         const zip_int64_t indice = zip_file_add(zip, a.nomeNoZip.c_str(), fonte, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
         if (indice < 0) {
             zip_source_free(fonte);
-            falhar("N\xE3o foi poss\xEDvel incluir " + Cp1252DeUtf8(a.nomeNoZip) + " no pacote");
+            falhar("Não foi possível incluir "_w1252 + Cp1252DeUtf8(a.nomeNoZip) + " no pacote");
         }
     }
     // The files are read only here, when the archive is written.
     if (zip_close(zip) != 0)
-        falhar("N\xE3o foi poss\xEDvel gravar o pacote " + Cp1252DeUtf8(destino));
+        falhar("Não foi possível gravar o pacote "_w1252 + Cp1252DeUtf8(destino));
     std::error_code erro;
     std::filesystem::rename(temporario, destino, erro);
     if (erro) {
         std::remove(temporario.c_str());
-        throw std::runtime_error("N\xE3o foi poss\xEDvel gravar o pacote " + Cp1252DeUtf8(destino) + ": " +
+        throw std::runtime_error("Não foi possível gravar o pacote "_w1252 + Cp1252DeUtf8(destino) + ": " +
                                  Cp1252DeUtf8(erro.message()));
     }
 }
@@ -113,7 +114,7 @@ PastaTemporaria::PastaTemporaria()
     std::error_code erro;
     const auto base = std::filesystem::temp_directory_path(erro);
     if (erro)
-        throw std::runtime_error("Pasta tempor\xE1ria indispon\xEDvel: " + Cp1252DeUtf8(erro.message()));
+        throw std::runtime_error("Pasta temporária indisponível: "_w1252 + Cp1252DeUtf8(erro.message()));
     const auto marca = std::chrono::steady_clock::now().time_since_epoch().count();
     for (int tentativa = 0; tentativa < 100; ++tentativa) {
         const auto pasta = base / ("gedra_pacote_" + std::to_string(marca) + "_" + std::to_string(tentativa));
@@ -122,7 +123,7 @@ PastaTemporaria::PastaTemporaria()
             return;
         }
     }
-    throw std::runtime_error("N\xE3o foi poss\xEDvel criar uma pasta tempor\xE1ria em " + Cp1252DeUtf8(base.string()));
+    throw std::runtime_error("Não foi possível criar uma pasta temporária em "_w1252 + Cp1252DeUtf8(base.string()));
 }
 
 PastaTemporaria::~PastaTemporaria()
@@ -157,7 +158,7 @@ void GravarPacoteEntrega(const std::string& destino, const std::vector<Resultado
             for (const ArquivoRecibo& a : resultado.recibo->arquivos)
                 f << a.sha256 << "  " << a.nome << '\n';
         if (!f.flush())
-            throw std::runtime_error("N\xE3o foi poss\xEDvel gravar " + Cp1252DeUtf8(manifesto));
+            throw std::runtime_error("Não foi possível gravar "_w1252 + Cp1252DeUtf8(manifesto));
     }
     for (const ResultadoValidacao& resultado : conjuntos)
         for (const ArquivoRecibo& a : resultado.recibo->arquivos)

@@ -19,6 +19,7 @@
 #endif
 
 #include "format/Plataforma.h"
+#include "format/Literal1252.h"
 #include "format/Texto1252.h"
 #include "validation/RegrasValidacao.h"
 #include "validation/Sha256.h"
@@ -91,7 +92,7 @@ Recibo ReciboDoConjunto(const ResultadoValidacao& resultado, OrigemRecibo origem
         std::error_code erro;
         const auto bytes = std::filesystem::file_size(CaminhoSistema(a.caminho), erro);
         if (erro)
-            throw std::runtime_error("N\xE3o foi poss\xEDvel ler " + Cp1252DeUtf8(a.caminho));
+            throw std::runtime_error("Não foi possível ler "_w1252 + Cp1252DeUtf8(a.caminho));
         const long long registros = resultado.totais.registros[i];
         recibo.arquivos.push_back({a.nome, registros < 0 ? 0 : registros, bytes, Sha256Arquivo(a.caminho)});
     }
@@ -176,7 +177,7 @@ void ConferirManifesto(ResultadoValidacao& resultado, const std::string& pasta)
         if (listada == linhas.end()) {
             if (!a.caminho.empty())
                 Achado(resultado, i, regra::FORA_DO_RECIBO, Gravidade::Aviso,
-                       a.nome + " n\xE3o consta do recibo (" + NOME_MANIFESTO + ")");
+                       a.nome + " não consta do recibo ("_w1252 + NOME_MANIFESTO + ")");
         } else if (a.caminho.empty()) {
             Achado(resultado, i, regra::RECIBO, Gravidade::Erro,
                    a.nome + " ausente: consta do recibo (" + NOME_MANIFESTO + ")");

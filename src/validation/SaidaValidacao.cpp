@@ -1,5 +1,7 @@
 #include "validation/SaidaValidacao.h"
 
+#include "format/Literal1252.h"
+
 std::string Gravidade1252(Gravidade gravidade)
 {
     return gravidade == Gravidade::Erro ? "erro" : "aviso";
@@ -10,7 +12,7 @@ std::string LinhaDiagnostico(const GrupoAchados& grupo)
     std::string linha = grupo.nomeArquivo + ":" + std::to_string(grupo.linha) + ": " + Gravidade1252(grupo.gravidade) +
                         ": " + grupo.mensagem + " [" + grupo.regra + "]";
     if (grupo.ocorrencias > 1) {
-        linha += " (" + std::to_string(grupo.ocorrencias) + " ocorr\xEAncias; linhas";
+        linha += " (" + std::to_string(grupo.ocorrencias) + " ocorrências; linhas"_w1252;
         for (std::size_t i = 0; i < grupo.linhas.size(); ++i)
             linha += (i ? ", " : " ") + std::to_string(grupo.linhas[i]);
         if (grupo.ocorrencias > static_cast<long long>(grupo.linhas.size()))
@@ -31,7 +33,7 @@ std::vector<std::string> LinhasDiagnostico(const ResultadoValidacao& resultado)
 
 std::string LinhaResumo(long long erros, long long avisos)
 {
-    return "Valida\xE7\xE3o: " + std::to_string(erros) + (erros == 1 ? " erro, " : " erros, ") +
+    return "Validação: "_w1252 + std::to_string(erros) + (erros == 1 ? " erro, " : " erros, ") +
            std::to_string(avisos) + (avisos == 1 ? " aviso" : " avisos");
 }
 
@@ -42,7 +44,7 @@ std::string LinhaResumo(const ResultadoValidacao& resultado)
 
 std::string Veredito(const ResultadoValidacao& resultado)
 {
-    return resultado.entregavel() ? "PODE SER ENTREGUE" : "N\xC3O PODE SER ENTREGUE";
+    return resultado.entregavel() ? "PODE SER ENTREGUE" : "NÃO PODE SER ENTREGUE"_w1252;
 }
 
 std::string DescricaoConjunto(const ConjuntoArquivos& conjunto)
@@ -61,5 +63,5 @@ std::string LinhaResumoConjunto(const ResultadoValidacao& r)
         }
     return LinhaResumo(r) + " (" + DescricaoConjunto(r.conjunto) + ": " + std::to_string(arquivos) +
            (arquivos == 1 ? " arquivo, " : " arquivos, ") + std::to_string(registros) +
-           (registros == 1 ? " registro) \x97 " : " registros) \x97 ") + Veredito(r);
+           (registros == 1 ? " registro) — "_w1252 : " registros) — "_w1252) + Veredito(r);
 }

@@ -9,6 +9,7 @@
 #include <gcrypt.h>
 
 #include "format/Plataforma.h"
+#include "format/Literal1252.h"
 #include "format/Texto1252.h"
 
 namespace {
@@ -38,16 +39,16 @@ std::string Sha256Arquivo(const std::string& caminho)
     IniciarGcrypt();
     std::ifstream f(CaminhoSistema(caminho), std::ios::binary);
     if (!f)
-        throw std::runtime_error("N\xE3o foi poss\xEDvel ler " + Cp1252DeUtf8(caminho));
+        throw std::runtime_error("Não foi possível ler "_w1252 + Cp1252DeUtf8(caminho));
     gcry_md_hd_t bruto = nullptr;
     if (gcry_md_open(&bruto, GCRY_MD_SHA256, 0) != 0)
-        throw std::runtime_error("SHA-256 indispon\xEDvel na biblioteca de criptografia");
+        throw std::runtime_error("SHA-256 indisponível na biblioteca de criptografia"_w1252);
     const std::unique_ptr<gcry_md_handle, FecharHash> hash(bruto);
     std::array<char, 1 << 16> bloco;
     while (f.read(bloco.data(), bloco.size()) || f.gcount() > 0)
         gcry_md_write(hash.get(), bloco.data(), static_cast<std::size_t>(f.gcount()));
     if (f.bad())
-        throw std::runtime_error("N\xE3o foi poss\xEDvel ler " + Cp1252DeUtf8(caminho));
+        throw std::runtime_error("Não foi possível ler "_w1252 + Cp1252DeUtf8(caminho));
     const unsigned char* resumo = gcry_md_read(hash.get(), GCRY_MD_SHA256);
     std::string hex;
     hex.reserve(64);

@@ -9,25 +9,31 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "format/Inteiro.h"
+#include "format/LeiauteArquivos.h"
+#include "format/Literal1252.h"
 #include "format/Texto1252.h"
 #include "format/Plataforma.h"
+#include "format/TextoAscii.h"
 #include "validation/LeitorRegistros.h"
 #include "validation/RegrasValidacao.h"
 #include "validation/ValoresValidacao.h"
 
 namespace {
 
-constexpr std::size_t TAMANHO_REGISTRO[TIPOS_ARQUIVO] = {81, 284, 106, 110};
+using CC = LeiauteCentroCusto;
+using LD = LeiauteLancamentos;
+using SM = LeiauteSaldoMensal;
+using PC = LeiautePlanoContas;
 
 // The files are read in the order the cross-file checks need: the chart and the cost
 // centres are the references the journal and the balances are checked against.
 constexpr TipoArquivo ORDEM_LEITURA[] = {TipoArquivo::PlanoContas, TipoArquivo::CentroCusto, TipoArquivo::Lancamentos,
                                          TipoArquivo::SaldoMensal};
 
-std::string_view Campo(const std::string& registro, std::size_t posicao, std::size_t largura)
-{
-    return std::string_view(registro).substr(posicao - 1, largura);
-}
+// Every layout opens with its date; the journal's field stands for the four.
+constexpr CampoLeiaute DATA = LD::DATA;
+static_assert(CC::DATA.fim() == DATA.fim() && SM::DATA.fim() == DATA.fim() && PC::DATA.fim() == DATA.fim());
 
 // Codes of the chart's first level (X00000) have no totalling account.
 bool PrimeiroNivel(std::string_view conta)
@@ -144,8 +150,8 @@ private:
             std::ifstream arquivo(CaminhoSistema(caminho), std::ios::binary);
             LeitorRegistros leitor(arquivo, 4096);
             RegistroLido registro;
-            if (leitor.proximo(registro) && registro.bytes.size() >= 8)
-                if (auto data = LerData(Campo(registro.bytes, 1, 8)))
+            if (leitor.proximo(registro) && registro.bytes.size() >= static_cast<std::size_t>(DATA.fim()))
+                if (auto data = LerData(DATA.em(registro.bytes)))
                     return data->ano;
         }
         return 0;
@@ -162,7 +168,7 @@ private:
         VerificarArquivoComum(caminho);
         std::ifstream arquivo(CaminhoSistema(caminho), std::ios::binary);
         if (!arquivo)
-            throw std::runtime_error("N\xE3o foi poss\xEDvel ler o arquivo " + Cp1252DeUtf8(caminho));
+            throw std::runtime_error("Não foi possível ler o arquivo "_w1252 + Cp1252DeUtf8(caminho));
         LeitorRegistros leitor(arquivo);
         RegistroLido registro;
         long long registros = 0;
@@ -186,25 +192,19 @@ private:
     void arquivoAusente(TipoArquivo tipo)
     {
         const auto ausente = [this](TipoArquivo t) { return conjunto_.arquivos[static_cast<int>(t)].caminho.empty(); };
-        const std::string naoFeitas = "; as verifica\xE7\xF5"
-                                      "es que dependem dele n\xE3o foram feitas";
+        const std::string naoFeitas = "; as verificações que dependem dele não foram feitas"_w1252;
         if (tipo == TipoArquivo::PlanoContas || tipo == TipoArquivo::CentroCusto) {
             erro(tipo, 0, regra::ARQUIVO_AUSENTE, "",
                  "arquivo ausente do conjunto: todo conjunto tem o plano de contas e os centros de custo" + naoFeitas);
         } else if (ausente(TipoArquivo::Lancamentos) && ausente(TipoArquivo::SaldoMensal)) {
             achar(tipo, 0, regra::ARQUIVO_AUSENTE, Gravidade::Aviso, "",
-                  "arquivo ausente: sem movimento no per\xEDodo (nem lan\xE7"
-                  "amentos nem saldos mensais no conjunto)");
+                  "arquivo ausente: sem movimento no período (nem lançamentos nem saldos mensais no conjunto)"_w1252);
         } else if (tipo == TipoArquivo::Lancamentos) {
             erro(tipo, 0, regra::ARQUIVO_AUSENTE, "",
-                 "arquivo ausente do conjunto: h\xE1 saldos mensais sem o arquivo de lan\xE7"
-                 "amentos" +
-                     naoFeitas);
+                 "arquivo ausente do conjunto: há saldos mensais sem o arquivo de lançamentos"_w1252 + naoFeitas);
         } else {
             erro(tipo, 0, regra::ARQUIVO_AUSENTE, "",
-                 "arquivo ausente do conjunto: h\xE1 lan\xE7"
-                 "amentos sem o arquivo de saldos mensais" +
-                     naoFeitas);
+                 "arquivo ausente do conjunto: há lançamentos sem o arquivo de saldos mensais"_w1252 + naoFeitas);
         }
     }
 
@@ -212,20 +212,21 @@ private:
     {
         if (r.fim == FimLinha::SoLf)
             erro(tipo, r.numero, regra::FIM_LINHA, "LF",
-                 "linha terminada s\xF3 por LF; cada registro termina com CR LF");
+                 "linha terminada só por LF; cada registro termina com CR LF"_w1252);
         else if (r.fim == FimLinha::SemFim)
-            erro(tipo, r.numero, regra::FIM_LINHA, "EOF", "o arquivo termina sem CR LF depois do \xFAltimo registro");
+            erro(tipo, r.numero, regra::FIM_LINHA, "EOF",
+                 "o arquivo termina sem CR LF depois do último registro"_w1252);
         for (std::size_t p = 0; p < r.bytes.size(); ++p) {
             const auto byte = static_cast<unsigned char>(r.bytes[p]);
             if (!ByteImprimivel(byte)) {
                 const std::string codigo = CodigoByte(byte);
                 erro(tipo, r.numero, regra::CARACTERE, codigo,
-                     "caractere " + codigo + " na posi\xE7\xE3o " + std::to_string(p + 1) +
-                         " n\xE3o \xE9 um caractere imprim\xEDvel do Windows-1252");
+                     "caractere " + codigo + " na posição "_w1252 + std::to_string(p + 1) +
+                         " não é um caractere imprimível do Windows-1252"_w1252);
                 break;
             }
         }
-        const std::size_t esperado = TAMANHO_REGISTRO[static_cast<int>(tipo)];
+        const auto esperado = static_cast<std::size_t>(LEIAUTES[static_cast<int>(tipo)]->tamanho);
         if (r.tamanho != esperado) {
             erro(tipo, r.numero, regra::TAMANHO, std::to_string(r.tamanho),
                  "registro com " + std::to_string(r.tamanho) + " caracteres; o leiaute pede " +
@@ -240,10 +241,10 @@ private:
     // repeat the one layout fault.
     void guardarReferencia(TipoArquivo tipo, const RegistroLido& r)
     {
-        if (tipo == TipoArquivo::CentroCusto && r.bytes.size() >= 36)
-            centros_.try_emplace(Aparar(Campo(r.bytes, 9, 28)), r.numero);
-        else if (tipo == TipoArquivo::PlanoContas && r.bytes.size() >= 37)
-            plano_.try_emplace(Aparar(Campo(r.bytes, 9, 28)), ContaPlano{r.bytes[36], r.numero});
+        if (tipo == TipoArquivo::CentroCusto && r.bytes.size() >= static_cast<std::size_t>(CC::CODIGO.fim()))
+            centros_.try_emplace(Aparar(CC::CODIGO.em(r.bytes)), r.numero);
+        else if (tipo == TipoArquivo::PlanoContas && r.bytes.size() >= static_cast<std::size_t>(PC::TIPO.fim()))
+            plano_.try_emplace(Aparar(PC::CONTA.em(r.bytes)), ContaPlano{PC::TIPO.em(r.bytes)[0], r.numero});
     }
 
     void verificarCampos(TipoArquivo tipo, const RegistroLido& r)
@@ -259,52 +260,46 @@ private:
     // The date field; nullopt when it is not a calendar date (already reported).
     std::optional<DataCampo> data(TipoArquivo tipo, const RegistroLido& r, const char* campo)
     {
-        const std::string_view texto = Campo(r.bytes, 1, 8);
+        const std::string_view texto = DATA.em(r.bytes);
         const auto lida = LerData(texto);
         if (!lida) {
             erro(tipo, r.numero, regra::DATA, std::string(texto),
-                 std::string(campo) + " " + Citar(texto) + " n\xE3o \xE9 uma data ddmmaaaa v\xE1lida");
+                 std::string(campo) + " " + Citar(texto) + " não é uma data ddmmaaaa válida"_w1252);
             return std::nullopt;
         }
         if (resultado_.ano != 0 && lida->ano != resultado_.ano)
             erro(tipo, r.numero, regra::DATA_EXERCICIO, std::string(texto),
-                 std::string(campo) + " " + Citar(texto) +
-                     " fora do exerc\xED"
-                     "cio " +
+                 std::string(campo) + " " + Citar(texto) + " fora do exercício "_w1252 +
                      std::to_string(resultado_.ano));
         return lida;
     }
 
     void dataDeAtualizacao(TipoArquivo tipo, const RegistroLido& r)
     {
-        const auto lida = data(tipo, r, "data de atualiza\xE7\xE3o");
+        const auto lida = data(tipo, r, "data de atualização"_w1252);
         if (lida && (lida->dia != 1 || lida->mes != 1))
-            erro(tipo, r.numero, regra::DATA_ATUALIZACAO, std::string(Campo(r.bytes, 1, 8)),
-                 "data de atualiza\xE7\xE3o " + Citar(Campo(r.bytes, 1, 8)) +
-                     " n\xE3o \xE9 1\xBA de janeiro do exerc\xED"
-                     "cio");
+            erro(tipo, r.numero, regra::DATA_ATUALIZACAO, std::string(DATA.em(r.bytes)),
+                 "data de atualização "_w1252 + Citar(DATA.em(r.bytes)) + " não é 1º de janeiro do exercício"_w1252);
     }
 
-    std::optional<std::int64_t> valor(TipoArquivo tipo, const RegistroLido& r, std::size_t posicao, const char* campo)
+    std::optional<std::int64_t> valor(TipoArquivo tipo, const RegistroLido& r, const CampoLeiaute& onde,
+                                      const char* campo)
     {
-        const std::string_view texto = Campo(r.bytes, posicao, 17);
+        const std::string_view texto = onde.em(r.bytes);
         const auto lido = LerValor17(texto);
         if (!lido)
             erro(tipo, r.numero, regra::VALOR, std::string(texto),
-                 std::string(campo) + " " + Citar(texto) + " n\xE3o tem 17 d\xEDgitos");
+                 std::string(campo) + " " + Citar(texto) + " não tem 17 dígitos"_w1252);
         return lido;
     }
 
-    std::optional<char> indicador(TipoArquivo tipo, const RegistroLido& r, std::size_t posicao, const char* campo)
+    std::optional<char> indicador(TipoArquivo tipo, const RegistroLido& r, const CampoLeiaute& onde, const char* campo)
     {
-        const char letra = r.bytes[posicao - 1];
+        const char letra = onde.em(r.bytes)[0];
         if (letra == 'D' || letra == 'C')
             return letra;
         erro(tipo, r.numero, regra::INDICADOR, std::string(1, letra),
-             std::string(campo) + " " + Citar(std::string_view(&letra, 1)) +
-                 " n\xE3o \xE9 \xAB"
-                 "D\xBB nem \xAB"
-                 "C\xBB");
+             std::string(campo) + " " + Citar(std::string_view(&letra, 1)) + " não é «D» nem «C»"_w1252);
         return std::nullopt;
     }
 
@@ -317,14 +312,14 @@ private:
         const auto it = plano_.find(conta);
         if (it == plano_.end()) {
             erro(tipo, r.numero, regra::CONTA_PLANO, conta,
-                 "conta " + Citar(conta) + " n\xE3o est\xE1 no arquivo do plano de contas");
+                 "conta " + Citar(conta) + " não está no arquivo do plano de contas"_w1252);
         } else if (it->second.tipo != 'A') {
             if (CodigoSintetico(conta) && it->second.tipo == 'S')
                 achar(tipo, r.numero, regra::CONTA_SINTETICA, Gravidade::Aviso, conta,
-                      "movimento na conta sint\xE9tica " + Citar(conta));
+                      "movimento na conta sintética "_w1252 + Citar(conta));
             else
                 erro(tipo, r.numero, regra::CONTA_PLANO, conta,
-                     "conta " + Citar(conta) + " n\xE3o est\xE1 no plano de contas como anal\xEDtica (A)");
+                     "conta " + Citar(conta) + " não está no plano de contas como analítica (A)"_w1252);
         }
     }
 
@@ -332,56 +327,49 @@ private:
     {
         const auto tipo = TipoArquivo::PlanoContas;
         dataDeAtualizacao(tipo, r);
-        const std::string conta = Aparar(Campo(r.bytes, 9, 28));
-        const char tipoConta = r.bytes[36];
+        const std::string conta = Aparar(PC::CONTA.em(r.bytes));
+        const char tipoConta = PC::TIPO.em(r.bytes)[0];
         if (tipoConta != 'S' && tipoConta != 'A')
             erro(tipo, r.numero, regra::TIPO_CONTA, std::string(1, tipoConta),
-                 "tipo da conta " + Citar(std::string_view(&tipoConta, 1)) +
-                     " n\xE3o \xE9 \xABS\xBB nem \xAB"
-                     "A\xBB");
-        const std::string totalizadora = Aparar(Campo(r.bytes, 38, 28));
+                 "tipo da conta " + Citar(std::string_view(&tipoConta, 1)) + " não é «S» nem «A»"_w1252);
+        const std::string totalizadora = Aparar(PC::TOTALIZADORA.em(r.bytes));
         if (totalizadora.empty()) {
             if (!PrimeiroNivel(conta))
                 erro(tipo, r.numero, regra::TOTALIZADORA, conta,
-                     "conta totalizadora em branco na conta " + Citar(conta) +
-                         ", que n\xE3o \xE9 de primeiro n\xEDvel");
+                     "conta totalizadora em branco na conta " + Citar(conta) + ", que não é de primeiro nível"_w1252);
         } else {
             totalizadoras_.emplace_back(totalizadora, r.numero);
         }
         const auto [it, nova] = plano_.try_emplace(conta, ContaPlano{tipoConta, r.numero});
         if (!nova)
             erro(tipo, r.numero, regra::DUPLICADO, conta,
-                 "conta " + Citar(conta) + " repetida (j\xE1 na linha " + std::to_string(it->second.linha) + ")");
+                 "conta " + Citar(conta) + " repetida (já na linha "_w1252 + std::to_string(it->second.linha) + ")");
     }
 
     void centroCusto(const RegistroLido& r)
     {
         const auto tipo = TipoArquivo::CentroCusto;
         dataDeAtualizacao(tipo, r);
-        const std::string codigo = Aparar(Campo(r.bytes, 9, 28));
+        const std::string codigo = Aparar(CC::CODIGO.em(r.bytes));
         const auto [it, novo] = centros_.try_emplace(codigo, r.numero);
         if (!novo)
             erro(tipo, r.numero, regra::DUPLICADO, codigo,
-                 "centro de custo " + Citar(codigo) + " repetido (j\xE1 na linha " + std::to_string(it->second) + ")");
+                 "centro de custo " + Citar(codigo) + " repetido (já na linha "_w1252 + std::to_string(it->second) +
+                     ")");
     }
 
     void lancamento(const RegistroLido& r)
     {
         const auto tipo = TipoArquivo::Lancamentos;
-        const auto quando = data(tipo, r,
-                                 "data do lan\xE7"
-                                 "amento");
-        const std::string conta = Aparar(Campo(r.bytes, 9, 28));
+        const auto quando = data(tipo, r, "data do lançamento"_w1252);
+        const std::string conta = Aparar(LD::CONTA.em(r.bytes));
         contaNoPlano(tipo, r, conta);
-        const std::string centro = Aparar(Campo(r.bytes, 37, 28));
+        const std::string centro = Aparar(LD::CENTRO_CUSTO.em(r.bytes));
         if (presente(TipoArquivo::CentroCusto) && !centros_.count(centro))
             erro(tipo, r.numero, regra::CENTRO_CUSTO, centro,
-                 "centro de custo " + Citar(centro) + " n\xE3o est\xE1 no arquivo de centros de custo");
-        const auto quanto = valor(tipo, r, 93, "valor");
-        const auto letra = indicador(tipo, r, 110,
-                                     "indicador de d\xE9"
-                                     "bito/cr\xE9"
-                                     "dito");
+                 "centro de custo " + Citar(centro) + " não está no arquivo de centros de custo"_w1252);
+        const auto quanto = valor(tipo, r, LD::VALOR, "valor");
+        const auto letra = indicador(tipo, r, LD::INDICADOR, "indicador de débito/crédito"_w1252);
         if (!quando || !quanto || !letra)
             return;
         const bool debito = *letra == 'D';
@@ -403,7 +391,7 @@ private:
         // Debits and credits balance per day and entity: the entity is what follows the
         // six-digit code in the account field.
         const std::string entidade = conta.size() > 6 ? conta.substr(6) : std::string();
-        MovimentoDiario& dia = partidas_[std::string(Campo(r.bytes, 1, 8)) + '|' + entidade];
+        MovimentoDiario& dia = partidas_[std::string(DATA.em(r.bytes)) + '|' + entidade];
         if (dia.registros++ == 0)
             dia.linha = r.numero;
         (debito ? dia.debitos : dia.creditos) += *quanto;
@@ -412,22 +400,18 @@ private:
     void saldoMensal(const RegistroLido& r)
     {
         const auto tipo = TipoArquivo::SaldoMensal;
-        const auto quando = data(tipo, r, "data do m\xEAs");
+        const auto quando = data(tipo, r, "data do mês"_w1252);
         if (quando && quando->dia != 1)
-            erro(tipo, r.numero, regra::DATA_MES, std::string(Campo(r.bytes, 1, 8)),
-                 "data do m\xEAs " + Citar(Campo(r.bytes, 1, 8)) + " n\xE3o \xE9 o primeiro dia do m\xEAs");
-        const std::string conta = Aparar(Campo(r.bytes, 9, 28));
+            erro(tipo, r.numero, regra::DATA_MES, std::string(DATA.em(r.bytes)),
+                 "data do mês "_w1252 + Citar(DATA.em(r.bytes)) + " não é o primeiro dia do mês"_w1252);
+        const std::string conta = Aparar(SM::CONTA.em(r.bytes));
         contaNoPlano(tipo, r, conta);
-        const auto inicial = valor(tipo, r, 37, "saldo inicial");
-        const auto indInicial = indicador(tipo, r, 54, "indicador do saldo inicial");
-        const auto debitos = valor(tipo, r, 55,
-                                   "d\xE9"
-                                   "bitos do m\xEAs");
-        const auto creditos = valor(tipo, r, 72,
-                                    "cr\xE9"
-                                    "ditos do m\xEAs");
-        const auto final_ = valor(tipo, r, 89, "saldo final");
-        const auto indFinal = indicador(tipo, r, 106, "indicador do saldo final");
+        const auto inicial = valor(tipo, r, SM::SALDO_INICIAL, "saldo inicial");
+        const auto indInicial = indicador(tipo, r, SM::INDICADOR_INICIAL, "indicador do saldo inicial");
+        const auto debitos = valor(tipo, r, SM::DEBITOS, "débitos do mês"_w1252);
+        const auto creditos = valor(tipo, r, SM::CREDITOS, "créditos do mês"_w1252);
+        const auto final_ = valor(tipo, r, SM::SALDO_FINAL, "saldo final");
+        const auto indFinal = indicador(tipo, r, SM::INDICADOR_FINAL, "indicador do saldo final");
         if (!quando)
             return;
         const int mes = quando->mes;
@@ -435,7 +419,7 @@ private:
         const auto [it, novo] = saldos_.try_emplace(chave, SaldoDoMes{0, 0, r.numero, false});
         if (!novo) {
             erro(tipo, r.numero, regra::DUPLICADO, chave,
-                 "conta " + Citar(conta) + " repetida no m\xEAs " + DoisDigitos(mes) + " (j\xE1 na linha " +
+                 "conta " + Citar(conta) + " repetida no mês "_w1252 + DoisDigitos(mes) + " (já na linha "_w1252 +
                      std::to_string(it->second.linha) + ")");
             return;
         }
@@ -461,17 +445,15 @@ private:
         const std::int64_t saldoInicial = *indInicial == 'D' ? *inicial : -*inicial;
         const std::int64_t esperado = saldoInicial + *debitos - *creditos;
         diferenca(tipo, r.numero, regra::SALDO_FINAL, saldoFinal - esperado, 2, conta,
-                  "conta " + Citar(conta) + " no m\xEAs " + DoisDigitos(mes) + ": saldo final " + Centavos(saldoFinal) +
-                      " difere do saldo inicial mais d\xE9"
-                      "bitos menos cr\xE9"
-                      "ditos (" +
+                  "conta " + Citar(conta) + " no mês "_w1252 + DoisDigitos(mes) + ": saldo final " +
+                      Centavos(saldoFinal) + " difere do saldo inicial mais débitos menos créditos ("_w1252 +
                       Centavos(esperado) + ")");
 
         const auto anterior = ultimoSaldo_.find(conta);
         if (anterior != ultimoSaldo_.end() && anterior->second.mes < mes)
             diferenca(tipo, r.numero, regra::SALDO_INICIAL, saldoInicial - anterior->second.saldoFinal, 2, conta,
-                      "conta " + Citar(conta) + " no m\xEAs " + DoisDigitos(mes) + ": saldo inicial " +
-                          Centavos(saldoInicial) + " difere do saldo final do m\xEAs " +
+                      "conta " + Citar(conta) + " no mês "_w1252 + DoisDigitos(mes) + ": saldo inicial " +
+                          Centavos(saldoInicial) + " difere do saldo final do mês "_w1252 +
                           DoisDigitos(anterior->second.mes) + " (" + Centavos(anterior->second.saldoFinal) + ")");
         if (anterior == ultimoSaldo_.end())
             ultimoSaldo_.emplace(conta, UltimoSaldo{mes, saldoFinal});
@@ -485,11 +467,11 @@ private:
             const auto it = plano_.find(totalizadora);
             if (it == plano_.end())
                 erro(TipoArquivo::PlanoContas, linha, regra::TOTALIZADORA_PLANO, totalizadora,
-                     "conta totalizadora " + Citar(totalizadora) + " n\xE3o est\xE1 no plano de contas");
+                     "conta totalizadora " + Citar(totalizadora) + " não está no plano de contas"_w1252);
             else if (it->second.tipo != 'S')
                 erro(TipoArquivo::PlanoContas, linha, regra::TOTALIZADORA_PLANO, totalizadora,
                      "conta totalizadora " + Citar(totalizadora) +
-                         " n\xE3o est\xE1 no plano de contas como sint\xE9tica (S)");
+                         " não está no plano de contas como sintética (S)"_w1252);
         }
         totalizadoras_.clear();
     }
@@ -518,13 +500,8 @@ private:
             const std::string data = chave.substr(0, 8);
             const std::string entidade = chave.substr(9);
             achar(TipoArquivo::Lancamentos, dia.linha, regra::PARTIDAS_DOBRADAS, Gravidade::Aviso, chave,
-                  "dia " + Citar(data) + ", entidade " + Citar(entidade) +
-                      ": d\xE9"
-                      "bitos " +
-                      Centavos(dia.debitos) +
-                      " e cr\xE9"
-                      "ditos " +
-                      Centavos(dia.creditos) + " n\xE3o se igualam");
+                  "dia " + Citar(data) + ", entidade " + Citar(entidade) + ": débitos "_w1252 + Centavos(dia.debitos) +
+                      " e créditos "_w1252 + Centavos(dia.creditos) + " não se igualam"_w1252);
         }
     }
 
@@ -534,8 +511,8 @@ private:
             const auto& [soma, linha] = balancetes_[m];
             if (linha != 0 && soma != 0)
                 achar(TipoArquivo::SaldoMensal, linha, regra::BALANCETE, Gravidade::Aviso, DoisDigitos(m + 1),
-                      "m\xEAs " + DoisDigitos(m + 1) + ": os saldos finais das contas anal\xEDticas somam " +
-                          Centavos(soma) + ", n\xE3o zero");
+                      "mês "_w1252 + DoisDigitos(m + 1) + ": os saldos finais das contas analíticas somam "_w1252 +
+                          Centavos(soma) + ", não zero"_w1252);
         }
     }
 
@@ -554,16 +531,9 @@ private:
             const auto it = saldos_.find(chave);
             if (it == saldos_.end()) {
                 erro(TipoArquivo::Lancamentos, mov.linha, regra::DIARIO_SALDOS, conta,
-                     "conta " + Citar(conta) +
-                         " tem lan\xE7"
-                         "amentos no m\xEAs " +
-                         mes +
-                         " (d\xE9"
-                         "bitos " +
-                         Centavos(mov.debitos) +
-                         ", cr\xE9"
-                         "ditos " +
-                         Centavos(mov.creditos) + ") mas n\xE3o est\xE1 no arquivo de saldos mensais desse m\xEAs");
+                     "conta " + Citar(conta) + " tem lançamentos no mês "_w1252 + mes + " (débitos "_w1252 +
+                         Centavos(mov.debitos) + ", créditos "_w1252 + Centavos(mov.creditos) +
+                         ") mas não está no arquivo de saldos mensais desse mês"_w1252);
                 continue;
             }
             const SaldoDoMes& saldo = it->second;
@@ -571,21 +541,12 @@ private:
                 continue;
             diferenca(TipoArquivo::SaldoMensal, saldo.linha, regra::DIARIO_SALDOS, saldo.debitos - mov.debitos,
                       mov.registros, conta + "|D",
-                      "conta " + Citar(conta) + " no m\xEAs " + mes +
-                          ": d\xE9"
-                          "bitos " +
-                          Centavos(saldo.debitos) +
-                          " diferem da soma dos lan\xE7"
-                          "amentos (" +
-                          Centavos(mov.debitos) + ")");
+                      "conta " + Citar(conta) + " no mês "_w1252 + mes + ": débitos "_w1252 + Centavos(saldo.debitos) +
+                          " diferem da soma dos lançamentos ("_w1252 + Centavos(mov.debitos) + ")");
             diferenca(TipoArquivo::SaldoMensal, saldo.linha, regra::DIARIO_SALDOS, saldo.creditos - mov.creditos,
                       mov.registros, conta + "|C",
-                      "conta " + Citar(conta) + " no m\xEAs " + mes +
-                          ": cr\xE9"
-                          "ditos " +
-                          Centavos(saldo.creditos) +
-                          " diferem da soma dos lan\xE7"
-                          "amentos (" +
+                      "conta " + Citar(conta) + " no mês "_w1252 + mes + ": créditos "_w1252 +
+                          Centavos(saldo.creditos) + " diferem da soma dos lançamentos ("_w1252 +
                           Centavos(mov.creditos) + ")");
         }
         for (const auto* item : EmOrdemDeLinha(saldos_, [](const SaldoDoMes& m) { return m.linha; })) {
@@ -594,15 +555,9 @@ private:
                 continue;
             const std::string conta = chave.substr(0, chave.size() - 3);
             erro(TipoArquivo::SaldoMensal, saldo.linha, regra::DIARIO_SALDOS, conta,
-                 "conta " + Citar(conta) + " no m\xEAs " + chave.substr(chave.size() - 2) +
-                     ": d\xE9"
-                     "bitos " +
-                     Centavos(saldo.debitos) +
-                     " e cr\xE9"
-                     "ditos " +
-                     Centavos(saldo.creditos) +
-                     " sem nenhum lan\xE7"
-                     "amento no di\xE1rio");
+                 "conta " + Citar(conta) + " no mês "_w1252 + chave.substr(chave.size() - 2) + ": débitos "_w1252 +
+                     Centavos(saldo.debitos) + " e créditos "_w1252 + Centavos(saldo.creditos) +
+                     " sem nenhum lançamento no diário"_w1252);
         }
     }
 
@@ -627,12 +582,9 @@ private:
         if (s.registros == 0)
             return;
         const bool um = s.registros == 1;
-        std::string texto = std::to_string(s.registros) + (um ? " lan\xE7"
-                                                                "amento sem entidade (entidade 00 depois do c\xF3"
-                                                                "digo da conta)"
-                                                              : " lan\xE7"
-                                                                "amentos sem entidade (entidade 00 depois do c\xF3"
-                                                                "digo da conta)");
+        std::string texto = std::to_string(s.registros) +
+                            (um ? " lançamento sem entidade (entidade 00 depois do código da conta)"_w1252
+                                : " lançamentos sem entidade (entidade 00 depois do código da conta)"_w1252);
         texto += s.contas.size() == 1 ? " na conta" : " nas contas";
         for (std::size_t i = 0; i < s.contas.size(); ++i)
             texto += (i ? ", " : " ") + Citar(s.contas[i]);
@@ -643,8 +595,8 @@ private:
             texto += (i ? ", " : " ") + std::to_string(s.linhas[i]);
         if (s.registros > static_cast<long long>(s.linhas.size()))
             texto += ", ...";
-        texto += ": o di\xE1rio de uma entidade inclui os movimentos sem entidade e o arquivo de saldos mensais "
-                 "da entidade, por leiaute, n\xE3o os inclui; ficaram fora da compara\xE7\xE3o com os saldos";
+        texto += ": o diário de uma entidade inclui os movimentos sem entidade e o arquivo de saldos mensais "
+                 "da entidade, por leiaute, não os inclui; ficaram fora da comparação com os saldos"_w1252;
         achar(TipoArquivo::Lancamentos, s.linhas.front(), regra::SEM_ENTIDADE, Gravidade::Aviso, "00", texto);
     }
 

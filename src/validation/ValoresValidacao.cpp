@@ -3,51 +3,26 @@
 #include <array>
 #include <cstdio>
 
-namespace {
-
-bool SoDigitos(std::string_view texto)
-{
-    for (char c : texto)
-        if (c < '0' || c > '9')
-            return false;
-    return true;
-}
-
-int Numero(std::string_view digitos)
-{
-    int n = 0;
-    for (char c : digitos)
-        n = n * 10 + (c - '0');
-    return n;
-}
-
-int DiasDoMes(int mes, int ano)
-{
-    static constexpr int DIAS[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool bissexto = (ano % 4 == 0 && ano % 100 != 0) || ano % 400 == 0;
-    return mes == 2 && bissexto ? 29 : DIAS[mes - 1];
-}
-
-} // namespace
+#include "format/Data.h"
+#include "format/Inteiro.h"
+#include "format/Literal1252.h"
 
 std::optional<DataCampo> LerData(std::string_view texto)
 {
     if (texto.size() != 8 || !SoDigitos(texto))
         return std::nullopt;
-    const DataCampo d{Numero(texto.substr(0, 2)), Numero(texto.substr(2, 2)), Numero(texto.substr(4, 4))};
-    if (d.ano < 1 || d.mes < 1 || d.mes > 12 || d.dia < 1 || d.dia > DiasDoMes(d.mes, d.ano))
+    const auto numero = [&](std::size_t inicio, std::size_t n) {
+        return static_cast<int>(*LerDigitos(texto.substr(inicio, n)));
+    };
+    const DataCampo d{numero(0, 2), numero(2, 2), numero(4, 4)};
+    if (d.ano < 1 || d.mes < 1 || d.mes > 12 || d.dia < 1 || d.dia > DiasNoMes(d.mes, d.ano))
         return std::nullopt;
     return d;
 }
 
 std::optional<std::int64_t> LerValor17(std::string_view texto)
 {
-    if (texto.size() != 17 || !SoDigitos(texto))
-        return std::nullopt;
-    std::int64_t v = 0;
-    for (char c : texto)
-        v = v * 10 + (c - '0'); // 17 digits stay far below the int64 limit
-    return v;
+    return texto.size() == 17 ? LerDigitos(texto) : std::nullopt;
 }
 
 bool ByteImprimivel(unsigned char byte)
@@ -69,26 +44,17 @@ std::string CodigoByte(unsigned char byte)
     return texto;
 }
 
-std::string Aparar(std::string_view campo)
-{
-    const auto inicio = campo.find_first_not_of(' ');
-    if (inicio == std::string_view::npos)
-        return {};
-    const auto fim = campo.find_last_not_of(' ');
-    return std::string(campo.substr(inicio, fim - inicio + 1));
-}
-
 std::string Citar(std::string_view valor)
 {
     constexpr std::size_t MAXIMO = 40;
-    std::string saida = "\xAB";
+    std::string saida = "«"_w1252;
     for (std::size_t i = 0; i < valor.size() && i < MAXIMO; ++i) {
         const auto byte = static_cast<unsigned char>(valor[i]);
         saida.push_back(ByteImprimivel(byte) ? static_cast<char>(byte) : '?');
     }
     if (valor.size() > MAXIMO)
         saida += "...";
-    return saida + "\xBB";
+    return saida + "»"_w1252;
 }
 
 std::string Centavos(std::int64_t centavos)
@@ -105,10 +71,4 @@ std::string Centavos(std::int64_t centavos)
         agrupado.push_back(inteiro[i]);
     }
     return (negativo ? "-" : "") + agrupado + "," + DoisDigitos(static_cast<int>(absoluto % 100));
-}
-
-std::string DoisDigitos(int numero)
-{
-    std::string texto = std::to_string(numero);
-    return texto.size() < 2 ? "0" + texto : texto;
 }

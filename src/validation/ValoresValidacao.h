@@ -24,11 +24,8 @@ bool ByteImprimivel(unsigned char byte);
 // A byte as the findings name it: 0x09.
 std::string CodigoByte(unsigned char byte);
 
-// A field without the blanks around it.
-std::string Aparar(std::string_view campo);
 // A value between « and », with bytes that would not print shown as "?" and long values
 // cut, so a finding stays one readable line.
 std::string Citar(std::string_view valor);
 // Cents as the operator reads money: 1.234,56 and -0,05.
 std::string Centavos(std::int64_t centavos);
-std::string DoisDigitos(int numero);

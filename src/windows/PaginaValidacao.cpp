@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "format/Texto1252.h"
+#include "relatorio/Paleta.h"
 #include "relatorio/RelatorioValidacao.h"
 #include "relatorio/TextoQt.h"
 #include "validation/PacoteEntrega.h"
@@ -32,10 +33,6 @@
 #include "windows/UErros.h"
 
 namespace {
-
-const QColor VERMELHO(198, 40, 40);
-const QColor VERDE(46, 125, 50);
-const QColor LARANJA(176, 96, 0);
 
 // A cell that sorts by its number, not by its text.
 QTableWidgetItem* Numero(long long valor, const QString& texto = {})

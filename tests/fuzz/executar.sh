@@ -38,9 +38,12 @@ fi
 bandeiras=(-std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
            -ffunction-sections -fdata-sections -Wl,--gc-sections
            -I"$raiz/src")
-plataforma=("$raiz/src/format/Plataforma.cpp" "$raiz/src/format/PlataformaPosix.cpp")
-comuns=("$raiz/src/format/funcoes_tce.cpp" "$raiz/src/format/Moeda.cpp"
-        "$raiz/src/format/Data.cpp" "$raiz/src/format/Texto1252.cpp" "${plataforma[@]}")
+# The value types, the codec, the layout and the small helpers every layer uses (this
+# platform's file calls, not the other's).
+comuns=()
+for f in "$raiz"/src/format/*.cpp; do
+  case "$f" in *Windows.cpp) ;; *) comuns+=("$f") ;; esac
+done
 
 "$CXX" "${bandeiras[@]}" -o "$saida/fuzz_campos" "$raiz/tests/fuzz/fuzz_campos.cpp" \
   "$raiz/src/generation/Geracao.cpp" "${comuns[@]}" "${motor[@]}" -ldl
@@ -48,7 +51,7 @@ comuns=("$raiz/src/format/funcoes_tce.cpp" "$raiz/src/format/Moeda.cpp"
   "$raiz/src/settings/Configuracao.cpp" "$raiz/src/settings/Caminhos.cpp" "$raiz/src/settings/GravacaoArquivo.cpp" \
   "${comuns[@]}"
 "$CXX" "${bandeiras[@]}" -o "$saida/fuzz_registros" "$raiz/tests/fuzz/fuzz_registros.cpp" \
-  "$raiz"/src/validation/*.cpp "$raiz/src/format/Texto1252.cpp" "${plataforma[@]}" -lgcrypt
+  "$raiz"/src/validation/*.cpp "${comuns[@]}" -lgcrypt
 
 # The settings and validation targets write their files under here.
 export TMPDIR="$saida/tmp"
