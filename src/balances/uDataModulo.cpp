@@ -313,7 +313,7 @@ void Tdm::CALCULA_CONPLA_MES(const Periodo& doMes, const std::string& tipo, cons
             noMes = movimentos->passo(PassoSaldos::Mes, doMes, ug);
     }
     if (!noMes) {
-        CALCULA_CONPLA_MES_INSTRUCOES(doMes, tipo, entidade);
+        CalcularConplaMesPorInstrucoes(doMes, tipo, entidade);
         return;
     }
     const auto lerDaMemoria = [&](PassoSaldos passo, const std::function<void(const LinhaSaldo&)>& f) {
@@ -323,7 +323,7 @@ void Tdm::CALCULA_CONPLA_MES(const Periodo& doMes, const std::string& tipo, cons
     CalcularMes(*this, doMes, tipo, entidade, lerDaMemoria, true);
 }
 
-void Tdm::CALCULA_CONPLA_MES_INSTRUCOES(const Periodo& doMes, const std::string& tipo, const std::string& entidade)
+void Tdm::CalcularConplaMesPorInstrucoes(const Periodo& doMes, const std::string& tipo, const std::string& entidade)
 {
     const std::string S = TextoSQL(doMes.inicio);
     const std::string E = TextoSQL(doMes.fim);
@@ -348,17 +348,17 @@ void Tdm::CALCULA_CONPLA_MES_INSTRUCOES(const Periodo& doMes, const std::string&
         false);
 }
 
-void Tdm::LE_TABELA_TRABALHO()
+void Tdm::LerTabelaTrabalho()
 {
     movimentos_ = MovimentosTrabalho::ler(Conexao);
 }
 
-void Tdm::USA_TABELA_TRABALHO(std::shared_ptr<const MovimentosTrabalho> lidos)
+void Tdm::UsarTabelaTrabalho(std::shared_ptr<const MovimentosTrabalho> lidos)
 {
     movimentos_ = std::move(lidos);
 }
 
-void Tdm::LIBERA_TABELA_TRABALHO()
+void Tdm::LiberarTabelaTrabalho()
 {
     movimentos_.reset();
 }

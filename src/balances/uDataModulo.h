@@ -33,15 +33,15 @@ public:
     // GEDRA_CONDIA by the balance statement, the buffer written after each. Used for what
     // CALCULA_CONPLA_MES cannot sum in memory as the statements would (see
     // MovimentosTrabalho::fiel), and kept as the reference that it is checked against.
-    void CALCULA_CONPLA_MES_INSTRUCOES(const Periodo& mes, const std::string& tipo, const std::string& entidade);
+    void CalcularConplaMesPorInstrucoes(const Periodo& mes, const std::string& tipo, const std::string& entidade);
 
     // Reads GEDRA_CONDIA once for the months that follow, which CALCULA_CONPLA_MES then
     // sums in memory; without it each call reads the table for itself. Release it when
     // the table may change.
-    void LE_TABELA_TRABALHO();
+    void LerTabelaTrabalho();
     // The same sums, already read (on the attachment that filled the table).
-    void USA_TABELA_TRABALHO(std::shared_ptr<const MovimentosTrabalho> lidos);
-    void LIBERA_TABELA_TRABALHO();
+    void UsarTabelaTrabalho(std::shared_ptr<const MovimentosTrabalho> lidos);
+    void LiberarTabelaTrabalho();
 
     ConexaoBanco& Conexao;
     Mensageiro& mensageiro;
@@ -64,7 +64,7 @@ private:
 // What the run says when a month's rows of CONPLA_MES are held by another workstation.
 std::string SaldosBloqueados(int mes);
 
-// The statements of the computation, as CALCULA_CONPLA_MES_INSTRUCOES runs them (the
+// The statements of the computation, as CalcularConplaMesPorInstrucoes runs them (the
 // benchmark runs them alone too). inicio and fim without their quotes.
 std::string SqlSaldos(PassoSaldos passo, const std::string& restricao, const std::string& inicio,
                       const std::string& fim);

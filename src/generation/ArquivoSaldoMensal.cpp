@@ -56,9 +56,9 @@ void TGeracao::GERA_SALDO_MENSAL()
     // The work table's sums are held for the months (the fast method) until they end.
     struct Liberacao {
         Tdm& dm;
-        ~Liberacao() { dm.LIBERA_TABELA_TRABALHO(); }
+        ~Liberacao() { dm.LiberarTabelaTrabalho(); }
     } liberacao{dm};
-    RECRIA_TABELA_TRABALHO();
+    RecriarTabelaTrabalho();
     const bool porInstrucoes = entrada.metodo == MetodoGeracao::PorInstrucoes;
 
     // The indicators carry over from record to record (and from the journal into the
@@ -80,7 +80,7 @@ void TGeracao::GERA_SALDO_MENSAL()
 
         const std::string entidade = consolidado ? std::string() : CodigoEmpresa;
         if (porInstrucoes)
-            dm.CALCULA_CONPLA_MES_INSTRUCOES(doMes, tipo, entidade);
+            dm.CalcularConplaMesPorInstrucoes(doMes, tipo, entidade);
         else
             dm.CALCULA_CONPLA_MES(doMes, tipo, entidade);
         ConjuntoDados& saldos = dm.cdsBalancete;

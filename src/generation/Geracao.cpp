@@ -30,7 +30,7 @@ ResultadoGeracao GerarArquivos(ConexaoBanco& Conexao, Tdm& dm, Relator& relator,
     return geracao.executar();
 }
 
-const std::vector<std::string>& LISTA_REFERENCIAS()
+const std::vector<std::string>& ListaReferencias()
 {
     static const std::vector<std::string> lista = {
         "TODOS",      "01 - Janeiro", "02 - Fevereiro", "03 - Mar\xE7o", "04 - Abril",    "05 - Maio",     "06 - Junho",
@@ -43,7 +43,7 @@ EntradaGeracao EntradaDaLista(int indice, const std::string& Exercicio)
 {
     EntradaGeracao e;
     e.indiceReferencia = indice;
-    e.referencia = LISTA_REFERENCIAS().at(static_cast<std::size_t>(indice));
+    e.referencia = ListaReferencias().at(static_cast<std::size_t>(indice));
     // A year that is no year leaves the period empty: the run says what is wrong with
     // the database's exercise before it looks at the period.
     try {

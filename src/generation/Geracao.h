@@ -55,7 +55,7 @@ enum class ResultadoGeracao {
 ResultadoGeracao GerarArquivos(ConexaoBanco& Conexao, Tdm& dm, Relator& relator, const EntradaGeracao& entrada);
 
 // The entries of the month list (cbMesRef): "TODOS", then "01 - Janeiro" to "12 - Dezembro".
-const std::vector<std::string>& LISTA_REFERENCIAS();
+const std::vector<std::string>& ListaReferencias();
 
 // The run's input for an entry of that list chosen by its index (0 "TODOS", 1..12),
 // with its text and period (empty when the year does not convert); the rest is the

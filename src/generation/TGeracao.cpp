@@ -476,7 +476,7 @@ void TGeracao::Fechamento()
 void TGeracao::MostrarFalha(const std::exception& e)
 {
     const std::string texto = e.what();
-    if (ERRO_DE_BLOQUEIO(texto)) {
+    if (ErroDeBloqueio(texto)) {
         TRATA_ERRO_BANCO(texto, relator);
         return;
     }

@@ -66,8 +66,8 @@ public:
     void GERA_PLANO_CONTAS(); // ARQ_4.9.2
 
     // The daily balance work table GEDRA_CONDIA, rebuilt for the period (file 3).
-    void RECRIA_TABELA_TRABALHO();
-    // Starts its refill beside the first files; RECRIA_TABELA_TRABALHO commits it.
+    void RecriarTabelaTrabalho();
+    // Starts its refill beside the first files; RecriarTabelaTrabalho commits it.
     void IniciarTabelaTrabalho();
     std::unique_ptr<PreenchimentoTabelaTrabalho> preenchimento;
 

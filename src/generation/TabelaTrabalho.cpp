@@ -150,7 +150,7 @@ std::vector<std::string> SqlPreencheTabelaTrabalho(const std::string& filtro, co
 // The daily balance work table GEDRA_CONDIA: emptied and refilled with the movements of
 // the period, in one transaction, so that the balances are never computed from a table
 // that is half of one run and half of another.
-void TGeracao::RECRIA_TABELA_TRABALHO()
+void TGeracao::RecriarTabelaTrabalho()
 {
     try {
         RecriarTabelaTrabalho();
@@ -189,7 +189,7 @@ void TGeracao::RecriarTabelaTrabalho()
     if (preenchimento) {
         // Waited for as a statement of the run is: the window stays alive and a cancel
         // reaches the refill (TGeracao::executar).
-        dm.USA_TABELA_TRABALHO(EsperaBanco::executar([this] { return preenchimento->concluir(); }));
+        dm.UsarTabelaTrabalho(EsperaBanco::executar([this] { return preenchimento->concluir(); }));
         preenchimento.reset();
     } else {
         const std::string DataIniSQL = LiteralSQL(entrada.periodo.inicio);
@@ -201,7 +201,7 @@ void TGeracao::RecriarTabelaTrabalho()
         Conexao.confirmar();
         // Read once for all the months; it stays as filled until the next run.
         if (rapido)
-            dm.LE_TABELA_TRABALHO();
+            dm.LerTabelaTrabalho();
     }
     relator.medidor(Relator::Medidor::Parte, 1, 1);
 

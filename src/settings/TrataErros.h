@@ -10,4 +10,4 @@ void TRATA_ERRO_BANCO(const std::string& erro, Mensageiro& mensageiro);
 
 // True when the error text holds the suite's maintenance-lock wording, the case in
 // which TRATA_ERRO_BANCO tells who locked the database and why.
-bool ERRO_DE_BLOQUEIO(const std::string& erro);
+bool ErroDeBloqueio(const std::string& erro);

@@ -229,7 +229,7 @@ QWidget* TfrmPrincipalGedra::montarEscolhas()
     QFont negrito = cbMesRef->font();
     negrito.setBold(true);
     cbMesRef->setFont(negrito);
-    for (const std::string& entrada : LISTA_REFERENCIAS())
+    for (const std::string& entrada : ListaReferencias())
         cbMesRef->addItem(ParaQString(entrada));
     cbMesRef->setCurrentIndex(-1);
     cbMesRef->setEditText(QStringLiteral(" <Escolha o Mês>"));

@@ -496,7 +496,7 @@ TEST_F(Diferencial, MesesIguaisAosDoMetodoPorInstrucoes)
                 };
                 dm.CALCULA_CONPLA_MES(doMes, tipo, entidade);
                 const std::vector<std::string> rapido = Buffer(dm.cdsBalancete), gravadoRapido = linhas();
-                dm.CALCULA_CONPLA_MES_INSTRUCOES(doMes, tipo, entidade);
+                dm.CalcularConplaMesPorInstrucoes(doMes, tipo, entidade);
                 EXPECT_EQ(rapido, Buffer(dm.cdsBalancete));
                 EXPECT_EQ(gravadoRapido, linhas());
                 EXPECT_FALSE(rapido.empty());
