@@ -114,7 +114,7 @@ public:
                           const std::function<void(const ConjuntoDados&, ArquivoDigital&)>& porLinha);
 
 private:
-    void RecriarTabelaTrabalho();
+    void RefazerTabelaTrabalho();
     bool ExercicioConfere();
     void MostrarFalha(const std::exception& e);
     void Abertura();

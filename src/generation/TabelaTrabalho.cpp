@@ -153,7 +153,7 @@ std::vector<std::string> SqlPreencheTabelaTrabalho(const std::string& filtro, co
 void TGeracao::RecriarTabelaTrabalho()
 {
     try {
-        RecriarTabelaTrabalho();
+        RefazerTabelaTrabalho();
     } catch (const ErroBanco& e) {
         if (!e.conflitoDeBloqueio())
             throw;
@@ -168,7 +168,7 @@ void TGeracao::RecriarTabelaTrabalho()
     }
 }
 
-void TGeracao::RecriarTabelaTrabalho()
+void TGeracao::RefazerTabelaTrabalho()
 {
     GuardaEtapa guarda(Conexao, relator);
     // Started with the run (IniciarTabelaTrabalho), the refill has been going on beside the
