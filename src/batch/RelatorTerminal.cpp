@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -79,6 +80,7 @@ RelatorTerminal::~RelatorTerminal()
 
 void RelatorTerminal::novaLinhaStatus(const std::string& arquivo)
 {
+    std::lock_guard<std::recursive_mutex> trava(mutex_);
     arquivoAtual_ = arquivo;
     etapa_.clear();
     desenharProgresso(true);
@@ -86,6 +88,7 @@ void RelatorTerminal::novaLinhaStatus(const std::string& arquivo)
 
 void RelatorTerminal::completarLinhaStatus(const LinhaStatus& linha)
 {
+    std::lock_guard<std::recursive_mutex> trava(mutex_);
     apagarProgresso();
     if (silencioso_)
         return;
@@ -96,6 +99,7 @@ void RelatorTerminal::completarLinhaStatus(const LinhaStatus& linha)
 
 void RelatorTerminal::medidor(Medidor qual, int maximo, int progresso)
 {
+    std::lock_guard<std::recursive_mutex> trava(mutex_);
     if (qual != Medidor::Todos)
         return;
     maximo_ = maximo;
@@ -105,6 +109,7 @@ void RelatorTerminal::medidor(Medidor qual, int maximo, int progresso)
 
 void RelatorTerminal::etapa(const std::string& rotulo)
 {
+    std::lock_guard<std::recursive_mutex> trava(mutex_);
     etapa_ = rotulo;
     desenharProgresso(false);
 }
@@ -131,6 +136,7 @@ void RelatorTerminal::desenharProgresso(bool forcar)
 
 void RelatorTerminal::apagarProgresso()
 {
+    std::lock_guard<std::recursive_mutex> trava(mutex_);
     if (!linhaNaTela_)
         return;
     std::fputs("\r\x1B[K", stderr);
@@ -140,6 +146,7 @@ void RelatorTerminal::apagarProgresso()
 
 void RelatorTerminal::aguardandoBanco(int milissegundos)
 {
+    std::lock_guard<std::recursive_mutex> trava(mutex_);
     // Every ten seconds of one call, a line: the server may be stopped for a while.
     const int avisos = milissegundos / 10000;
     if (avisos <= avisosEspera_)
@@ -167,6 +174,7 @@ bool RelatorTerminal::cancelamentoPedido()
 
 void RelatorTerminal::mostrar(const std::string& texto, const std::string&, Icone icone)
 {
+    std::lock_guard<std::recursive_mutex> trava(mutex_);
     apagarProgresso();
     // The window's notices ("Operação Concluida com Sucesso!") are results: on standard
     // output, and not at all when silent.

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <mutex>
 #include <string>
 
 #include "generation/Relator.h"
@@ -24,7 +25,11 @@ public:
     void medidor(Medidor qual, int maximo, int progresso) override;
     void etapa(const std::string& rotulo) override;
     void aguardandoBanco(int milissegundos) override;
-    void fimAguardandoBanco() override { avisosEspera_ = 0; }
+    void fimAguardandoBanco() override
+    {
+        std::lock_guard<std::recursive_mutex> trava(mutex_);
+        avisosEspera_ = 0;
+    }
     void limparCancelamento() override;
     bool cancelamentoPedido() override;
     void mostrar(const std::string& texto, const std::string& titulo, Icone icone) override;
@@ -35,6 +40,8 @@ public:
 private:
     void desenharProgresso(bool forcar);
 
+    // The run's thread and its watcher (the waiting notices) both write to the terminal.
+    std::recursive_mutex mutex_;
     bool silencioso_;
     bool progresso_; // standard error is a terminal and the run is not silent
     bool linhaNaTela_ = false;

@@ -2,7 +2,6 @@
 
 #include "db/ConexaoBancoImpl.h"
 #include "db/ErroBanco.h"
-#include "db/EsperaBanco.h"
 
 namespace {
 
@@ -116,7 +115,7 @@ Firebird::ITransaction* ConexaoBanco::Impl::novaTransacao(EstadoFirebird& e, boo
     tpb.marca(isc_tpb_write);
     const unsigned n = tpb.tamanho();
     const unsigned char* dados = tpb.dados();
-    return EsperaBanco::executar([&] { return e([&](auto* st) { return anexo->startTransaction(st, n, dados); }); });
+    return Aguardando(*this, [&] { return e([&](auto* st) { return anexo->startTransaction(st, n, dados); }); });
 }
 
 void ConexaoBanco::Impl::fechar()
@@ -132,7 +131,8 @@ void ConexaoBanco::Impl::fechar()
 // ---- TransacaoDeUso --------------------------------------------------------
 
 TransacaoDeUso::TransacaoDeUso(ConexaoBanco::Impl& conexao, EstadoFirebird& estado)
-    : estado_(estado)
+    : conexao_(conexao)
+    , estado_(estado)
 {
     conexao.exigirAberta();
     if (conexao.transacao) {
@@ -151,7 +151,7 @@ TransacaoDeUso::~TransacaoDeUso()
 void TransacaoDeUso::concluir()
 {
     if (propria_ && transacao_) {
-        EsperaBanco::executar([&] { estado_([&](auto* st) { transacao_->commit(st); }); });
+        Aguardando(conexao_, [&] { estado_([&](auto* st) { transacao_->commit(st); }); });
         transacao_ = nullptr;
     }
 }
@@ -219,6 +219,11 @@ void ConexaoBanco::cancelarOperacao()
     st->dispose();
 }
 
+std::chrono::milliseconds ConexaoBanco::esperaAtual() const
+{
+    return impl_->espera.decorrido();
+}
+
 const ParametrosConexao& ConexaoBanco::parametros() const
 {
     return impl_->parametros;
@@ -264,7 +269,7 @@ void ConexaoBanco::confirmar()
     Impl& c = *impl_;
     if (!c.transacao)
         throw ErroBanco("N\xE3o h\xE1 transa\xE7\xE3o em andamento para confirmar");
-    EsperaBanco::executar([&] { (*c.estado)([&](auto* st) { c.transacao->commit(st); }); });
+    Aguardando(c, [&] { (*c.estado)([&](auto* st) { c.transacao->commit(st); }); });
     c.transacao = nullptr;
 }
 
@@ -273,7 +278,7 @@ void ConexaoBanco::desfazer()
     Impl& c = *impl_;
     if (!c.transacao)
         throw ErroBanco("N\xE3o h\xE1 transa\xE7\xE3o em andamento para desfazer");
-    EsperaBanco::executar([&] { (*c.estado)([&](auto* st) { c.transacao->rollback(st); }); });
+    Aguardando(c, [&] { (*c.estado)([&](auto* st) { c.transacao->rollback(st); }); });
     c.transacao = nullptr;
 }
 
@@ -294,7 +299,7 @@ void ConexaoBanco::executar(const std::string& sql, const std::vector<Valor>& pa
     TransacaoDeUso transacao(c, *c.estado);
     {
         Comando::Impl comando(c, sql, transacao.get());
-        EsperaBanco::executar([&] { comando.executar(parametros, transacao.get()); });
+        Aguardando(c, [&] { comando.executar(parametros, transacao.get()); });
     }
     transacao.concluir();
 }

@@ -1,6 +1,8 @@
 // The one place that knows this platform's termination signals.
 #include "generation/SinaisEncerramento.h"
 
+#include "generation/NomeThread.h"
+
 #include <pthread.h>
 
 #include <csignal>
@@ -29,6 +31,7 @@ void AoReceberSinalDeEncerramento(std::function<void()> aoReceber)
 {
     // The waiting thread lives as long as the process.
     std::thread([aoReceber = std::move(aoReceber)] {
+        NomearThread("gedra-sinais");
         const sigset_t sinais = SinaisDeEncerramento();
         for (;;) {
             int sinal = 0;

@@ -12,11 +12,11 @@
 
 #include "db/ConexaoBanco.h"
 #include "db/ErroBanco.h"
-#include "db/EsperaBanco.h"
 #include "format/Inteiro.h"
 #include "format/Texto1252.h"
 #include "format/funcoes_tce.h"
 #include "generation/TravaGeracao.h"
+#include "generation/VigiaBanco.h"
 #include "settings/Caminhos.h"
 #include "settings/Configuracao.h"
 #include "settings/TrataErros.h"
@@ -94,7 +94,6 @@ void TGeracao::ESCREVE_ESTATUS(const std::string& nome, const std::string& codig
 {
     if (codigo == "2") {
         relator.novaLinhaStatus(nome);
-        relator.atualizar();
         return;
     }
     Relator::LinhaStatus linha;
@@ -221,7 +220,6 @@ void TGeracao::AvancarTodos()
 {
     ++progressoTodos;
     relator.medidor(Relator::Medidor::Todos, maximoTodos, std::min(progressoTodos, maximoTodos));
-    relator.atualizar();
 }
 
 void TGeracao::VerificarCancelamento()
@@ -261,7 +259,6 @@ void TGeracao::IniciarArquivo(ArquivoDigital& arquivo, const std::string& nome, 
     EstadoArquivo = "1";
     arquivo.abrir();
     relator.etapa(rotulo);
-    relator.atualizar();
 }
 
 void TGeracao::ConcluirArquivo(ArquivoDigital& arquivo, const std::string& nome)
@@ -445,7 +442,6 @@ void TGeracao::Abertura()
     progressoTodos = 0;
     relator.medidor(Relator::Medidor::Todos, maximoTodos, 0);
     relator.etapa("");
-    relator.atualizar();
     HouveErro = false;
     TotalErros = 0;
     log.clear();
@@ -458,7 +454,6 @@ void TGeracao::PassosFinais()
     relator.medidor(Relator::Medidor::Parte, 100, 0);
     relator.medidor(Relator::Medidor::Todos, maximoTodos > 0 ? maximoTodos : 100, 0);
     relator.etapa("");
-    relator.atualizar();
     relator.fimExecucao();
 }
 
@@ -467,7 +462,6 @@ void TGeracao::Fechamento()
     relator.medidor(Relator::Medidor::Parte, 100, 0);
     relator.medidor(Relator::Medidor::Todos, maximoTodos, 0);
     relator.etapa("");
-    relator.atualizar();
     for (const std::string& l :
          {LINHA_IGUAIS, "FORAM ENCONTRADOS " + std::to_string(TotalErros) + " ERROS NA GERACAO DOS ARQUIVOS",
           LINHA_IGUAIS}) {
@@ -533,20 +527,16 @@ ResultadoGeracao TGeracao::executar()
     }
     ResultadoGeracao resultado = ResultadoGeracao::Falhou;
     arquivosGravados.clear();
-    // Long calls to the database leave the window alive: it repaints, says that it is
-    // waiting, and a cancel request stops the statement in progress.
-    bool cancelamentoEnviado = false;
-    EsperaBanco espera(
-        [&](std::chrono::milliseconds decorrido) {
-            relator.aguardandoBanco(static_cast<int>(decorrido.count()));
-            if (!cancelamentoEnviado && relator.cancelamentoPedido()) {
-                cancelamentoEnviado = true;
-                Conexao.cancelarOperacao();
-                if (preenchimento)
-                    preenchimento->cancelarOperacao();
-            }
-        },
-        [&] { relator.fimAguardandoBanco(); });
+    // Long calls to the database are watched from a thread of their own: the front end
+    // says that the run is waiting, and a cancel request stops the statement in progress.
+    VigiaBanco vigia(
+        relator, [this] { return std::max(Conexao.esperaAtual(), esperaPreenchimento.decorrido()); },
+        [this] {
+            Conexao.cancelarOperacao();
+            std::lock_guard<std::mutex> trava(mutexPreenchimento);
+            if (preenchimento)
+                preenchimento->cancelarOperacao();
+        });
     // Taken before anything is written and let go before the closing messages, which
     // may wait for the operator.
     std::optional<TravaGeracao> trava;
@@ -560,7 +550,7 @@ ResultadoGeracao TGeracao::executar()
     };
     auto cancelar = [&] {
         desfazerTransacao();
-        preenchimento.reset();
+        LiberarPreenchimento();
         trava.reset();
         relator.mostrar("Opera\xE7\xE3o Cancelada!!" + ArquivosGravadosTexto(), ATENCAO, Mensageiro::Icone::Informacao);
         resultado = ResultadoGeracao::Cancelada;
@@ -586,7 +576,6 @@ ResultadoGeracao TGeracao::executar()
         }
         relator.inicioExecucao();
         relator.limparStatus();
-        relator.atualizar();
 
         RemoverConjuntoAnterior();
 
@@ -619,11 +608,11 @@ ResultadoGeracao TGeracao::executar()
     } catch (const std::exception& e) {
         // A statement stopped by the cancel request is the cancel, not a failure.
         const auto* erroBanco = dynamic_cast<const ErroBanco*>(&e);
-        if (erroBanco && erroBanco->cancelada() && cancelamentoEnviado) {
+        if (erroBanco && erroBanco->cancelada() && vigia.cancelamentoEnviado()) {
             cancelar();
         } else {
             desfazerTransacao();
-            preenchimento.reset();
+            LiberarPreenchimento();
             trava.reset();
             PassosFinais();
             MostrarFalha(e);

@@ -3,10 +3,12 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "db/ConjuntoDados.h"
+#include "db/MarcaEspera.h"
 #include "generation/ArquivoDigital.h"
 #include "generation/Geracao.h"
 #include "generation/Relator.h"
@@ -71,7 +73,11 @@ public:
     void RECRIA_TABELA_TRABALHO();
     // Starts its refill beside the first files; RECRIA_TABELA_TRABALHO commits it.
     void IniciarTabelaTrabalho();
-    std::unique_ptr<PreenchimentoTabelaTrabalho> preenchimento;
+    // Stops (unless concluded) and lets go of the refill; the watcher may be reaching it.
+    void LiberarPreenchimento();
+    std::unique_ptr<PreenchimentoTabelaTrabalho> preenchimento; // set and let go under the mutex
+    std::mutex mutexPreenchimento;
+    InicioEspera esperaPreenchimento; // the run waiting for the refill to end
 
     // Throws the cancel exception when the operator asked to stop.
     void VerificarCancelamento();
@@ -150,8 +156,9 @@ std::string SqlUmaConta(const std::string& balco);
 // Fills GEDRA_CONDIA with the daily sums inside the open transaction; when the table
 // refuses sums, undoes the transaction and throws with the number of rows per movement
 // and level they stand for, and the first refusal.
+// `parar`, asked before each statement, throws CancelamentoGeracao when it says so.
 void SomarTabelaTrabalho(ConexaoBanco& Conexao, const std::string& filtro, const std::string& dataIni,
-                         const std::string& dataFim);
+                         const std::string& dataFim, const std::function<bool()>& parar = {});
 // Fills GEDRA_CONDIA one movement and level at a time inside the open transaction; when the table
 // refuses movements, undoes the transaction and throws with their number and the first
 // refusal.

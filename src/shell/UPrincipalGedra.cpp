@@ -1,5 +1,8 @@
 #include "shell/UPrincipalGedra.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -15,6 +18,8 @@
 #include <QScopeGuard>
 #include <QShowEvent>
 #include <QTabWidget>
+#include <QThread>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "db/ErroBanco.h"
@@ -24,6 +29,7 @@
 #include "settings/Caminhos.h"
 #include "settings/Conexao.h"
 #include "settings/Configuracao.h"
+#include "shell/RelatorJanela.h"
 #include "shell/VersaoExe.h"
 #include "validation/Recibo.h"
 #include "validation/SaidaValidacao.h"
@@ -59,13 +65,14 @@ TfrmPrincipalGedra::TfrmPrincipalGedra(const QStringList& argumentos, InterfaceU
     , iu_(iu)
 {
     montarTela();
-    desdeUltimoProcessamento_.start();
+    relatorExecucao_ = std::make_unique<RelatorJanela>(*this);
     if (!frmPrincipalGedra)
         frmPrincipalGedra = this;
 }
 
 TfrmPrincipalGedra::~TfrmPrincipalGedra()
 {
+    aguardarExecucao();
     if (frmPrincipalGedra == this)
         frmPrincipalGedra = nullptr;
 }
@@ -146,9 +153,50 @@ void TfrmPrincipalGedra::LerParametros()
 void TfrmPrincipalGedra::SpeedButton1Click()
 {
     // A run in progress stops at its next check; the program ends as soon as it returns.
-    cancelamento_ = true;
+    if (emExecucao_) {
+        encerrarAoTerminar(true);
+        return;
+    }
     close();
     QApplication::quit();
+}
+
+namespace {
+
+// How long a closing window waits for a run that was cancelled: a statement stopped by the
+// cancel ends in moments, and the run checks the request after each file and month.
+constexpr int ESPERA_ENCERRAMENTO_MS = 30000;
+
+} // namespace
+
+void TfrmPrincipalGedra::encerrarAoTerminar(bool sair)
+{
+    cancelamento_ = true;
+    fecharAoTerminar_ = true;
+    sairAoTerminar_ = sairAoTerminar_ || sair;
+    // Bounded: a run that does not end in time is waited for by the window's destructor,
+    // which never lets the connection go under it.
+    QTimer::singleShot(ESPERA_ENCERRAMENTO_MS, this, [this] {
+        if (emExecucao_ && sairAoTerminar_)
+            QApplication::quit();
+    });
+}
+
+void TfrmPrincipalGedra::aguardarExecucao()
+{
+    if (!execucao_)
+        return;
+    relatorExecucao_->desligar();
+    cancelamento_ = true;
+    Conexao.cancelarOperacao();
+    if (!execucao_->wait(QDeadlineTimer(ESPERA_ENCERRAMENTO_MS))) {
+        // The connection and the data module cannot go while the run still uses them; the
+        // server rolls back what the run had not committed.
+        std::fputs("GedraMURT8: a geração não terminou a tempo; o programa foi encerrado.\n", stderr);
+        std::_Exit(3);
+    }
+    delete execucao_;
+    execucao_ = nullptr;
 }
 
 void TfrmPrincipalGedra::PedidoDeEncerramento()
@@ -165,8 +213,12 @@ void TfrmPrincipalGedra::PedidoDeEncerramento()
 
 void TfrmPrincipalGedra::closeEvent(QCloseEvent* evento)
 {
-    if (emExecucao_)
-        cancelamento_ = true;
+    if (emExecucao_) {
+        // Closed when the run has ended: the connection stays while the run uses it.
+        encerrarAoTerminar(false);
+        evento->ignore();
+        return;
+    }
     QMainWindow::closeEvent(evento);
 }
 
@@ -427,25 +479,65 @@ void TfrmPrincipalGedra::btnGeraArqClick()
     cancelamento_ = false;
     emExecucao_ = true;
     const EntradaGeracao entrada = EntradaDaTela();
-    try {
-        ultimoResultado_ = GerarArquivos(Conexao, *dm, *this, entrada);
-    } catch (const std::exception& erro) {
-        ultimoResultado_ = ResultadoGeracao::Falhou;
+    // The run has the connection and the data module to itself until it ends: the
+    // choices and the buttons that would reach them are off meanwhile.
+    execucao_ = QThread::create([this, entrada] {
+        ResultadoGeracao resultado = ResultadoGeracao::Falhou;
+        std::exception_ptr erro;
+        try {
+            resultado = GerarArquivos(Conexao, *dm, *relatorExecucao_, entrada);
+        } catch (...) {
+            erro = std::current_exception();
+        }
+        QMetaObject::invokeMethod(
+            this, [this, resultado, erro, entrada] { aoTerminarExecucao(resultado, erro, entrada); },
+            Qt::QueuedConnection);
+    });
+    execucao_->setObjectName(QStringLiteral("gedra-geracao"));
+    execucao_->start();
+}
+
+void TfrmPrincipalGedra::aoTerminarExecucao(ResultadoGeracao resultado, std::exception_ptr erro,
+                                            const EntradaGeracao& entrada)
+{
+    if (execucao_) {
+        execucao_->wait();
+        delete execucao_;
+        execucao_ = nullptr;
+    }
+    ultimoResultado_ = resultado;
+    if (erro) {
         fimExecucao();
-        MostrarExcecao(iu_, this, erro);
+        try {
+            std::rethrow_exception(erro);
+        } catch (const std::exception& e) {
+            MostrarExcecao(iu_, this, e);
+        } catch (...) {
+        }
     }
     emExecucao_ = false;
+    if (fecharAoTerminar_) {
+        fecharAoTerminar_ = false;
+        const bool sair = sairAoTerminar_;
+        sairAoTerminar_ = false;
+        close();
+        if (sair)
+            QApplication::quit();
+        emit execucaoTerminada();
+        return;
+    }
     // Only a run that finished its four files has a set to check; a check that cannot
     // read them is told apart from the run, which did its part.
     if (ultimoResultado_ == ResultadoGeracao::Sucesso || ultimoResultado_ == ResultadoGeracao::ComErros) {
         try {
             validarExecucao(entrada);
-        } catch (const std::exception& erro) {
-            MostrarExcecao(iu_, this, erro);
+        } catch (const std::exception& e) {
+            MostrarExcecao(iu_, this, e);
         }
     }
     if (ultimoResultado_ == ResultadoGeracao::SemPeriodo)
         cbMesRef->setFocus();
+    emit execucaoTerminada();
 }
 
 CabecalhoRelatorio TfrmPrincipalGedra::CabecalhoDoRelatorio()
@@ -468,6 +560,11 @@ void TfrmPrincipalGedra::btnVisualizarClick()
 
 void TfrmPrincipalGedra::mostrar(const std::string& texto, const std::string& titulo, Icone icone)
 {
+    // The data module speaks from the run's thread too: its messages wait on this one.
+    if (QThread::currentThread() != thread()) {
+        relatorExecucao_->mostrar(texto, titulo, icone);
+        return;
+    }
     if (encerramentoPedido_ && !isVisible())
         return; // the program is ending before its window was up: nobody to tell
     iu_.mensagem(this, ParaQString(texto), ParaQString(titulo), icone);
@@ -475,6 +572,10 @@ void TfrmPrincipalGedra::mostrar(const std::string& texto, const std::string& ti
 
 void TfrmPrincipalGedra::encerrarAplicacao()
 {
+    if (QThread::currentThread() != thread()) {
+        relatorExecucao_->encerrarAplicacao();
+        return;
+    }
     encerramentoPedido_ = true;
     QApplication::quit();
 }

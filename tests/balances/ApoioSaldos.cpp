@@ -39,6 +39,7 @@ void GravadorSaldos::aguardandoBanco(int milissegundos)
 
 bool GravadorSaldos::cancelamentoPedido()
 {
+    std::lock_guard<std::recursive_mutex> trava(*mutex);
     if (!cancelarAposEtapa.empty())
         return std::find(etapas.begin(), etapas.end(), cancelarAposEtapa) != etapas.end();
     return RelatorGravador::cancelamentoPedido();

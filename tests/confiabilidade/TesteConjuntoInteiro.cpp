@@ -3,6 +3,7 @@
 // and two requests to end in a row.
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -50,8 +51,8 @@ protected:
 // stopped through the connection).
 class RelatorCancelaNaEspera : public RelatorGravador {
 public:
-    int esperas = 0;
-    int fins = 0;
+    std::atomic<int> esperas{0};
+    std::atomic<int> fins{0};
     void aguardandoBanco(int) override { ++esperas; }
     void fimAguardandoBanco() override { ++fins; }
     bool cancelamentoPedido() override { return esperas > 3; }
