@@ -8,3 +8,5 @@ cd "$raiz/build"
 ctest --output-on-failure -j2 --timeout 900 "$@"
 # The fast tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
 "$raiz/scripts/sanitizar.sh"
+# The tests that run threads again under ThreadSanitizer.
+"$raiz/scripts/tsan.sh"

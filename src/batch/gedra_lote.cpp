@@ -24,8 +24,8 @@
 #include "settings/Caminhos.h"
 #include "settings/Conexao.h"
 #include "settings/Configuracao.h"
-#include "validation/PacoteEntrega.h"
 #include "settings/GravacaoArquivo.h"
+#include "validation/PacoteEntrega.h"
 #include "validation/Validacao.h"
 
 namespace {
@@ -111,14 +111,24 @@ public:
     std::vector<std::string> log;
     void linhaLog(const std::string& l) override { log.push_back(l); }
     void limparLog() override { log.clear(); }
-    void mostrar(const std::string& texto, const std::string& titulo, Icone icone) override
+
+    // The closing line of a run that wrote its set or was cancelled; the run has told the rest.
+    void desfecho(const DesfechoGeracao& d, const EntradaGeracao& entrada)
     {
-        // "Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!"
-        if (icone == Icone::Aviso && texto.rfind("Arquivos Gerados Com Erro", 0) == 0) {
-            RelatorTerminal::mostrar("arquivos gerados com problemas nos dados: " + destinoErros_, titulo, icone);
-            return;
+        const std::string atencao = "Aten\xE7\xE3o";
+        switch (d.resultado) {
+        case ResultadoGeracao::Sucesso:
+            mostrar("Opera\xE7\xE3o Concluida com Sucesso!\r\rArquivos Gerados em: " + entrada.caminho, atencao,
+                    Icone::Informacao);
+            break;
+        case ResultadoGeracao::ComErros:
+            mostrar("arquivos gerados com problemas nos dados: " + destinoErros_, atencao, Icone::Aviso);
+            break;
+        case ResultadoGeracao::Cancelada:
+            mostrar("Opera\xE7\xE3o Cancelada!!" + ArquivosGravadosTexto(d.arquivos), atencao, Icone::Informacao);
+            break;
+        default: break;
         }
-        RelatorTerminal::mostrar(texto, titulo, icone);
     }
 
 private:
@@ -298,7 +308,6 @@ int main(int argc, char** argv)
             } else if (dm.DataModuleCreate()) {
                 const DadosCliente cliente = LerCliente(Conexao);
                 EntradaGeracao entrada = EntradaDaLista(indice, cliente.Exercicio);
-                entrada.lembrarEscolhas = false;
                 entrada.empresa = Cp1252DeUtf8(empresa.toStdString());
                 entrada.caminho = Cp1252DeUtf8(saidaArg.toStdString());
                 entrada.caminhoSistema = QFile::encodeName(saidaArg).toStdString();
@@ -308,7 +317,9 @@ int main(int argc, char** argv)
                     entrada.nome = NomeDaEntidade(Conexao, *ent.numero);
                 }
 
-                saida = codigoSaida(GerarArquivos(Conexao, dm, relator, entrada));
+                const DesfechoGeracao desfecho = GerarArquivos(Conexao, dm, relator, entrada);
+                relator.desfecho(desfecho, entrada);
+                saida = codigoSaida(desfecho.resultado);
 
                 if (!arquivoLog.empty())
                     gravarLog(arquivoLog, relator.log);

@@ -86,12 +86,16 @@ void ArquivoDigital::concluir()
         return;
     std::FILE* f = f_;
     f_ = nullptr;
-    bool ok = std::fflush(f) == 0 && ::fsync(fileno(f)) == 0;
-    int erro = errno;
-    ok = (std::fclose(f) == 0) && ok;
-    if (!ok) {
+    // The cause is the first call that failed: errno is left as it was by the calls that
+    // succeed, so it is taken only from a failing one.
+    int erro = 0;
+    if (std::fflush(f) != 0 || ::fsync(fileno(f)) != 0)
+        erro = errno;
+    if (std::fclose(f) != 0 && erro == 0)
+        erro = errno != 0 ? errno : EIO;
+    if (erro != 0) {
         DescartarArquivoParcial(temporario_);
-        falhar("gravar", final_, erro ? erro : errno);
+        falhar("gravar", final_, erro);
     }
     if (!ConcluirArquivoParcial(temporario_, final_))
         falhar("gravar", final_, errno);

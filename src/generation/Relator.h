@@ -35,10 +35,9 @@ public:
     virtual void etapa(const std::string& rotulo) = 0; // lblStatus
 
     // The run's button states: running (btnGeraArq disabled, btnVisualizar hidden and
-    // disabled) and idle again (closing steps). mostrarVisualizar: show btnVisualizar.
+    // disabled) and idle again (closing steps).
     virtual void inicioExecucao() { }
     virtual void fimExecucao() { }
-    virtual void mostrarVisualizar() { }
 
     // The long step (saving the work table): the wait window with this caption is up
     // between the two calls; fimEtapaLonga is called in every case, also on failure.

@@ -90,7 +90,7 @@ TGeracao::TGeracao(ConexaoBanco& conexao, Tdm& datamodule, Relator& r, const Ent
 // ---------------------------------------------------------------------------
 // Status list and error log
 
-void TGeracao::ESCREVE_ESTATUS(const std::string& nome, const std::string& codigo)
+void TGeracao::ESCREVE_ESTATUS(const std::string& nome, const std::string& codigo, long long linhas)
 {
     if (codigo == "2") {
         relator.novaLinhaStatus(nome);
@@ -101,7 +101,7 @@ void TGeracao::ESCREVE_ESTATUS(const std::string& nome, const std::string& codig
         linha.icone = 3;
     } else {
         const std::string caminho = CaminhoArquivo(nome);
-        linha.linhas = std::to_string(CONTA_LINHAS(caminho));
+        linha.linhas = std::to_string(linhas);
         linha.data = hojeTextoCurto();
         linha.tamanho = TamanhoKb(caminho);
         linha.icone = codigo == "0" ? 0 : 1;
@@ -126,35 +126,6 @@ void TGeracao::ESCREVE_ERRO(const std::string& texto, const std::string& tipo)
         anexar("");
     }
     HouveErro = true;
-}
-
-long long CONTA_LINHAS(const std::string& caminho)
-{
-    std::ifstream f(caminho, std::ios::binary);
-    if (!f)
-        throw std::runtime_error("I/O error: n\xE3o foi poss\xEDvel ler " + Cp1252DeUtf8(caminho));
-    long long linhas = 0;
-    char anterior = 0;
-    bool vazio = true;
-    char buf[1 << 16];
-    while (f.read(buf, sizeof buf) || f.gcount() > 0) {
-        std::streamsize n = f.gcount();
-        for (std::streamsize i = 0; i < n; ++i) {
-            char c = buf[i];
-            // CR LF, a lone LF and a lone CR all end a line.
-            if (c == '\n') {
-                if (anterior != '\r')
-                    ++linhas;
-            } else if (c == '\r') {
-                ++linhas;
-            }
-            anterior = c;
-            vazio = false;
-        }
-    }
-    if (!vazio && anterior != '\n' && anterior != '\r')
-        ++linhas;
-    return linhas;
 }
 
 std::string TamanhoKb(const std::string& caminho)
@@ -271,7 +242,8 @@ void TGeracao::ConcluirArquivo(ArquivoDigital& arquivo, const std::string& nome)
         arquivo.descartar();
         EstadoArquivo = "3";
     }
-    ESCREVE_ESTATUS(nome, EstadoArquivo);
+    // The writer counted its records, each one line of the file.
+    ESCREVE_ESTATUS(nome, EstadoArquivo, arquivo.registros());
 }
 
 // ---------------------------------------------------------------------------
@@ -426,12 +398,7 @@ void TGeracao::RemoverConjuntoAnterior()
 
 std::string TGeracao::ArquivosGravadosTexto() const
 {
-    if (arquivosGravados.empty())
-        return "\r\rNenhum arquivo foi gravado nesta execu\xE7\xE3o.";
-    std::string texto = "\r\rArquivos gravados nesta execu\xE7\xE3o:";
-    for (const std::string& nome : arquivosGravados)
-        texto += "\r" + nome;
-    return texto;
+    return ::ArquivosGravadosTexto(arquivosGravados);
 }
 
 void TGeracao::Abertura()
@@ -468,14 +435,7 @@ void TGeracao::Fechamento()
         log.push_back(l);
         relator.linhaLog(l);
     }
-    if (HouveErro) {
-        relator.mostrar("Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!", ATENCAO,
-                        Mensageiro::Icone::Aviso);
-        relator.mostrarVisualizar();
-    } else {
-        relator.mostrar("Opera\xE7\xE3o Concluida com Sucesso!\r\rArquivos Gerados em: " + entrada.caminho, ATENCAO,
-                        Mensageiro::Icone::Informacao);
-    }
+    // The closing notice (success, or data problems to look at) is the front end's.
 }
 
 // An error that stopped the run, as the operator sees it: the maintenance lock with who
@@ -498,6 +458,7 @@ void TGeracao::MostrarFalha(const std::exception& e)
         mensagem = CONEXAO_PERDIDA + texto;
     else if (erroBanco && !erroBanco->causa().empty())
         mensagem = erroBanco->causa() + "\r\r" + texto;
+    causaFalha = mensagem;
     relator.mostrar(mensagem + ArquivosGravadosTexto(), TITULO_APLICACAO, Mensageiro::Icone::Erro);
 }
 
@@ -552,7 +513,6 @@ ResultadoGeracao TGeracao::executar()
         desfazerTransacao();
         LiberarPreenchimento();
         trava.reset();
-        relator.mostrar("Opera\xE7\xE3o Cancelada!!" + ArquivosGravadosTexto(), ATENCAO, Mensageiro::Icone::Informacao);
         resultado = ResultadoGeracao::Cancelada;
     };
     try {
@@ -562,13 +522,7 @@ ResultadoGeracao TGeracao::executar()
         }
         trava.emplace(Conexao.parametros());
 
-        if (entrada.lembrarEscolhas) {
-            const std::string parametros = CaminhoLocal(PEGA_CAMINHO("D")) + "RARIVIDEZE.ini";
-            GravarIni(parametros, "SRP", "EMPRESA", entrada.empresa);
-            GravarIni(parametros, "SRP", "NOME", entrada.nome);
-            GravarIni(parametros, "SRP", "REFERENCIA", entrada.referencia);
-            GravarIni(parametros, "SRP", "CAMINHO", entrada.caminho);
-        }
+        iniciada = true;
 
         for (const std::string& l : {CABECALHO_LOG, std::string()}) {
             log.push_back(l);

@@ -45,7 +45,8 @@ public:
     ResultadoGeracao executar();
 
     // Status list and error log (engine side).
-    void ESCREVE_ESTATUS(const std::string& nome, const std::string& codigo);
+    // linhas: the file's lines, for codes "0" and "1".
+    void ESCREVE_ESTATUS(const std::string& nome, const std::string& codigo, long long linhas = 0);
     void ESCREVE_ERRO(const std::string& texto, const std::string& tipo);
 
     // File names: item prefix + "_" + entity text + file word.
@@ -104,6 +105,8 @@ public:
     int maximoTodos = 0;
     std::string UltimoIndicadorDiario;         // D/C letter of the last journal record, empty when none
     std::vector<std::string> arquivosGravados; // names of the files this run completed
+    std::string causaFalha;                    // the error that stopped the run, as shown
+    bool iniciada = false;                     // the input was accepted and the run took the database
 
     ConjuntoDados cdsTemp;  // used accounts: DATA, CONTA, BALCO, EMPRESA, VALOR, INDICADOR
     ConjuntoDados cdsPLANO; // chart of accounts, loaded by the monthly balances file
@@ -165,7 +168,5 @@ void SomarTabelaTrabalho(ConexaoBanco& Conexao, const std::string& filtro, const
 void CopiarTabelaTrabalhoLinhaALinha(ConexaoBanco& Conexao, const std::string& filtro, const std::string& dataIni,
                                      const std::string& dataFim);
 
-// CONTA_LINHAS: lines of a text file (a line ends with CR LF or the end of the file).
-long long CONTA_LINHAS(const std::string& caminho);
 // The "Tamanho" text of a file: its size in Kb, general number form with "," as separator.
 std::string TamanhoKb(const std::string& caminho);

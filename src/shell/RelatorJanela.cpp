@@ -116,11 +116,6 @@ void RelatorJanela::fimExecucao()
     postar([this] { janela_.fimExecucao(); });
 }
 
-void RelatorJanela::mostrarVisualizar()
-{
-    postar([this] { janela_.mostrarVisualizar(); });
-}
-
 void RelatorJanela::inicioEtapaLonga(const std::string& legenda)
 {
     postar([this, legenda] { janela_.inicioEtapaLonga(legenda); });

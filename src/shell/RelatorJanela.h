@@ -31,7 +31,6 @@ public:
     void etapa(const std::string& rotulo) override;
     void inicioExecucao() override;
     void fimExecucao() override;
-    void mostrarVisualizar() override;
     void inicioEtapaLonga(const std::string& legenda) override;
     void fimEtapaLonga() override;
     void aguardandoBanco(int milissegundos) override;

@@ -482,22 +482,22 @@ void TfrmPrincipalGedra::btnGeraArqClick()
     // The run has the connection and the data module to itself until it ends: the
     // choices and the buttons that would reach them are off meanwhile.
     execucao_ = QThread::create([this, entrada] {
-        ResultadoGeracao resultado = ResultadoGeracao::Falhou;
+        DesfechoGeracao desfecho;
         std::exception_ptr erro;
         try {
-            resultado = GerarArquivos(Conexao, *dm, *relatorExecucao_, entrada);
+            desfecho = GerarArquivos(Conexao, *dm, *relatorExecucao_, entrada);
         } catch (...) {
             erro = std::current_exception();
         }
         QMetaObject::invokeMethod(
-            this, [this, resultado, erro, entrada] { aoTerminarExecucao(resultado, erro, entrada); },
+            this, [this, desfecho, erro, entrada] { aoTerminarExecucao(desfecho, erro, entrada); },
             Qt::QueuedConnection);
     });
     execucao_->setObjectName(QStringLiteral("gedra-geracao"));
     execucao_->start();
 }
 
-void TfrmPrincipalGedra::aoTerminarExecucao(ResultadoGeracao resultado, std::exception_ptr erro,
+void TfrmPrincipalGedra::aoTerminarExecucao(const DesfechoGeracao& desfecho, std::exception_ptr erro,
                                             const EntradaGeracao& entrada)
 {
     if (execucao_) {
@@ -505,7 +505,10 @@ void TfrmPrincipalGedra::aoTerminarExecucao(ResultadoGeracao resultado, std::exc
         delete execucao_;
         execucao_ = nullptr;
     }
-    ultimoResultado_ = resultado;
+    ultimoResultado_ = desfecho.resultado;
+    if (desfecho.iniciada)
+        LembrarEscolhas(entrada);
+    mostrarDesfecho(desfecho, entrada);
     if (erro) {
         fimExecucao();
         try {
@@ -554,6 +557,46 @@ CabecalhoRelatorio TfrmPrincipalGedra::CabecalhoDoRelatorio()
 void TfrmPrincipalGedra::btnVisualizarClick()
 {
     ::btnVisualizarClick(this, LinhasLog, [this] { return CabecalhoDoRelatorio(); });
+}
+
+void TfrmPrincipalGedra::LembrarEscolhas(const EntradaGeracao& entrada)
+{
+    // Kept for the window's next start.
+    try {
+        const std::string parametros = CaminhoLocal(PEGA_CAMINHO("D")) + "RARIVIDEZE.ini";
+        GravarIni(parametros, "SRP", "EMPRESA", entrada.empresa);
+        GravarIni(parametros, "SRP", "NOME", entrada.nome);
+        GravarIni(parametros, "SRP", "REFERENCIA", entrada.referencia);
+        GravarIni(parametros, "SRP", "CAMINHO", entrada.caminho);
+    } catch (const std::exception& e) {
+        MostrarExcecao(iu_, this, e);
+    }
+}
+
+void TfrmPrincipalGedra::mostrarDesfecho(const DesfechoGeracao& desfecho, const EntradaGeracao& entrada)
+{
+    if (encerramentoPedido_ && !isVisible())
+        return;
+    const QString atencao = QStringLiteral("Atenção");
+    switch (desfecho.resultado) {
+    case ResultadoGeracao::Sucesso:
+        iu_.mensagem(this,
+                     QStringLiteral("Operação Concluida com Sucesso!\r\rArquivos Gerados em: ") +
+                         ParaQString(entrada.caminho),
+                     atencao, Icone::Informacao);
+        break;
+    case ResultadoGeracao::ComErros:
+        iu_.mensagem(this, QStringLiteral("Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!"),
+                     atencao, Icone::Aviso);
+        btnVisualizar->show();
+        break;
+    case ResultadoGeracao::Cancelada:
+        iu_.mensagem(this,
+                     QStringLiteral("Operação Cancelada!!") + ParaQString(ArquivosGravadosTexto(desfecho.arquivos)),
+                     atencao, Icone::Informacao);
+        break;
+    default: break; // the run has told what refused its input or stopped it
+    }
 }
 
 // ---------------------------------------------------------------- Mensageiro

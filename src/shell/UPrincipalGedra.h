@@ -93,7 +93,6 @@ public:
     void etapa(const std::string& rotulo) override;
     void inicioExecucao() override;
     void fimExecucao() override;
-    void mostrarVisualizar() override;
     void inicioEtapaLonga(const std::string& legenda) override;
     void fimEtapaLonga() override;
     void aguardandoBanco(int milissegundos) override;
@@ -193,7 +192,11 @@ private:
     void pintar();
     bool ReabrirConexaoSePerdida();
     // Back on this window's thread when the run's thread ended.
-    void aoTerminarExecucao(ResultadoGeracao resultado, std::exception_ptr erro, const EntradaGeracao& entrada);
+    void aoTerminarExecucao(const DesfechoGeracao& desfecho, std::exception_ptr erro, const EntradaGeracao& entrada);
+    // The closing notice of a run that wrote its set or was cancelled.
+    void mostrarDesfecho(const DesfechoGeracao& desfecho, const EntradaGeracao& entrada);
+    // The choices of a run that went to work, in RARIVIDEZE.ini for the next start.
+    void LembrarEscolhas(const EntradaGeracao& entrada);
     // The operator or the system asked to close during a run: the run is cancelled, and
     // the window closes (and the program ends, with `sair`) when it has ended.
     void encerrarAoTerminar(bool sair);

@@ -106,11 +106,6 @@ void TfrmPrincipalGedra::fimExecucao()
     pintar();
 }
 
-void TfrmPrincipalGedra::mostrarVisualizar()
-{
-    btnVisualizar->show();
-}
-
 void TfrmPrincipalGedra::inicioEtapaLonga(const std::string& legenda)
 {
     delete frmAguardeVista;

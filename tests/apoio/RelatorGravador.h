@@ -30,7 +30,6 @@ public:
     int etapasLongasAbertas = 0;
     int etapasLongas = 0;
     bool emExecucao = false;
-    bool visualizar = false;
     int cancelarAposArquivos = -1; // -1: never
     std::shared_ptr<std::recursive_mutex> mutex =
         std::make_shared<std::recursive_mutex>(); // shared: the recorder is reassigned between runs
@@ -61,13 +60,8 @@ public:
         std::lock_guard<std::recursive_mutex> trava(*mutex);
         etapas.push_back(r);
     }
-    void inicioExecucao() override
-    {
-        emExecucao = true;
-        visualizar = false;
-    }
+    void inicioExecucao() override { emExecucao = true; }
     void fimExecucao() override { emExecucao = false; }
-    void mostrarVisualizar() override { visualizar = true; }
     void inicioEtapaLonga(const std::string&) override
     {
         ++etapasLongasAbertas;

@@ -93,7 +93,7 @@ TEST_F(ConjuntoInteiro, ExecucaoInterrompidaNaoDeixaArquivosDeOutraExecucao)
             EscreverArquivo(saida + nome, "OUTRA\r\n");
         c.preparar();
         relator.mensagens.clear();
-        EXPECT_EQ(GerarArquivos(Conexao, dm, relator, Entrada("3", 0, saida)), c.esperado);
+        EXPECT_EQ(GerarArquivos(Conexao, dm, relator, Entrada("3", 0, saida)).resultado, c.esperado);
 
         std::set<std::string> esperados(alheios.begin(), alheios.end());
         esperados.insert(antigos[0]);
@@ -139,7 +139,7 @@ TEST_F(ConjuntoInteiro, TextosDeEntidade)
     for (const Caso& c : casos) {
         SCOPED_TRACE("\"" + c.texto + "\"");
         relator.mensagens.clear();
-        EXPECT_EQ(GerarArquivos(Conexao, dm, relator, Entrada(c.texto, 1, saida)), c.esperado);
+        EXPECT_EQ(GerarArquivos(Conexao, dm, relator, Entrada(c.texto, 1, saida)).resultado, c.esperado);
         if (c.esperado == ResultadoGeracao::EntradaInvalida) {
             ASSERT_EQ(relator.mensagens.size(), 1u);
             EXPECT_EQ(relator.mensagens[0].texto, c.mensagem);
@@ -195,7 +195,7 @@ TEST(CancelamentoNaInstrucao, ParaAInstrucaoEmAndamento)
     RelatorCancelaNaEspera relator;
     Tdm dm(Conexao, relator);
     ASSERT_TRUE(dm.DataModuleCreate());
-    EXPECT_EQ(GerarArquivos(Conexao, dm, relator, Entrada("3", 0, saida)), ResultadoGeracao::Cancelada);
+    EXPECT_EQ(GerarArquivos(Conexao, dm, relator, Entrada("3", 0, saida)).resultado, ResultadoGeracao::Cancelada);
     EXPECT_GT(relator.esperas, 3);
     EXPECT_GE(relator.fins, 1);
     ASSERT_FALSE(relator.mensagens.empty());
@@ -279,7 +279,7 @@ TEST(ServidorParado, ExecucaoEsperaEContinua)
             servidor.descongelar();
         });
     };
-    const ResultadoGeracao r = GerarArquivos(Conexao, dm, relator, Entrada("5", 0, saida));
+    const ResultadoGeracao r = GerarArquivos(Conexao, dm, relator, Entrada("5", 0, saida)).resultado;
     retomada.join();
     EXPECT_TRUE(r == ResultadoGeracao::ComErros || r == ResultadoGeracao::Sucesso)
         << (relator.mensagens.empty() ? "" : relator.mensagens.back().texto);
