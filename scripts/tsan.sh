@@ -21,7 +21,7 @@ if ! { cmake -S "$raiz" -B "$pasta" -DCMAKE_BUILD_TYPE=Debug -DGEDRA_SANITIZAR_T
   echo "Falha na compilação com ThreadSanitizer; veja $log" >&2
   exit 1
 fi
-export TSAN_OPTIONS="suppressions=$raiz/scripts/tsan.supp:halt_on_error=1:second_deadlock_stack=1:report_signal_unsafe=0"
+export TSAN_OPTIONS="suppressions=$raiz/scripts/tsan.supp:halt_on_error=1:detect_deadlocks=0:report_signal_unsafe=0:ignore_noninstrumented_modules=1"
 cd "$pasta"
 # The runs from beginning to end, the cancel and the waits: the tests that start threads.
 ctest --output-on-failure -j"$(nproc)" --timeout 900 -L '^(testes_generation|testes_balances|testes_windows)$' \

@@ -1,6 +1,7 @@
 #include "shell/RelatorJanela.h"
 
 #include <condition_variable>
+#include <deque>
 
 #include <QMetaObject>
 
@@ -33,8 +34,42 @@ void RelatorJanela::postar(std::function<void()> acao)
 {
     if (estado_->desligado)
         return;
-    // Queued with the window as context: a call still queued when the window goes is dropped.
-    QMetaObject::invokeMethod(&janela_, std::move(acao), Qt::QueuedConnection);
+    // The calls wait in a queue of our own, under our own lock: the window's thread takes
+    // them in order, and what they carry passes between the threads through that lock.
+    // The event only says that there is something to take.
+    bool avisar = false;
+    {
+        std::lock_guard<std::mutex> trava(mutexFila_);
+        fila_.push_back(std::move(acao));
+        avisar = !avisado_;
+        avisado_ = true;
+    }
+    if (avisar)
+        QMetaObject::invokeMethod(&janela_, "esvaziarRelatos", Qt::QueuedConnection);
+}
+
+void RelatorJanela::entregar(std::function<void()> acao)
+{
+    postar(std::move(acao));
+}
+
+void RelatorJanela::esvaziar()
+{
+    // One at a time: a message box opens a loop of its own, in which the next calls are
+    // taken in their order too.
+    for (;;) {
+        std::function<void()> acao;
+        {
+            std::lock_guard<std::mutex> trava(mutexFila_);
+            if (fila_.empty()) {
+                avisado_ = false;
+                return;
+            }
+            acao = std::move(fila_.front());
+            fila_.pop_front();
+        }
+        acao();
+    }
 }
 
 void RelatorJanela::aguardar(std::function<void()> acao)

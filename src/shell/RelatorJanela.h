@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -21,6 +22,10 @@ public:
     // The window is going away: nothing more reaches it, and a message waiting for the
     // operator returns at once.
     void desligar();
+    // Any call for the window's thread, queued after the reports made before it.
+    void entregar(std::function<void()> acao);
+    // On the window's thread: runs the queued calls, in their order.
+    void esvaziar();
 
     void novaLinhaStatus(const std::string& arquivo) override;
     void completarLinhaStatus(const LinhaStatus& linha) override;
@@ -52,6 +57,9 @@ private:
 
     TfrmPrincipalGedra& janela_;
     std::shared_ptr<Estado> estado_;
+    std::mutex mutexFila_;
+    std::deque<std::function<void()>> fila_;
+    bool avisado_ = false; // an event to take the queue is on its way
     std::mutex mutexMedidas_;
     Medida medidas_[2];
 };

@@ -24,6 +24,7 @@
 
 #include "db/ErroBanco.h"
 #include "format/Texto1252.h"
+#include "generation/NomeThread.h"
 #include "generation/ReciboExecucao.h"
 #include "relatorio/TextoQt.h"
 #include "settings/Caminhos.h"
@@ -188,15 +189,20 @@ void TfrmPrincipalGedra::aguardarExecucao()
         return;
     relatorExecucao_->desligar();
     cancelamento_ = true;
+    // The window is going: a statement in progress is stopped at once.
     Conexao.cancelarOperacao();
-    if (!execucao_->wait(QDeadlineTimer(ESPERA_ENCERRAMENTO_MS))) {
-        // The connection and the data module cannot go while the run still uses them; the
-        // server rolls back what the run had not committed.
-        std::fputs("GedraMURT8: a geração não terminou a tempo; o programa foi encerrado.\n", stderr);
-        std::_Exit(3);
+    {
+        std::unique_lock<std::mutex> trava(mutexFim_);
+        if (!fimExecucao_.wait_for(trava, std::chrono::milliseconds(ESPERA_ENCERRAMENTO_MS),
+                                   [this] { return execucaoEncerrada_; })) {
+            // The connection and the data module cannot go while the run still uses them;
+            // the server rolls back what the run had not committed.
+            std::fputs("GedraMURT8: a geração não terminou a tempo; o programa foi encerrado.\n", stderr);
+            std::_Exit(3);
+        }
     }
-    delete execucao_;
-    execucao_ = nullptr;
+    execucao_->join();
+    execucao_.reset();
 }
 
 void TfrmPrincipalGedra::PedidoDeEncerramento()
@@ -478,10 +484,12 @@ void TfrmPrincipalGedra::btnGeraArqClick()
     esconderValidacao();
     cancelamento_ = false;
     emExecucao_ = true;
+    execucaoEncerrada_ = false;
     const EntradaGeracao entrada = EntradaDaTela();
     // The run has the connection and the data module to itself until it ends: the
     // choices and the buttons that would reach them are off meanwhile.
-    execucao_ = QThread::create([this, entrada] {
+    execucao_ = std::make_unique<std::thread>([this, entrada] {
+        NomearThread("gedra-geracao");
         DesfechoGeracao desfecho;
         std::exception_ptr erro;
         try {
@@ -489,21 +497,22 @@ void TfrmPrincipalGedra::btnGeraArqClick()
         } catch (...) {
             erro = std::current_exception();
         }
-        QMetaObject::invokeMethod(
-            this, [this, desfecho, erro, entrada] { aoTerminarExecucao(desfecho, erro, entrada); },
-            Qt::QueuedConnection);
+        {
+            std::lock_guard<std::mutex> trava(mutexFim_);
+            execucaoEncerrada_ = true;
+        }
+        fimExecucao_.notify_all();
+        relatorExecucao_->entregar([this, desfecho, erro, entrada] { aoTerminarExecucao(desfecho, erro, entrada); });
     });
-    execucao_->setObjectName(QStringLiteral("gedra-geracao"));
-    execucao_->start();
 }
 
 void TfrmPrincipalGedra::aoTerminarExecucao(const DesfechoGeracao& desfecho, std::exception_ptr erro,
                                             const EntradaGeracao& entrada)
 {
+    // Its last act was to queue this call: the join is immediate.
     if (execucao_) {
-        execucao_->wait();
-        delete execucao_;
-        execucao_ = nullptr;
+        execucao_->join();
+        execucao_.reset();
     }
     ultimoResultado_ = desfecho.resultado;
     if (desfecho.iniciada)
@@ -597,6 +606,11 @@ void TfrmPrincipalGedra::mostrarDesfecho(const DesfechoGeracao& desfecho, const 
         break;
     default: break; // the run has told what refused its input or stopped it
     }
+}
+
+void TfrmPrincipalGedra::esvaziarRelatos()
+{
+    relatorExecucao_->esvaziar();
 }
 
 // ---------------------------------------------------------------- Mensageiro

@@ -2,9 +2,12 @@
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <QIcon>
@@ -28,7 +31,6 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
-class QThread;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -99,6 +101,9 @@ public:
     void fimAguardandoBanco() override;
     void limparCancelamento() override { cancelamento_ = false; }
     bool cancelamentoPedido() override { return cancelamento_; }
+
+    // Takes what the run's thread reported (RelatorJanela), on this window's thread.
+    Q_INVOKABLE void esvaziarRelatos();
 
 signals:
     // The run ended and its closing steps (the check of the set, the focus) are done.
@@ -213,7 +218,11 @@ private:
     bool emExecucao_ = false;
     std::atomic<bool> cancelamento_{false};
     std::unique_ptr<RelatorJanela> relatorExecucao_;
-    QThread* execucao_ = nullptr;
+    std::unique_ptr<std::thread> execucao_; // the run's thread, "gedra-geracao"
+    // Set by the run's thread as its last act: a closing window waits for it, bounded.
+    std::mutex mutexFim_;
+    std::condition_variable fimExecucao_;
+    bool execucaoEncerrada_ = false;
     bool fecharAoTerminar_ = false;
     bool sairAoTerminar_ = false;
     bool encerramentoPedido_ = false;

@@ -195,23 +195,33 @@ TEST_F(GeracaoJanela, MesSemLancamentosMostraSemDadosNoDiario)
     EXPECT_FALSE(std::filesystem::exists(saida + NOMES[1].toStdString()));
 }
 
-// "Cancelar" is live during the run: pressed once the first file's row is shown, the
-// run (on its own thread, maybe a file further by then) stops after the file in progress.
+// "Cancelar" is live during the run: pressed once the first file's row is shown, the run
+// stops at its next check and names the files it wrote. The work table is held by another
+// transaction, so that the run is sure to be still going when the request comes: the
+// cancel then also reaches the work table's refill, which commits nothing.
 TEST_F(GeracaoJanela, CancelarDuranteAExecucaoParaDepoisDoArquivo)
 {
+    t->instalacao.banco.executar(
+        "INSERT INTO GEDRA_CONDIA (UG, DATAE, BALCO, CREDI, DEBIT) VALUES (3, '2008-01-02', '111111', 1, 0)");
+    auto outro = t->instalacao.banco.conectar();
+    outro->iniciarTransacao();
+    outro->executar("UPDATE GEDRA_CONDIA SET CREDI = 2");
+
     j().cbMesRef->setCurrentIndex(0);
     QTimer operador;
     operador.setInterval(0);
     QObject::connect(&operador, &QTimer::timeout, [&] {
-        if (j().lstStatus->topLevelItemCount() == 1) {
+        if (j().lstStatus->topLevelItemCount() >= 1) {
             j().BitParar->click();
             operador.stop();
         }
     });
     operador.start();
     GerarEAguardar(j());
+    outro->desfazer();
     ASSERT_NE(t->iu.ultima(), nullptr);
-    EXPECT_TRUE(t->iu.ultima()->texto.startsWith(QStringLiteral("Operação Cancelada!!\r\rArquivos gravados")));
+    EXPECT_TRUE(t->iu.ultima()->texto.startsWith(QStringLiteral("Operação Cancelada!!\r\rArquivos gravados")))
+        << t->iu.ultima()->texto.toStdString();
     EXPECT_EQ(t->iu.ultima()->titulo, QStringLiteral("Atenção"));
     EXPECT_EQ(j().ultimoResultado(), ResultadoGeracao::Cancelada);
     EXPECT_GE(j().lstStatus->topLevelItemCount(), 1);
@@ -219,6 +229,8 @@ TEST_F(GeracaoJanela, CancelarDuranteAExecucaoParaDepoisDoArquivo)
     ConferirLinhaGerada(0, 1);
     EXPECT_TRUE(j().btnGeraArq->isEnabled());
     EXPECT_FALSE(j().btnVisualizar->isVisible());
+    // The refill was undone: the row the other transaction held is as it was.
+    EXPECT_EQ(t->instalacao.banco.conectar()->consultar("SELECT COUNT(*) FROM GEDRA_CONDIA")[0][0].comoTexto(), "1");
 
     // The next run starts with the request cleared.
     GerarEAguardar(j());
