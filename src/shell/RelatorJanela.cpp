@@ -36,16 +36,12 @@ void RelatorJanela::postar(std::function<void()> acao)
         return;
     // The calls wait in a queue of our own, under our own lock: the window's thread takes
     // them in order, and what they carry passes between the threads through that lock.
-    // The event only says that there is something to take.
-    bool avisar = false;
+    // Each event only says that there is one more to take.
     {
         std::lock_guard<std::mutex> trava(mutexFila_);
         fila_.push_back(std::move(acao));
-        avisar = !avisado_;
-        avisado_ = true;
     }
-    if (avisar)
-        QMetaObject::invokeMethod(&janela_, "esvaziarRelatos", Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&janela_, "esvaziarRelatos", Qt::QueuedConnection);
 }
 
 void RelatorJanela::entregar(std::function<void()> acao)
@@ -55,21 +51,17 @@ void RelatorJanela::entregar(std::function<void()> acao)
 
 void RelatorJanela::esvaziar()
 {
-    // One at a time: a message box opens a loop of its own, in which the next calls are
-    // taken in their order too.
-    for (;;) {
-        std::function<void()> acao;
-        {
-            std::lock_guard<std::mutex> trava(mutexFila_);
-            if (fila_.empty()) {
-                avisado_ = false;
-                return;
-            }
-            acao = std::move(fila_.front());
-            fila_.pop_front();
-        }
-        acao();
+    // One per event, as queued signals would be: the window paints and takes the
+    // operator's clicks between them.
+    std::function<void()> acao;
+    {
+        std::lock_guard<std::mutex> trava(mutexFila_);
+        if (fila_.empty())
+            return;
+        acao = std::move(fila_.front());
+        fila_.pop_front();
     }
+    acao();
 }
 
 void RelatorJanela::aguardar(std::function<void()> acao)

@@ -24,7 +24,7 @@ public:
     void desligar();
     // Any call for the window's thread, queued after the reports made before it.
     void entregar(std::function<void()> acao);
-    // On the window's thread: runs the queued calls, in their order.
+    // On the window's thread: runs the oldest queued call.
     void esvaziar();
 
     void novaLinhaStatus(const std::string& arquivo) override;
@@ -59,7 +59,6 @@ private:
     std::shared_ptr<Estado> estado_;
     std::mutex mutexFila_;
     std::deque<std::function<void()>> fila_;
-    bool avisado_ = false; // an event to take the queue is on its way
     std::mutex mutexMedidas_;
     Medida medidas_[2];
 };
