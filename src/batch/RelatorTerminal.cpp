@@ -53,14 +53,12 @@ std::string cortarUtf8(const std::string& texto, size_t colunas)
 
 } // namespace
 
-RelatorTerminal::RelatorTerminal(bool silencioso)
+RelatorTerminal::RelatorTerminal(SinaisEncerramento& sinais, bool silencioso)
     : silencioso_(silencioso)
     , progresso_(!silencioso && ::isatty(STDERR_FILENO))
 {
-    // Before the database client starts its threads, so that none of them takes the
-    // signals: Ctrl-C and SIGTERM cancel the run (the statement in progress too).
-    BloquearSinaisDeEncerramento();
-    AoReceberSinalDeEncerramento([] {
+    // Ctrl-C and SIGTERM cancel the run (the statement in progress too).
+    sinais.aoReceber([] {
         // A second request does not wait for a server that no longer answers, but it
         // takes the files being written away with it: `timeout` sends its signal twice,
         // to the program and to its group, while the first one is still being handled.

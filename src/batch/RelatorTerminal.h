@@ -12,9 +12,12 @@
 // When standard error is a terminal, a progress line (file, step, percent of the run)
 // that the next line overwrites. Silent: only the errors. Texts reach the terminal as
 // UTF-8.
+class SinaisEncerramento;
+
 class RelatorTerminal : public Relator {
 public:
-    explicit RelatorTerminal(bool silencioso = false);
+    // The program's signals (owned by main) bring the cancel request here.
+    RelatorTerminal(SinaisEncerramento& sinais, bool silencioso = false);
     ~RelatorTerminal() override;
 
     void novaLinhaStatus(const std::string& arquivo) override;

@@ -13,8 +13,8 @@
 #include "format/Texto1252.h"
 #include "relatorio/RelatorioValidacao.h"
 #include "settings/Configuracao.h"
-#include "validation/PacoteEntrega.h"
 #include "settings/GravacaoArquivo.h"
+#include "validation/PacoteEntrega.h"
 #include "validation/SaidaValidacao.h"
 #include "validation/Validacao.h"
 
@@ -67,11 +67,9 @@ bool ValidarSaidaDoLote(const EntradaGeracao& entrada, const PedidoValidacaoLote
             arquivoPdf = temporaria->caminho("relatorio_validacao.pdf");
     }
     if (!arquivoPdf.empty()) {
-        // The PDF needs Qt Gui; without a screen the offscreen platform will do.
+        // The PDF needs Qt Gui; main chose the platform (offscreen without a screen).
         std::unique_ptr<QGuiApplication> aplicacao;
         if (QCoreApplication::instance() == nullptr) {
-            if (!std::getenv("QT_QPA_PLATFORM"))
-                setenv("QT_QPA_PLATFORM", "offscreen", 1);
             static int argc = 1;
             static char nome[] = "gedra-lote";
             static char* argv[] = {nome, nullptr};

@@ -19,6 +19,7 @@
 #include "format/Texto1252.h"
 #include "generation/Geracao.h"
 #include "generation/ReciboExecucao.h"
+#include "generation/SinaisEncerramento.h"
 #include "linhacomando/LinhaComando.h"
 #include "relatorio/RelatorioPdf.h"
 #include "settings/Caminhos.h"
@@ -102,8 +103,8 @@ QString local(const std::string& texto)
 // points to the log and the report where the window would point to its button.
 class RelatorLote : public RelatorTerminal {
 public:
-    RelatorLote(bool silencioso, std::string destinoErros)
-        : RelatorTerminal(silencioso)
+    RelatorLote(SinaisEncerramento& sinais, bool silencioso, std::string destinoErros)
+        : RelatorTerminal(sinais, silencioso)
         , destinoErros_(std::move(destinoErros))
     {
     }
@@ -200,6 +201,12 @@ std::optional<int> verificarInstalacao(const LinhaComando& linha)
 
 int main(int argc, char** argv)
 {
+    // The environment and the signals first, while this is the only thread: the PDF
+    // reports need Qt Gui, and without a screen the offscreen platform will do; the
+    // database client's threads must not take the requests to end.
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    SinaisEncerramento sinais;
     SilenciarAvisosQt(true);
     LinhaComando linha(descricao());
     linha.adicionar(LinhaComando::OpcaoConfig());
@@ -297,7 +304,7 @@ int main(int argc, char** argv)
     std::string destinoErros = "veja o log (--log) ou o relat\xF3rio (--relatorio)";
     if (!arquivoLog.empty() || !arquivoRelatorio.empty())
         destinoErros = "veja " + Cp1252DeUtf8(arquivoLog.empty() ? arquivoRelatorio : arquivoLog);
-    RelatorLote relator(linha.tem(QStringLiteral("silencioso")), destinoErros);
+    RelatorLote relator(sinais, linha.tem(QStringLiteral("silencioso")), destinoErros);
     int saida = 3;
     {
         ConexaoBanco Conexao;
@@ -324,8 +331,6 @@ int main(int argc, char** argv)
                 if (!arquivoLog.empty())
                     gravarLog(arquivoLog, relator.log);
                 if (!arquivoRelatorio.empty() && saida <= 1) {
-                    if (!std::getenv("QT_QPA_PLATFORM"))
-                        setenv("QT_QPA_PLATFORM", "offscreen", 1);
                     int qargc = 1;
                     QGuiApplication app(qargc, argv);
                     GravarRelatorioPdf(arquivoRelatorio, CabecalhoDoCliente(cliente, entrada.Exercicio), relator.log);
