@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 
 #include <unistd.h>
 
@@ -50,14 +51,12 @@ std::string cortarUtf8(const std::string& texto, size_t colunas)
 
 } // namespace
 
-RelatorTerminal::RelatorTerminal(bool silencioso)
+RelatorTerminal::RelatorTerminal(SinaisEncerramento& sinais, bool silencioso)
     : silencioso_(silencioso)
     , progresso_(!silencioso && ErrosNoTerminal())
 {
-    // Before the database client starts its threads, so that none of them takes the
-    // signals: Ctrl-C and SIGTERM cancel the run (the statement in progress too).
-    BloquearSinaisDeEncerramento();
-    AoReceberSinalDeEncerramento([] {
+    // Ctrl-C and SIGTERM cancel the run (the statement in progress too).
+    sinais.aoReceber([] {
         // A second request does not wait for a server that no longer answers, but it
         // takes the files being written away with it: `timeout` sends its signal twice,
         // to the program and to its group, while the first one is still being handled.
@@ -77,6 +76,7 @@ RelatorTerminal::~RelatorTerminal()
 
 void RelatorTerminal::novaLinhaStatus(const std::string& arquivo)
 {
+    std::lock_guard<std::recursive_mutex> trava(mutex_);
     arquivoAtual_ = arquivo;
     etapa_.clear();
     desenharProgresso(true);
@@ -84,6 +84,7 @@ void RelatorTerminal::novaLinhaStatus(const std::string& arquivo)
 
 void RelatorTerminal::completarLinhaStatus(const LinhaStatus& linha)
 {
+    std::lock_guard<std::recursive_mutex> trava(mutex_);
     apagarProgresso();
     if (silencioso_)
         return;
@@ -94,6 +95,7 @@ void RelatorTerminal::completarLinhaStatus(const LinhaStatus& linha)
 
 void RelatorTerminal::medidor(Medidor qual, int maximo, int progresso)
 {
+    std::lock_guard<std::recursive_mutex> trava(mutex_);
     if (qual != Medidor::Todos)
         return;
     maximo_ = maximo;
@@ -103,6 +105,7 @@ void RelatorTerminal::medidor(Medidor qual, int maximo, int progresso)
 
 void RelatorTerminal::etapa(const std::string& rotulo)
 {
+    std::lock_guard<std::recursive_mutex> trava(mutex_);
     etapa_ = rotulo;
     desenharProgresso(false);
 }
@@ -129,6 +132,7 @@ void RelatorTerminal::desenharProgresso(bool forcar)
 
 void RelatorTerminal::apagarProgresso()
 {
+    std::lock_guard<std::recursive_mutex> trava(mutex_);
     if (!linhaNaTela_)
         return;
     std::fputs("\r\x1B[K", stderr);
@@ -138,6 +142,7 @@ void RelatorTerminal::apagarProgresso()
 
 void RelatorTerminal::aguardandoBanco(int milissegundos)
 {
+    std::lock_guard<std::recursive_mutex> trava(mutex_);
     // Every ten seconds of one call, a line: the server may be stopped for a while.
     const int avisos = milissegundos / 10000;
     if (avisos <= avisosEspera_)
@@ -165,6 +170,7 @@ bool RelatorTerminal::cancelamentoPedido()
 
 void RelatorTerminal::mostrar(const std::string& texto, const std::string&, Icone icone)
 {
+    std::lock_guard<std::recursive_mutex> trava(mutex_);
     apagarProgresso();
     // The window's notices ("Operação Concluida com Sucesso!") are results: on standard
     // output, and not at all when silent.

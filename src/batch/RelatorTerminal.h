@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <mutex>
 #include <string>
 
 #include "generation/Relator.h"
@@ -11,9 +12,12 @@
 // When standard error is a terminal, a progress line (file, step, percent of the run)
 // that the next line overwrites. Silent: only the errors. Texts reach the terminal as
 // UTF-8.
+class SinaisEncerramento;
+
 class RelatorTerminal : public Relator {
 public:
-    explicit RelatorTerminal(bool silencioso = false);
+    // The program's signals (owned by main) bring the cancel request here.
+    RelatorTerminal(SinaisEncerramento& sinais, bool silencioso = false);
     ~RelatorTerminal() override;
 
     void novaLinhaStatus(const std::string& arquivo) override;
@@ -24,7 +28,11 @@ public:
     void medidor(Medidor qual, int maximo, int progresso) override;
     void etapa(const std::string& rotulo) override;
     void aguardandoBanco(int milissegundos) override;
-    void fimAguardandoBanco() override { avisosEspera_ = 0; }
+    void fimAguardandoBanco() override
+    {
+        std::lock_guard<std::recursive_mutex> trava(mutex_);
+        avisosEspera_ = 0;
+    }
     void limparCancelamento() override;
     bool cancelamentoPedido() override;
     void mostrar(const std::string& texto, const std::string& titulo, Icone icone) override;
@@ -35,6 +43,8 @@ public:
 private:
     void desenharProgresso(bool forcar);
 
+    // The run's thread and its watcher (the waiting notices) both write to the terminal.
+    std::recursive_mutex mutex_;
     bool silencioso_;
     bool progresso_; // standard error is a terminal and the run is not silent
     bool linhaNaTela_ = false;

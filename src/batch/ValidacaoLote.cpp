@@ -78,11 +78,9 @@ bool EntregarConjuntos(const std::vector<ResultadoValidacao>& conjuntos, const s
             arquivoPdf = temporaria->caminho("relatorio_validacao.pdf");
     }
     if (!arquivoPdf.empty()) {
-        // The PDF needs Qt Gui; without a screen the offscreen platform will do.
+        // The PDF needs Qt Gui; main chose the platform (offscreen without a screen).
         std::unique_ptr<QGuiApplication> aplicacao;
         if (QCoreApplication::instance() == nullptr) {
-            if (!std::getenv("QT_QPA_PLATFORM"))
-                qputenv("QT_QPA_PLATFORM", "offscreen");
             static int argc = 1;
             static char nome[] = "gedra-lote";
             static char* argv[] = {nome, nullptr};

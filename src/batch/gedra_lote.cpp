@@ -21,6 +21,7 @@
 #include "generation/Geracao.h"
 #include "generation/GeracaoTodasEntidades.h"
 #include "generation/ReciboExecucao.h"
+#include "generation/SinaisEncerramento.h"
 #include "linhacomando/LinhaComando.h"
 #include "relatorio/RelatorioPdf.h"
 #include "settings/Caminhos.h"
@@ -104,8 +105,8 @@ QString local(const std::string& texto)
 // points to the log and the report where the window would point to its button.
 class RelatorLote : public RelatorTerminal {
 public:
-    RelatorLote(bool silencioso, std::string destinoErros)
-        : RelatorTerminal(silencioso)
+    RelatorLote(SinaisEncerramento& sinais, bool silencioso, std::string destinoErros)
+        : RelatorTerminal(sinais, silencioso)
         , destinoErros_(std::move(destinoErros))
     {
     }
@@ -113,14 +114,24 @@ public:
     std::vector<std::string> log;
     void linhaLog(const std::string& l) override { log.push_back(l); }
     void limparLog() override { log.clear(); }
-    void mostrar(const std::string& texto, const std::string& titulo, Icone icone) override
+
+    // The closing line of a run that wrote its set or was cancelled; the run has told the rest.
+    void desfecho(const DesfechoGeracao& d, const EntradaGeracao& entrada)
     {
-        // "Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!"
-        if (icone == Icone::Aviso && texto.rfind("Arquivos Gerados Com Erro", 0) == 0) {
-            RelatorTerminal::mostrar("arquivos gerados com problemas nos dados: " + destinoErros_, titulo, icone);
-            return;
+        const std::string atencao = "Aten\xE7\xE3o";
+        switch (d.resultado) {
+        case ResultadoGeracao::Sucesso:
+            mostrar("Opera\xE7\xE3o Concluida com Sucesso!\r\rArquivos Gerados em: " + entrada.caminho, atencao,
+                    Icone::Informacao);
+            break;
+        case ResultadoGeracao::ComErros:
+            mostrar("arquivos gerados com problemas nos dados: " + destinoErros_, atencao, Icone::Aviso);
+            break;
+        case ResultadoGeracao::Cancelada:
+            mostrar("Opera\xE7\xE3o Cancelada!!" + ArquivosGravadosTexto(d.arquivos), atencao, Icone::Informacao);
+            break;
+        default: break;
         }
-        RelatorTerminal::mostrar(texto, titulo, icone);
     }
 
 private:
@@ -192,6 +203,12 @@ std::optional<int> verificarInstalacao(const LinhaComando& linha)
 
 int main(int argc, char** argv)
 {
+    // The environment and the signals first, while this is the only thread: the PDF
+    // reports need Qt Gui, and without a screen the offscreen platform will do; the
+    // database client's threads must not take the requests to end.
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    SinaisEncerramento sinais;
     SilenciarAvisosQt(true);
     LinhaComando linha(descricao());
     linha.adicionar(LinhaComando::OpcaoConfig());
@@ -300,7 +317,7 @@ int main(int argc, char** argv)
     std::string destinoErros = "veja o log (--log) ou o relat\xF3rio (--relatorio)";
     if (!arquivoLog.empty() || !arquivoRelatorio.empty())
         destinoErros = "veja " + Cp1252DeUtf8(arquivoLog.empty() ? arquivoRelatorio : arquivoLog);
-    RelatorLote relator(linha.tem(QStringLiteral("silencioso")), destinoErros);
+    RelatorLote relator(sinais, linha.tem(QStringLiteral("silencioso")), destinoErros);
     int saida = 3;
     {
         ConexaoBanco Conexao;
@@ -311,7 +328,6 @@ int main(int argc, char** argv)
             } else if (dm.DataModuleCreate()) {
                 const DadosCliente cliente = LerCliente(Conexao);
                 EntradaGeracao entrada = EntradaDaLista(indice, cliente.Exercicio);
-                entrada.lembrarEscolhas = false;
                 entrada.empresa = Cp1252DeUtf8(empresa.toStdString());
                 entrada.caminho = Cp1252DeUtf8(saidaArg.toStdString());
                 entrada.caminhoSistema = (saidaArg).toStdString();
@@ -328,15 +344,15 @@ int main(int argc, char** argv)
                     rodada = GerarTodasEntidades(Conexao, dm, relator, entrada);
                     saida = codigoSaida(rodada->resultado);
                 } else {
-                    saida = codigoSaida(GerarArquivos(Conexao, dm, relator, entrada));
+                    const DesfechoGeracao desfecho = GerarArquivos(Conexao, dm, relator, entrada);
+                    relator.desfecho(desfecho, entrada);
+                    saida = codigoSaida(desfecho.resultado);
                 }
                 // ---
 
                 if (!arquivoLog.empty())
                     gravarLog(arquivoLog, relator.log);
                 if (!arquivoRelatorio.empty() && saida <= 1) {
-                    if (!std::getenv("QT_QPA_PLATFORM"))
-                        qputenv("QT_QPA_PLATFORM", "offscreen");
                     int qargc = 1;
                     QGuiApplication app(qargc, argv);
                     GravarRelatorioPdf(arquivoRelatorio, CabecalhoDoCliente(cliente, entrada.Exercicio),

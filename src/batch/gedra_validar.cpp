@@ -91,6 +91,10 @@ CabecalhoRelatorio CabecalhoDaPasta(const std::string& pasta, const std::vector<
 
 int main(int argc, char** argv)
 {
+    // The environment first, while this is the only thread: the PDF report needs Qt Gui,
+    // and without a screen the offscreen platform will do.
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
     SilenciarAvisosQt(true);
     LinhaComando linha(descricao());
     linha.adicionarAceitandoVazio(
@@ -189,8 +193,6 @@ int main(int argc, char** argv)
         if (linha.tem(QStringLiteral("json")))
             GravarArquivoInteiro(Local(linha.valor(QStringLiteral("json"))), JsonValidacao(resultados));
         if (linha.tem(QStringLiteral("relatorio"))) {
-            if (!std::getenv("QT_QPA_PLATFORM"))
-                qputenv("QT_QPA_PLATFORM", "offscreen");
             int qargc = 1;
             QGuiApplication app(qargc, argv);
             GravarRelatorioValidacaoPdf(Local(linha.valor(QStringLiteral("relatorio"))),

@@ -2,7 +2,6 @@
 
 #include "db/ConexaoBancoImpl.h"
 #include "db/ErroBanco.h"
-#include "db/EsperaBanco.h"
 
 Comando::Impl::Impl(ConexaoBanco::Impl& c, const std::string& sql, Firebird::ITransaction* transacao)
     : conexao(c)
@@ -32,7 +31,7 @@ Comando::Impl::~Impl()
 
 void Comando::Impl::preparar(const std::string& sql, Firebird::ITransaction* transacao)
 {
-    comando = EsperaBanco::executar([&] {
+    comando = Aguardando(conexao, [&] {
         return estado([&](auto* st) {
             return conexao.anexo->prepare(st, transacao, 0, sql.c_str(), conexao.parametros.SQLDialect,
                                           Firebird::IStatement::PREPARE_PREFETCH_METADATA);

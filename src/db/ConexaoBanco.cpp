@@ -2,7 +2,6 @@
 
 #include "db/ConexaoBancoImpl.h"
 #include "db/ErroBanco.h"
-#include "db/EsperaBanco.h"
 #include "format/funcoes_tce.h"
 
 namespace {
@@ -118,7 +117,7 @@ Firebird::ITransaction* ConexaoBanco::Impl::novaTransacao(EstadoFirebird& e, boo
     tpb.marca(isc_tpb_write);
     const unsigned n = tpb.tamanho();
     const unsigned char* dados = tpb.dados();
-    return EsperaBanco::executar([&] { return e([&](auto* st) { return anexo->startTransaction(st, n, dados); }); });
+    return Aguardando(*this, [&] { return e([&](auto* st) { return anexo->startTransaction(st, n, dados); }); });
 }
 
 void ConexaoBanco::Impl::fechar()
@@ -134,7 +133,8 @@ void ConexaoBanco::Impl::fechar()
 // ---- TransacaoDeUso --------------------------------------------------------
 
 TransacaoDeUso::TransacaoDeUso(ConexaoBanco::Impl& conexao, EstadoFirebird& estado)
-    : estado_(estado)
+    : conexao_(conexao)
+    , estado_(estado)
 {
     conexao.exigirAberta();
     if (conexao.transacao) {
@@ -153,7 +153,7 @@ TransacaoDeUso::~TransacaoDeUso()
 void TransacaoDeUso::concluir()
 {
     if (propria_ && transacao_) {
-        EsperaBanco::executar([&] { estado_([&](auto* st) { transacao_->commit(st); }); });
+        Aguardando(conexao_, [&] { estado_([&](auto* st) { transacao_->commit(st); }); });
         transacao_ = nullptr;
     }
 }
@@ -221,6 +221,11 @@ void ConexaoBanco::cancelarOperacao()
     st->dispose();
 }
 
+std::chrono::milliseconds ConexaoBanco::esperaAtual() const
+{
+    return impl_->espera.decorrido();
+}
+
 const ParametrosConexao& ConexaoBanco::parametros() const
 {
     return impl_->parametros;
@@ -266,7 +271,7 @@ void ConexaoBanco::confirmar()
     Impl& c = *impl_;
     if (!c.transacao)
         throw ErroBanco("N\xE3o h\xE1 transa\xE7\xE3o em andamento para confirmar");
-    EsperaBanco::executar([&] { (*c.estado)([&](auto* st) { c.transacao->commit(st); }); });
+    Aguardando(c, [&] { (*c.estado)([&](auto* st) { c.transacao->commit(st); }); });
     c.transacao = nullptr;
 }
 
@@ -275,7 +280,7 @@ void ConexaoBanco::desfazer()
     Impl& c = *impl_;
     if (!c.transacao)
         throw ErroBanco("N\xE3o h\xE1 transa\xE7\xE3o em andamento para desfazer");
-    EsperaBanco::executar([&] { (*c.estado)([&](auto* st) { c.transacao->rollback(st); }); });
+    Aguardando(c, [&] { (*c.estado)([&](auto* st) { c.transacao->rollback(st); }); });
     c.transacao = nullptr;
 }
 
@@ -296,7 +301,7 @@ void ConexaoBanco::executar(const std::string& sql, const std::vector<Valor>& pa
     TransacaoDeUso transacao(c, *c.estado);
     {
         Comando::Impl comando(c, sql, transacao.get());
-        EsperaBanco::executar([&] { comando.executar(parametros, transacao.get()); });
+        Aguardando(c, [&] { comando.executar(parametros, transacao.get()); });
     }
     transacao.concluir();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -47,6 +48,9 @@ public:
     // ErroBanco::cancelada(). Safe to call from another thread than the one running
     // the statement (never from a signal handler); does nothing when nothing runs.
     void cancelarOperacao();
+    // How long the call in progress on this connection has been waiting for the server;
+    // zero when none is. Any thread may ask.
+    std::chrono::milliseconds esperaAtual() const;
     const ParametrosConexao& parametros() const;
 
     // Creates a new, empty database (tools and tests).

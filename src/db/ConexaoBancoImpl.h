@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <firebird/Interface.h>
@@ -11,6 +12,7 @@
 #include "db/ConexaoBanco.h"
 #include "db/EstadoFirebird.h"
 #include "db/LeitorRegistro.h"
+#include "db/MarcaEspera.h"
 #include "db/MensagemEntrada.h"
 
 // The insides of the connection, cursor and command, shared by the files of this
@@ -23,12 +25,21 @@ struct ConexaoBanco::Impl {
     Firebird::IProvider* provedor = nullptr;
     Firebird::IAttachment* anexo = nullptr;
     Firebird::ITransaction* transacao = nullptr; // the explicit one, when in progress
+    InicioEspera espera;                         // the call in progress that may wait
 
     void exigirAberta() const;
     // Read committed, record version, wait (or no wait), read-write.
     Firebird::ITransaction* novaTransacao(EstadoFirebird& estado, bool esperar = true);
     void fechar();
 };
+
+// Runs a call that may wait on the server, marked for the run's watcher.
+template <class F>
+decltype(auto) Aguardando(ConexaoBanco::Impl& conexao, F&& f)
+{
+    MarcaEspera marca(conexao.espera);
+    return std::forward<F>(f)();
+}
 
 // The transaction a piece of work runs in: the explicit one when in progress,
 // otherwise one of its own, committed by concluir() and rolled back when the work
@@ -46,6 +57,7 @@ public:
     void desfazer();
 
 private:
+    ConexaoBanco::Impl& conexao_;
     EstadoFirebird& estado_;
     Firebird::ITransaction* transacao_ = nullptr;
     bool propria_ = false;
@@ -85,6 +97,7 @@ struct Cursor::Impl {
     const std::shared_ptr<const Colunas>& colunas() const { return leitor.colunas(); }
     void encerrar();
 
+    ConexaoBanco::Impl& conexao;
     EstadoFirebird estado;
     Firebird::IAttachment* anexo;
     TransacaoDeUso transacao;

@@ -7,7 +7,6 @@
 #include "db/ComparacaoValor.h"
 #include "db/ConexaoBancoImpl.h"
 #include "db/ConjuntoDadosImpl.h"
-#include "db/EsperaBanco.h"
 
 namespace {
 
@@ -146,7 +145,7 @@ void ConjuntoDados::abrir(ConexaoBanco& conexao, const std::string& sql)
     try {
         // Read as one call that may wait: a server that stops answering between two
         // batches of rows is told as one that stops before the first.
-        EsperaBanco::executar([&] {
+        Aguardando(conexao.impl(), [&] {
             while (cursor.proximo(valores))
                 d.linhas.push_back({std::move(valores), {}, Impl::Estado::Inalterado});
         });

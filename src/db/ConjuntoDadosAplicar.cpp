@@ -8,7 +8,6 @@
 #include "db/ConexaoBancoImpl.h"
 #include "db/ConjuntoDadosImpl.h"
 #include "db/ErroBanco.h"
-#include "db/EsperaBanco.h"
 #include "format/funcoes_tce.h"
 
 namespace {
@@ -205,7 +204,7 @@ int ConjuntoDados::aplicar(ConexaoBanco& conexao, const std::string& tabela, con
         }
         // The rows go as one call that may wait (a row held elsewhere, a slow server), and
         // the refusals are told afterwards, on the caller's thread.
-        EsperaBanco::executar([&] {
+        Aguardando(c, [&] {
             for (int linha = 0; linha < static_cast<int>(d.linhas.size()); ++linha) {
                 const Impl::Linha& l = d.linhas[linha];
                 if (l.estado == Impl::Estado::Inalterado)

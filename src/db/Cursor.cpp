@@ -2,15 +2,15 @@
 
 #include "db/ConexaoBancoImpl.h"
 #include "db/ErroBanco.h"
-#include "db/EsperaBanco.h"
 
 Cursor::Impl::Impl(ConexaoBanco::Impl& c, const std::string& sql)
-    : estado(*c.biblioteca)
+    : conexao(c)
+    , estado(*c.biblioteca)
     , anexo(c.anexo)
     , transacao(c, estado)
 {
     try {
-        comando = EsperaBanco::executar([&] {
+        comando = Aguardando(c, [&] {
             return estado([&](auto* st) {
                 return anexo->prepare(st, transacao.get(), 0, sql.c_str(), c.parametros.SQLDialect,
                                       Firebird::IStatement::PREPARE_PREFETCH_METADATA);
@@ -19,7 +19,7 @@ Cursor::Impl::Impl(ConexaoBanco::Impl& c, const std::string& sql)
         metadados = estado([&](auto* st) { return comando->getOutputMetadata(st); });
         leitor.preparar(estado, metadados);
         buffer.assign(leitor.tamanhoMensagem(), 0);
-        resultado = EsperaBanco::executar([&] {
+        resultado = Aguardando(c, [&] {
             return estado(
                 [&](auto* st) { return comando->openCursor(st, transacao.get(), nullptr, nullptr, metadados, 0); });
         });
@@ -60,7 +60,7 @@ bool Cursor::Impl::proximo(std::vector<Valor>& valores)
         // The first row is where a sorted or grouped statement does its work.
         if (primeiraLeitura) {
             primeiraLeitura = false;
-            r = EsperaBanco::executar(ler);
+            r = Aguardando(conexao, ler);
         } else {
             r = ler();
         }

@@ -76,7 +76,6 @@ void TGeracao::GERA_SALDO_MENSAL()
         const std::string mm = DoisDigitos(mes);
         const Periodo doMes = Periodo::DoMes(ano, mes);
         relator.etapa("4.1.2. Saldos Mensais Diario Geral / Mês = "_w1252 + mm);
-        relator.atualizar();
 
         const std::string entidade = consolidado ? std::string() : CodigoEmpresa;
         if (porInstrucoes)
@@ -127,5 +126,4 @@ void TGeracao::GERA_SALDO_MENSAL()
     }
 
     ConcluirArquivo(arquivo, nome);
-    relator.atualizar();
 }

@@ -24,10 +24,25 @@ int lerInteiro(const std::string& texto)
 
 } // namespace
 
-ResultadoGeracao GerarArquivos(ConexaoBanco& Conexao, Tdm& dm, Relator& relator, const EntradaGeracao& entrada)
+DesfechoGeracao GerarArquivos(ConexaoBanco& Conexao, Tdm& dm, Relator& relator, const EntradaGeracao& entrada)
 {
     TGeracao geracao(Conexao, dm, relator, entrada);
-    return geracao.executar();
+    DesfechoGeracao d;
+    d.resultado = geracao.executar();
+    d.arquivos = geracao.arquivosGravados;
+    d.causa = geracao.causaFalha;
+    d.iniciada = geracao.iniciada;
+    return d;
+}
+
+std::string ArquivosGravadosTexto(const std::vector<std::string>& arquivos)
+{
+    if (arquivos.empty())
+        return "\r\rNenhum arquivo foi gravado nesta execu\xE7\xE3o.";
+    std::string texto = "\r\rArquivos gravados nesta execu\xE7\xE3o:";
+    for (const std::string& nome : arquivos)
+        texto += "\r" + nome;
+    return texto;
 }
 
 const std::vector<std::string>& ListaReferencias()

@@ -19,23 +19,22 @@ enum class MetodoGeracao {
     PorInstrucoes,
 };
 
-// What the run reads from the main window at its start.
+// What a run is asked for. In the main window: the month list (cbMesRef) gives the
+// entry and its text, the entity box (edEmpresa) the entity, the name beside it (lblNome)
+// the name, the folder box (edCaminho) the folder.
 struct EntradaGeracao {
-    int indiceReferencia = -1; // cbMesRef's selected entry: -1 none, 0 "TODOS", 1..12 the months
-    std::string referencia;    // cbMesRef's text, stored as REFERENCIA
-    Periodo periodo;           // the days of the chosen entry (cbMesRefChange)
-    std::string empresa;       // edEmpresa as typed
-    std::string nome;          // lblNome
-    std::string caminho;       // edCaminho: the output folder text (Windows-1252)
+    int indiceReferencia = -1; // the chosen entry of the month list: -1 none, 0 "TODOS", 1..12 the months
+    std::string referencia;    // that entry's text
+    Periodo periodo;           // the days of the chosen entry
+    std::string empresa;       // the entity text as given (blank: all entities)
+    std::string nome;          // the entity's name
+    std::string caminho;       // the output folder text (Windows-1252)
     // The same folder as the file system names it (QFile::encodeName of what the
     // operator typed or chose); empty: converted from `caminho`. When the two differ,
     // the name holds characters that Windows-1252 cannot hold and the run refuses it.
     std::string caminhoSistema;
     std::string Exercicio; // the exercise year as text
     MetodoGeracao metodo = MetodoGeracao::Rapido;
-    // The choices are kept in RARIVIDEZE.ini for the window's next start; a run from
-    // the command line leaves the window's remembered choices alone.
-    bool lembrarEscolhas = true;
     // The caller already holds the database's run lock for a run of several sets.
     bool travaDoChamador = false;
 };
@@ -50,9 +49,25 @@ enum class ResultadoGeracao {
     EmAndamento,     // another run holds the database: only the message, nothing written
 };
 
+// How a run ended, for its front end to word: the closing notices of a run that wrote its
+// set or was cancelled are the front end's (the run has said nothing of them); the
+// refusals of its input and the error that stopped it the run has already shown.
+struct DesfechoGeracao {
+    ResultadoGeracao resultado = ResultadoGeracao::Falhou;
+    std::vector<std::string> arquivos; // the files this run completed, in their order
+    std::string causa;                 // Falhou: what stopped the run, as it was shown
+    // The input was accepted and the run went to work (a window then keeps its choices for
+    // its next start).
+    bool iniciada = false;
+};
+
 // The run of "Gerar Arquivos" (btnGeraArqClick): the four digital files of the entity
 // (or of all entities) and the period, reported through the Relator.
-ResultadoGeracao GerarArquivos(ConexaoBanco& Conexao, Tdm& dm, Relator& relator, const EntradaGeracao& entrada);
+DesfechoGeracao GerarArquivos(ConexaoBanco& Conexao, Tdm& dm, Relator& relator, const EntradaGeracao& entrada);
+
+// The closing words that name what a run that stopped had written: "\r\rArquivos gravados
+// nesta execução:" and the names, or that it wrote none.
+std::string ArquivosGravadosTexto(const std::vector<std::string>& arquivos);
 
 // The entries of the month list (cbMesRef): "TODOS", then "01 - Janeiro" to "12 - Dezembro".
 const std::vector<std::string>& ListaReferencias();

@@ -55,7 +55,6 @@ public:
     void limparLog() override { log.clear(); }
     void medidor(Medidor qual, int maximo, int progresso) override { destino_.medidor(qual, maximo, progresso); }
     void etapa(const std::string& rotulo) override { destino_.etapa(rotulo); }
-    void atualizar() override { destino_.atualizar(); }
     void inicioEtapaLonga(const std::string& legenda) override { destino_.inicioEtapaLonga(legenda); }
     void fimEtapaLonga() override { destino_.fimEtapaLonga(); }
     void aguardandoBanco(int milissegundos) override { destino_.aguardandoBanco(milissegundos); }
@@ -176,8 +175,7 @@ ResultadoTodasEntidades GerarTodasEntidades(ConexaoBanco& Conexao, Tdm& dm, Rela
     // Without a period there are no entities to look for: the single run says what is
     // missing, as it would for the consolidated set.
     if (entrada.indiceReferencia < 0 || !entrada.periodo.valido()) {
-        consolidada.lembrarEscolhas = false;
-        r.resultado = GerarArquivos(Conexao, dm, relator, consolidada);
+        r.resultado = GerarArquivos(Conexao, dm, relator, consolidada).resultado;
         return r;
     }
     relator.limparStatus();
@@ -229,15 +227,14 @@ ResultadoTodasEntidades GerarTodasEntidades(ConexaoBanco& Conexao, Tdm& dm, Rela
             break;
         }
         EntradaGeracao e = EntradaDoConjunto(entrada, entidade);
-        e.lembrarEscolhas = false;
         e.travaDoChamador = true;
         RelatorDoConjunto doConjunto(relator);
         TGeracao geracao(Conexao, dm, doConjunto, e);
         const ResultadoGeracao resultado = geracao.executar();
 
         if (resultado == ResultadoGeracao::Sucesso || resultado == ResultadoGeracao::ComErros) {
-            // Warnings on the way are the operator's; the closing message is the run's.
-            for (std::size_t m = 0; m + 1 < doConjunto.mensagens.size(); ++m)
+            // Warnings on the way are the operator's; the closing message is the whole run's.
+            for (std::size_t m = 0; m < doConjunto.mensagens.size(); ++m)
                 relator.mostrar(doConjunto.mensagens[m].texto, doConjunto.mensagens[m].titulo,
                                 doConjunto.mensagens[m].icone);
             ConjuntoDaRodada c;
@@ -287,19 +284,11 @@ ResultadoTodasEntidades GerarTodasEntidades(ConexaoBanco& Conexao, Tdm& dm, Rela
             r.log.push_back(l);
             relator.linhaLog(l);
         }
-        if (entrada.lembrarEscolhas) {
-            const std::string parametros = CaminhoLocal(PEGA_CAMINHO("D")) + "RARIVIDEZE.ini";
-            GravarIni(parametros, "SRP", "EMPRESA", TEXTO_TODAS_ENTIDADES);
-            GravarIni(parametros, "SRP", "NOME", NOME_TODAS_ENTIDADES);
-            GravarIni(parametros, "SRP", "REFERENCIA", entrada.referencia);
-            GravarIni(parametros, "SRP", "CAMINHO", entrada.caminho);
-        }
         r.resultado = visualizar ? ResultadoGeracao::ComErros : ResultadoGeracao::Sucesso;
         if (visualizar) {
             relator.mostrar("Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!" +
                                 SemMovimentoTexto(r.semMovimento),
                             ATENCAO, Mensageiro::Icone::Aviso);
-            relator.mostrarVisualizar();
         } else {
             relator.mostrar("Opera\xE7\xE3o Concluida com Sucesso!\r\rArquivos Gerados em: " + entrada.caminho +
                                 SemMovimentoTexto(r.semMovimento),

@@ -7,7 +7,9 @@
 // What a run tells whoever drives it: the status list, the error log, the two
 // gauges, the step label, messages, the long step and the cancel request. The main
 // window implements it with widgets, gedra-lote with the terminal, tests with a recorder.
-// All texts are Windows-1252 bytes.
+// All texts are Windows-1252 bytes. The run calls it from its own thread; the waiting
+// notices (aguardandoBanco, fimAguardandoBanco) and cancelamentoPedido also come from
+// the run's watcher thread, so an implementation guards what those share.
 class Relator : public Mensageiro {
 public:
     enum class Medidor { Parte, Todos }; // GParte, GTodos
@@ -31,14 +33,11 @@ public:
 
     virtual void medidor(Medidor qual, int maximo, int progresso) = 0;
     virtual void etapa(const std::string& rotulo) = 0; // lblStatus
-    // A point where the window repaints and lets pending messages through.
-    virtual void atualizar() { }
 
     // The run's button states: running (btnGeraArq disabled, btnVisualizar hidden and
-    // disabled) and idle again (closing steps). mostrarVisualizar: show btnVisualizar.
+    // disabled) and idle again (closing steps).
     virtual void inicioExecucao() { }
     virtual void fimExecucao() { }
-    virtual void mostrarVisualizar() { }
 
     // The long step (saving the work table): the wait window with this caption is up
     // between the two calls; fimEtapaLonga is called in every case, also on failure.
@@ -46,8 +45,8 @@ public:
     virtual void fimEtapaLonga() { }
 
     // A call to the database has been waiting this long (called every tenth of a
-    // second while it waits); fimAguardandoBanco when it ended. The window keeps
-    // repainting and taking "Cancelar", and after a while says that it is waiting.
+    // second while it waits, from the run's watcher); fimAguardandoBanco when it ended.
+    // After a while the front end says that it is waiting.
     virtual void aguardandoBanco(int milissegundos) { }
     virtual void fimAguardandoBanco() { }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 // The requests to end that the system sends a program (Ctrl-C, SIGTERM, the session
 // ending). Left to their default, the database client library's own handlers take them
@@ -9,3 +10,21 @@
 // for them and runs `aoReceber` there, a thread that may call the database's cancel.
 void BloquearSinaisDeEncerramento();
 void AoReceberSinalDeEncerramento(std::function<void()> aoReceber);
+
+// The same for a program whose main owns them: constructed first thing in main, before
+// any thread, it blocks them; aoReceber starts the one thread that waits for them
+// ("gedra-sinais"); destroyed at the end of main, it stops that thread and waits for it.
+class SinaisEncerramento {
+public:
+    SinaisEncerramento();
+    ~SinaisEncerramento();
+    SinaisEncerramento(const SinaisEncerramento&) = delete;
+    SinaisEncerramento& operator=(const SinaisEncerramento&) = delete;
+
+    // At most once.
+    void aoReceber(std::function<void()> aoReceber);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};

@@ -1,8 +1,11 @@
 // The one place that knows this platform's termination signals.
 #include "generation/SinaisEncerramento.h"
 
+#include "generation/NomeThread.h"
+
 #include <pthread.h>
 
+#include <atomic>
 #include <csignal>
 #include <thread>
 
@@ -29,6 +32,7 @@ void AoReceberSinalDeEncerramento(std::function<void()> aoReceber)
 {
     // The waiting thread lives as long as the process.
     std::thread([aoReceber = std::move(aoReceber)] {
+        NomearThread("gedra-sinais");
         const sigset_t sinais = SinaisDeEncerramento();
         for (;;) {
             int sinal = 0;
@@ -37,4 +41,41 @@ void AoReceberSinalDeEncerramento(std::function<void()> aoReceber)
             aoReceber();
         }
     }).detach();
+}
+
+struct SinaisEncerramento::Impl {
+    std::atomic<bool> encerrar{false};
+    std::thread thread;
+};
+
+SinaisEncerramento::SinaisEncerramento()
+    : impl_(std::make_unique<Impl>())
+{
+    BloquearSinaisDeEncerramento();
+}
+
+SinaisEncerramento::~SinaisEncerramento()
+{
+    if (!impl_->thread.joinable())
+        return;
+    // The waiting thread takes one more signal of its set, sees that it is to end, and does.
+    impl_->encerrar = true;
+    pthread_kill(impl_->thread.native_handle(), SIGTERM);
+    impl_->thread.join();
+}
+
+void SinaisEncerramento::aoReceber(std::function<void()> aoReceber)
+{
+    if (impl_->thread.joinable())
+        return;
+    impl_->thread = std::thread([impl = impl_.get(), aoReceber = std::move(aoReceber)] {
+        NomearThread("gedra-sinais");
+        const sigset_t sinais = SinaisDeEncerramento();
+        for (;;) {
+            int sinal = 0;
+            if (sigwait(&sinais, &sinal) != 0 || impl->encerrar)
+                return;
+            aoReceber();
+        }
+    });
 }

@@ -52,3 +52,24 @@ void AoReceberSinalDeEncerramento(std::function<void()> aoReceber)
     std::lock_guard<std::mutex> guarda(trava());
     aoReceberPedido() = std::move(aoReceber);
 }
+
+// The console's handler runs on the system's own thread: nothing of ours to stop at the
+// end but the call it makes.
+struct SinaisEncerramento::Impl { };
+
+SinaisEncerramento::SinaisEncerramento()
+    : impl_(std::make_unique<Impl>())
+{
+    BloquearSinaisDeEncerramento();
+}
+
+SinaisEncerramento::~SinaisEncerramento()
+{
+    std::lock_guard<std::mutex> guarda(trava());
+    aoReceberPedido() = nullptr;
+}
+
+void SinaisEncerramento::aoReceber(std::function<void()> aoReceber)
+{
+    AoReceberSinalDeEncerramento(std::move(aoReceber));
+}

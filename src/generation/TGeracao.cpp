@@ -12,12 +12,12 @@
 
 #include "db/ConexaoBanco.h"
 #include "db/ErroBanco.h"
-#include "db/EsperaBanco.h"
 #include "format/Inteiro.h"
 #include "format/Plataforma.h"
 #include "format/Texto1252.h"
 #include "format/funcoes_tce.h"
 #include "generation/TravaGeracao.h"
+#include "generation/VigiaBanco.h"
 #include "settings/Caminhos.h"
 #include "settings/Configuracao.h"
 #include "settings/TrataErros.h"
@@ -75,11 +75,10 @@ TGeracao::TGeracao(ConexaoBanco& conexao, Tdm& datamodule, Relator& r, const Ent
 // ---------------------------------------------------------------------------
 // Status list and error log
 
-void TGeracao::ESCREVE_ESTATUS(const std::string& nome, const std::string& codigo)
+void TGeracao::ESCREVE_ESTATUS(const std::string& nome, const std::string& codigo, long long linhas)
 {
     if (codigo == "2") {
         relator.novaLinhaStatus(nome);
-        relator.atualizar();
         return;
     }
     Relator::LinhaStatus linha;
@@ -87,7 +86,7 @@ void TGeracao::ESCREVE_ESTATUS(const std::string& nome, const std::string& codig
         linha.icone = 3;
     } else {
         const std::string caminho = CaminhoArquivo(nome);
-        linha.linhas = std::to_string(CONTA_LINHAS(caminho));
+        linha.linhas = std::to_string(linhas);
         linha.data = hojeTextoCurto();
         linha.tamanho = TamanhoKb(caminho);
         linha.icone = codigo == "0" ? 0 : 1;
@@ -112,35 +111,6 @@ void TGeracao::ESCREVE_ERRO(const std::string& texto, const std::string& tipo)
         anexar("");
     }
     HouveErro = true;
-}
-
-long long CONTA_LINHAS(const std::string& caminho)
-{
-    std::ifstream f(CaminhoSistema(caminho), std::ios::binary);
-    if (!f)
-        throw std::runtime_error("I/O error: n\xE3o foi poss\xEDvel ler " + Cp1252DeUtf8(caminho));
-    long long linhas = 0;
-    char anterior = 0;
-    bool vazio = true;
-    char buf[1 << 16];
-    while (f.read(buf, sizeof buf) || f.gcount() > 0) {
-        std::streamsize n = f.gcount();
-        for (std::streamsize i = 0; i < n; ++i) {
-            char c = buf[i];
-            // CR LF, a lone LF and a lone CR all end a line.
-            if (c == '\n') {
-                if (anterior != '\r')
-                    ++linhas;
-            } else if (c == '\r') {
-                ++linhas;
-            }
-            anterior = c;
-            vazio = false;
-        }
-    }
-    if (!vazio && anterior != '\n' && anterior != '\r')
-        ++linhas;
-    return linhas;
 }
 
 std::string TamanhoKb(const std::string& caminho)
@@ -206,7 +176,6 @@ void TGeracao::AvancarTodos()
 {
     ++progressoTodos;
     relator.medidor(Relator::Medidor::Todos, maximoTodos, std::min(progressoTodos, maximoTodos));
-    relator.atualizar();
 }
 
 void TGeracao::VerificarCancelamento()
@@ -246,7 +215,6 @@ void TGeracao::IniciarArquivo(ArquivoDigital& arquivo, const std::string& nome, 
     EstadoArquivo = "1";
     arquivo.abrir();
     relator.etapa(rotulo);
-    relator.atualizar();
 }
 
 void TGeracao::ConcluirArquivo(ArquivoDigital& arquivo, const std::string& nome)
@@ -259,7 +227,8 @@ void TGeracao::ConcluirArquivo(ArquivoDigital& arquivo, const std::string& nome)
         arquivo.descartar();
         EstadoArquivo = "3";
     }
-    ESCREVE_ESTATUS(nome, EstadoArquivo);
+    // The writer counted its records, each one line of the file.
+    ESCREVE_ESTATUS(nome, EstadoArquivo, arquivo.registros());
 }
 
 // ---------------------------------------------------------------------------
@@ -414,12 +383,7 @@ void TGeracao::RemoverConjuntoAnterior()
 
 std::string TGeracao::ArquivosGravadosTexto() const
 {
-    if (arquivosGravados.empty())
-        return "\r\rNenhum arquivo foi gravado nesta execu\xE7\xE3o.";
-    std::string texto = "\r\rArquivos gravados nesta execu\xE7\xE3o:";
-    for (const std::string& nome : arquivosGravados)
-        texto += "\r" + nome;
-    return texto;
+    return ::ArquivosGravadosTexto(arquivosGravados);
 }
 
 void TGeracao::Abertura()
@@ -430,7 +394,6 @@ void TGeracao::Abertura()
     progressoTodos = 0;
     relator.medidor(Relator::Medidor::Todos, maximoTodos, 0);
     relator.etapa("");
-    relator.atualizar();
     HouveErro = false;
     TotalErros = 0;
     log.clear();
@@ -443,7 +406,6 @@ void TGeracao::PassosFinais()
     relator.medidor(Relator::Medidor::Parte, 100, 0);
     relator.medidor(Relator::Medidor::Todos, maximoTodos > 0 ? maximoTodos : 100, 0);
     relator.etapa("");
-    relator.atualizar();
     relator.fimExecucao();
 }
 
@@ -452,21 +414,13 @@ void TGeracao::Fechamento()
     relator.medidor(Relator::Medidor::Parte, 100, 0);
     relator.medidor(Relator::Medidor::Todos, maximoTodos, 0);
     relator.etapa("");
-    relator.atualizar();
     for (const std::string& l :
          {LINHA_IGUAIS, "FORAM ENCONTRADOS " + std::to_string(TotalErros) + " ERROS NA GERACAO DOS ARQUIVOS",
           LINHA_IGUAIS}) {
         log.push_back(l);
         relator.linhaLog(l);
     }
-    if (HouveErro) {
-        relator.mostrar("Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!", ATENCAO,
-                        Mensageiro::Icone::Aviso);
-        relator.mostrarVisualizar();
-    } else {
-        relator.mostrar("Opera\xE7\xE3o Concluida com Sucesso!\r\rArquivos Gerados em: " + entrada.caminho, ATENCAO,
-                        Mensageiro::Icone::Informacao);
-    }
+    // The closing notice (success, or data problems to look at) is the front end's.
 }
 
 // An error that stopped the run, as the operator sees it: the maintenance lock with who
@@ -489,6 +443,7 @@ void TGeracao::MostrarFalha(const std::exception& e)
         mensagem = CONEXAO_PERDIDA + texto;
     else if (erroBanco && !erroBanco->causa().empty())
         mensagem = erroBanco->causa() + "\r\r" + texto;
+    causaFalha = mensagem;
     relator.mostrar(mensagem + ArquivosGravadosTexto(), TITULO_APLICACAO, Mensageiro::Icone::Erro);
 }
 
@@ -518,20 +473,16 @@ ResultadoGeracao TGeracao::executar()
     }
     ResultadoGeracao resultado = ResultadoGeracao::Falhou;
     arquivosGravados.clear();
-    // Long calls to the database leave the window alive: it repaints, says that it is
-    // waiting, and a cancel request stops the statement in progress.
-    bool cancelamentoEnviado = false;
-    EsperaBanco espera(
-        [&](std::chrono::milliseconds decorrido) {
-            relator.aguardandoBanco(static_cast<int>(decorrido.count()));
-            if (!cancelamentoEnviado && relator.cancelamentoPedido()) {
-                cancelamentoEnviado = true;
-                Conexao.cancelarOperacao();
-                if (preenchimento)
-                    preenchimento->cancelarOperacao();
-            }
-        },
-        [&] { relator.fimAguardandoBanco(); });
+    // Long calls to the database are watched from a thread of their own: the front end
+    // says that the run is waiting, and a cancel request stops the statement in progress.
+    VigiaBanco vigia(
+        relator, [this] { return std::max(Conexao.esperaAtual(), esperaPreenchimento.decorrido()); },
+        [this] {
+            Conexao.cancelarOperacao();
+            std::lock_guard<std::mutex> trava(mutexPreenchimento);
+            if (preenchimento)
+                preenchimento->cancelarOperacao();
+        });
     // Taken before anything is written and let go before the closing messages, which
     // may wait for the operator.
     std::optional<TravaGeracao> trava;
@@ -545,9 +496,8 @@ ResultadoGeracao TGeracao::executar()
     };
     auto cancelar = [&] {
         desfazerTransacao();
-        preenchimento.reset();
+        LiberarPreenchimento();
         trava.reset();
-        relator.mostrar("Opera\xE7\xE3o Cancelada!!" + ArquivosGravadosTexto(), ATENCAO, Mensageiro::Icone::Informacao);
         resultado = ResultadoGeracao::Cancelada;
     };
     try {
@@ -558,13 +508,7 @@ ResultadoGeracao TGeracao::executar()
         if (!entrada.travaDoChamador)
             trava.emplace(Conexao.parametros());
 
-        if (entrada.lembrarEscolhas) {
-            const std::string parametros = CaminhoLocal(PEGA_CAMINHO("D")) + "RARIVIDEZE.ini";
-            GravarIni(parametros, "SRP", "EMPRESA", entrada.empresa);
-            GravarIni(parametros, "SRP", "NOME", entrada.nome);
-            GravarIni(parametros, "SRP", "REFERENCIA", entrada.referencia);
-            GravarIni(parametros, "SRP", "CAMINHO", entrada.caminho);
-        }
+        iniciada = true;
 
         for (const std::string& l : {CABECALHO_LOG, std::string()}) {
             log.push_back(l);
@@ -572,7 +516,6 @@ ResultadoGeracao TGeracao::executar()
         }
         relator.inicioExecucao();
         relator.limparStatus();
-        relator.atualizar();
 
         RemoverConjuntoAnterior();
 
@@ -605,11 +548,11 @@ ResultadoGeracao TGeracao::executar()
     } catch (const std::exception& e) {
         // A statement stopped by the cancel request is the cancel, not a failure.
         const auto* erroBanco = dynamic_cast<const ErroBanco*>(&e);
-        if (erroBanco && erroBanco->cancelada() && cancelamentoEnviado) {
+        if (erroBanco && erroBanco->cancelada() && vigia.cancelamentoEnviado()) {
             cancelar();
         } else {
             desfazerTransacao();
-            preenchimento.reset();
+            LiberarPreenchimento();
             trava.reset();
             PassosFinais();
             MostrarFalha(e);

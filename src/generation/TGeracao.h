@@ -3,11 +3,13 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "db/ConjuntoDados.h"
 #include "format/LeiauteArquivos.h"
+#include "db/MarcaEspera.h"
 #include "generation/ArquivoDigital.h"
 #include "generation/Geracao.h"
 #include "generation/Relator.h"
@@ -41,7 +43,8 @@ public:
     ResultadoGeracao executar();
 
     // Status list and error log (engine side).
-    void ESCREVE_ESTATUS(const std::string& nome, const std::string& codigo);
+    // linhas: the file's lines, for codes "0" and "1".
+    void ESCREVE_ESTATUS(const std::string& nome, const std::string& codigo, long long linhas = 0);
     void ESCREVE_ERRO(const std::string& texto, const std::string& tipo);
 
     // File names: item prefix + "_" + entity text + file word.
@@ -69,7 +72,11 @@ public:
     void RecriarTabelaTrabalho();
     // Starts its refill beside the first files; RecriarTabelaTrabalho commits it.
     void IniciarTabelaTrabalho();
-    std::unique_ptr<PreenchimentoTabelaTrabalho> preenchimento;
+    // Stops (unless concluded) and lets go of the refill; the watcher may be reaching it.
+    void LiberarPreenchimento();
+    std::unique_ptr<PreenchimentoTabelaTrabalho> preenchimento; // set and let go under the mutex
+    std::mutex mutexPreenchimento;
+    InicioEspera esperaPreenchimento; // the run waiting for the refill to end
 
     // Throws the cancel exception when the operator asked to stop.
     void VerificarCancelamento();
@@ -96,6 +103,8 @@ public:
     int maximoTodos = 0;
     std::string UltimoIndicadorDiario;         // D/C letter of the last journal record, empty when none
     std::vector<std::string> arquivosGravados; // names of the files this run completed
+    std::string causaFalha;                    // the error that stopped the run, as shown
+    bool iniciada = false;                     // the input was accepted and the run took the database
 
     ConjuntoDados cdsTemp;  // used accounts: DATA, CONTA, BALCO, EMPRESA, VALOR, INDICADOR
     ConjuntoDados cdsPLANO; // chart of accounts, loaded by the monthly balances file
@@ -148,15 +157,14 @@ std::string SqlUmaConta(const std::string& balco);
 // Fills GEDRA_CONDIA with the daily sums inside the open transaction; when the table
 // refuses sums, undoes the transaction and throws with the number of rows per movement
 // and level they stand for, and the first refusal.
+// `parar`, asked before each statement, throws CancelamentoGeracao when it says so.
 void SomarTabelaTrabalho(ConexaoBanco& Conexao, const std::string& filtro, const std::string& dataIni,
-                         const std::string& dataFim);
+                         const std::string& dataFim, const std::function<bool()>& parar = {});
 // Fills GEDRA_CONDIA one movement and level at a time inside the open transaction; when the table
 // refuses movements, undoes the transaction and throws with their number and the first
 // refusal.
 void CopiarTabelaTrabalhoLinhaALinha(ConexaoBanco& Conexao, const std::string& filtro, const std::string& dataIni,
                                      const std::string& dataFim);
 
-// CONTA_LINHAS: lines of a text file (a line ends with CR LF or the end of the file).
-long long CONTA_LINHAS(const std::string& caminho);
 // The "Tamanho" text of a file: its size in Kb, general number form with "," as separator.
 std::string TamanhoKb(const std::string& caminho);

@@ -13,7 +13,7 @@
 #include "balances/uDataModulo.h"
 #include "db/ConexaoBanco.h"
 #include "db/ErroBanco.h"
-#include "db/EsperaBanco.h"
+#include "generation/NomeThread.h"
 #include "generation/TGeracao.h"
 
 namespace {
@@ -179,18 +179,21 @@ void TGeracao::RefazerTabelaTrabalho()
     }
 
     relator.etapa("4.1.2. Calculando - Saldos Mensais Diario Geral");
-    relator.atualizar();
     relator.medidor(Relator::Medidor::Parte, 1, 0);
 
     guarda.inicioEtapaLonga("Aguarde,\rpode Demorar!");
-    relator.atualizar();
 
     const bool rapido = entrada.metodo == MetodoGeracao::Rapido;
     if (preenchimento) {
-        // Waited for as a statement of the run is: the window stays alive and a cancel
-        // reaches the refill (TGeracao::executar).
-        dm.UsarTabelaTrabalho(EsperaBanco::executar([this] { return preenchimento->concluir(); }));
-        preenchimento.reset();
+        // Watched as a statement of the run is: the front end hears that the run waits,
+        // and a cancel reaches the refill (TGeracao::executar).
+        std::shared_ptr<const MovimentosTrabalho> movimentos;
+        {
+            MarcaEspera marca(esperaPreenchimento);
+            movimentos = preenchimento->concluir();
+        }
+        dm.UsarTabelaTrabalho(std::move(movimentos));
+        LiberarPreenchimento();
     } else {
         const std::string DataIniSQL = LiteralSQL(entrada.periodo.inicio);
         const std::string DataFimSQL = LiteralSQL(entrada.periodo.fim);
@@ -211,10 +214,24 @@ void TGeracao::RefazerTabelaTrabalho()
 
 void TGeracao::IniciarTabelaTrabalho()
 {
-    if (entrada.metodo == MetodoGeracao::Rapido)
-        preenchimento = std::make_unique<PreenchimentoTabelaTrabalho>(Conexao.parametros(), FiltroEmpresaTrabalho,
-                                                                      LiteralSQL(entrada.periodo.inicio),
-                                                                      LiteralSQL(entrada.periodo.fim));
+    if (entrada.metodo != MetodoGeracao::Rapido)
+        return;
+    auto novo = std::make_unique<PreenchimentoTabelaTrabalho>(Conexao.parametros(), FiltroEmpresaTrabalho,
+                                                              LiteralSQL(entrada.periodo.inicio),
+                                                              LiteralSQL(entrada.periodo.fim));
+    std::lock_guard<std::mutex> trava(mutexPreenchimento);
+    preenchimento = std::move(novo);
+}
+
+void TGeracao::LiberarPreenchimento()
+{
+    std::unique_ptr<PreenchimentoTabelaTrabalho> liberado;
+    {
+        std::lock_guard<std::mutex> trava(mutexPreenchimento);
+        liberado = std::move(preenchimento);
+    }
+    // Its thread is waited for outside the lock, so the watcher is never held up by it.
+    liberado.reset();
 }
 
 PreenchimentoTabelaTrabalho::PreenchimentoTabelaTrabalho(const ParametrosConexao& parametros, std::string filtro,
@@ -224,7 +241,10 @@ PreenchimentoTabelaTrabalho::PreenchimentoTabelaTrabalho(const ParametrosConexao
     , dataIni_(std::move(dataIni))
     , dataFim_(std::move(dataFim))
 {
-    thread_ = std::thread([this] { executar(); });
+    thread_ = std::thread([this] {
+        NomearThread("gedra-trabalho");
+        executar();
+    });
 }
 
 PreenchimentoTabelaTrabalho::~PreenchimentoTabelaTrabalho()
@@ -247,15 +267,20 @@ PreenchimentoTabelaTrabalho::~PreenchimentoTabelaTrabalho()
 
 std::shared_ptr<const MovimentosTrabalho> PreenchimentoTabelaTrabalho::concluir()
 {
+    bool cancelado = false;
     {
         std::unique_lock<std::mutex> trava(mutex_);
         mudou_.wait(trava, [this] { return preenchida_; });
+        // A refill that ended just as the operator cancelled is not committed either.
+        cancelado = cancelado_;
         decidido_ = true;
-        confirmar_ = true;
+        confirmar_ = !cancelado;
         mudou_.notify_all();
         mudou_.wait(trava, [this] { return terminado_; });
     }
     thread_.join();
+    if (cancelado)
+        throw CancelamentoGeracao{};
     if (erro_)
         std::rethrow_exception(erro_);
     return movimentos_;
@@ -264,6 +289,9 @@ std::shared_ptr<const MovimentosTrabalho> PreenchimentoTabelaTrabalho::concluir(
 void PreenchimentoTabelaTrabalho::cancelarOperacao()
 {
     std::lock_guard<std::mutex> trava(mutex_);
+    // Kept for the statements still to come: a cancel that falls between two of them
+    // stops the next one before it starts.
+    cancelado_ = true;
     if (aberta_ && !preenchida_)
         conexao_.cancelarOperacao();
 }
@@ -272,7 +300,7 @@ void PreenchimentoTabelaTrabalho::executar()
 {
     auto desistiu = [this] {
         std::lock_guard<std::mutex> trava(mutex_);
-        return decidido_ && !confirmar_;
+        return cancelado_ || (decidido_ && !confirmar_);
     };
     try {
         conexao_.abrir(parametros_);
@@ -285,7 +313,7 @@ void PreenchimentoTabelaTrabalho::executar()
             conexao_.executar("DELETE FROM GEDRA_CONDIA");
         }
         if (!desistiu())
-            SomarTabelaTrabalho(conexao_, filtro_, dataIni_, dataFim_);
+            SomarTabelaTrabalho(conexao_, filtro_, dataIni_, dataFim_, desistiu);
         if (!desistiu())
             movimentos_ = MovimentosTrabalho::ler(conexao_);
     } catch (...) {
@@ -369,13 +397,16 @@ double ComoDuplo(__int128 escalado)
 } // namespace
 
 void SomarTabelaTrabalho(ConexaoBanco& Conexao, const std::string& filtro, const std::string& dataIni,
-                         const std::string& dataFim)
+                         const std::string& dataFim, const std::function<bool()>& parar)
 {
     // A large city's year is millions of level rows but a hundred thousand daily sums:
     // they go from the journal into the table on the server.
     try {
-        for (const std::string& sql : SqlPreencheTabelaTrabalho(filtro, dataIni, dataFim))
+        for (const std::string& sql : SqlPreencheTabelaTrabalho(filtro, dataIni, dataFim)) {
+            if (parar && parar())
+                throw CancelamentoGeracao{};
             Conexao.executar(sql);
+        }
         return;
     } catch (const ErroBanco& e) {
         if (e.falhaDoBanco())

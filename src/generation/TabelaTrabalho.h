@@ -29,8 +29,9 @@ public:
     // Waits for the refill and commits it; throws what made it fail (nothing committed).
     // Gives the table's sums, read by the same attachment before the commit.
     std::shared_ptr<const MovimentosTrabalho> concluir();
-    // The operator's cancel: stops the statement in progress, if any, so that the refill
-    // fails with ErroBanco::cancelada(). Any thread may call it.
+    // The operator's cancel: stops the statement in progress, if any (the refill then
+    // fails with ErroBanco::cancelada()), and any statement still to come; concluir()
+    // then commits nothing and throws CancelamentoGeracao. Any thread may call it.
     void cancelarOperacao();
 
 private:
@@ -46,6 +47,7 @@ private:
     bool aberta_ = false;     // conexao_ is open and stays so until a decision is taken
     bool preenchida_ = false; // the refill ended, well or not
     bool decidido_ = false;
+    bool cancelado_ = false; // the operator cancelled: no further statement, no commit
     bool confirmar_ = false;
     bool terminado_ = false;
     std::exception_ptr erro_;

@@ -1,5 +1,8 @@
 #include "shell/UPrincipalGedra.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -15,17 +18,21 @@
 #include <QScopeGuard>
 #include <QShowEvent>
 #include <QTabWidget>
+#include <QThread>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "db/ErroBanco.h"
 #include "format/Texto1252.h"
 #include "generation/GeracaoTodasEntidades.h"
+#include "generation/NomeThread.h"
 #include "generation/ReciboExecucao.h"
 #include "relatorio/Paleta.h"
 #include "relatorio/TextoQt.h"
 #include "settings/Caminhos.h"
 #include "settings/Conexao.h"
 #include "settings/Configuracao.h"
+#include "shell/RelatorJanela.h"
 #include "shell/VersaoExe.h"
 #include "validation/PacoteEntrega.h"
 #include "validation/Recibo.h"
@@ -62,13 +69,14 @@ TfrmPrincipalGedra::TfrmPrincipalGedra(const QStringList& argumentos, InterfaceU
     , iu_(iu)
 {
     montarTela();
-    desdeUltimoProcessamento_.start();
+    relatorExecucao_ = std::make_unique<RelatorJanela>(*this);
     if (!frmPrincipalGedra)
         frmPrincipalGedra = this;
 }
 
 TfrmPrincipalGedra::~TfrmPrincipalGedra()
 {
+    aguardarExecucao();
     if (frmPrincipalGedra == this)
         frmPrincipalGedra = nullptr;
 }
@@ -149,9 +157,55 @@ void TfrmPrincipalGedra::LerParametros()
 void TfrmPrincipalGedra::SpeedButton1Click()
 {
     // A run in progress stops at its next check; the program ends as soon as it returns.
-    cancelamento_ = true;
+    if (emExecucao_) {
+        encerrarAoTerminar(true);
+        return;
+    }
     close();
     QApplication::quit();
+}
+
+namespace {
+
+// How long a closing window waits for a run that was cancelled: a statement stopped by the
+// cancel ends in moments, and the run checks the request after each file and month.
+constexpr int ESPERA_ENCERRAMENTO_MS = 30000;
+
+} // namespace
+
+void TfrmPrincipalGedra::encerrarAoTerminar(bool sair)
+{
+    cancelamento_ = true;
+    fecharAoTerminar_ = true;
+    sairAoTerminar_ = sairAoTerminar_ || sair;
+    // Bounded: a run that does not end in time is waited for by the window's destructor,
+    // which never lets the connection go under it.
+    QTimer::singleShot(ESPERA_ENCERRAMENTO_MS, this, [this] {
+        if (emExecucao_ && sairAoTerminar_)
+            QApplication::quit();
+    });
+}
+
+void TfrmPrincipalGedra::aguardarExecucao()
+{
+    if (!execucao_)
+        return;
+    relatorExecucao_->desligar();
+    cancelamento_ = true;
+    // The window is going: a statement in progress is stopped at once.
+    Conexao.cancelarOperacao();
+    {
+        std::unique_lock<std::mutex> trava(mutexFim_);
+        if (!fimExecucao_.wait_for(trava, std::chrono::milliseconds(ESPERA_ENCERRAMENTO_MS),
+                                   [this] { return execucaoEncerrada_; })) {
+            // The connection and the data module cannot go while the run still uses them;
+            // the server rolls back what the run had not committed.
+            std::fputs("GedraMURT8: a geração não terminou a tempo; o programa foi encerrado.\n", stderr);
+            std::_Exit(3);
+        }
+    }
+    execucao_->join();
+    execucao_.reset();
 }
 
 void TfrmPrincipalGedra::PedidoDeEncerramento()
@@ -168,8 +222,12 @@ void TfrmPrincipalGedra::PedidoDeEncerramento()
 
 void TfrmPrincipalGedra::closeEvent(QCloseEvent* evento)
 {
-    if (emExecucao_)
-        cancelamento_ = true;
+    if (emExecucao_) {
+        // Closed when the run has ended: the connection stays while the run uses it.
+        encerrarAoTerminar(false);
+        evento->ignore();
+        return;
+    }
     QMainWindow::closeEvent(evento);
 }
 
@@ -263,10 +321,9 @@ void TfrmPrincipalGedra::validarExecucao(const EntradaGeracao& entrada, const Re
     pastaUltimaValidacao_ = QString::fromStdString(pasta);
 
     const QColor& cor = r.entregavel() ? VERDE : VERMELHO;
-    pnlVeredito->setStyleSheet(
-        QStringLiteral("QFrame#pnlVeredito { background: %1; border: 1px solid %2; }"
-                       "QLabel { color: %2; }")
-            .arg((r.entregavel() ? FUNDO_VERDE : FUNDO_VERMELHO).name(), cor.name()));
+    pnlVeredito->setStyleSheet(QStringLiteral("QFrame#pnlVeredito { background: %1; border: 1px solid %2; }"
+                                              "QLabel { color: %2; }")
+                                   .arg((r.entregavel() ? FUNDO_VERDE : FUNDO_VERMELHO).name(), cor.name()));
     lblVeredito->setText(ParaQString(Veredito(r)));
     lblValidacao->setText(rodada ? ParaQString(LinhaResumo(errosTodos, avisosTodos)) +
                                        QStringLiteral(" em %1 conjuntos").arg(ultimaValidacao_.size())
@@ -289,9 +346,7 @@ void TfrmPrincipalGedra::validarExecucao(const EntradaGeracao& entrada, const Re
                     continue;
                 item->setText(COLUNA_VALIDACAO, ContagemAchados(erros, avisos));
                 item->setData(COLUNA_VALIDACAO, Qt::UserRole, i);
-                item->setForeground(COLUNA_VALIDACAO, erros > 0    ? VERMELHO
-                                                      : avisos > 0 ? LARANJA
-                                                                   : VERDE);
+                item->setForeground(COLUNA_VALIDACAO, erros > 0 ? VERMELHO : avisos > 0 ? LARANJA : VERDE);
                 QFont fonte = lstStatus->font();
                 fonte.setUnderline(erros + avisos > 0);
                 item->setFont(COLUNA_VALIDACAO, fonte);
@@ -450,36 +505,93 @@ void TfrmPrincipalGedra::btnGeraArqClick()
     esconderValidacao();
     cancelamento_ = false;
     emExecucao_ = true;
+    execucaoEncerrada_ = false;
     const EntradaGeracao entrada = EntradaDaTela();
-    // --- "TODAS" in the entity field: every set in one run
-    std::optional<ResultadoTodasEntidades> rodada;
     LinhasRelatorioTodas.clear();
-    try {
-        if (PedeTodasEntidades(entrada.empresa)) {
-            rodada = GerarTodasEntidades(Conexao, *dm, *this, entrada);
-            ultimoResultado_ = rodada->resultado;
-            LinhasRelatorioTodas = LogParaRelatorio(*rodada);
-        } else {
-            ultimoResultado_ = GerarArquivos(Conexao, *dm, *this, entrada);
+    // The run has the connection and the data module to itself until it ends: the
+    // choices and the buttons that would reach them are off meanwhile.
+    execucao_ = std::make_unique<std::thread>([this, entrada] {
+        NomearThread("gedra-geracao");
+        DesfechoGeracao desfecho;
+        std::shared_ptr<const ResultadoTodasEntidades> rodada;
+        std::exception_ptr erro;
+        try {
+            // --- "TODAS" in the entity field: every set in one run, which words its own end
+            if (PedeTodasEntidades(entrada.empresa)) {
+                auto r = std::make_shared<ResultadoTodasEntidades>(
+                    GerarTodasEntidades(Conexao, *dm, *relatorExecucao_, entrada));
+                desfecho.resultado = r->resultado;
+                desfecho.iniciada = true;
+                rodada = std::move(r);
+            } else {
+                desfecho = GerarArquivos(Conexao, *dm, *relatorExecucao_, entrada);
+            }
+            // ---
+        } catch (...) {
+            erro = std::current_exception();
         }
-        // ---
-    } catch (const std::exception& erro) {
-        ultimoResultado_ = ResultadoGeracao::Falhou;
+        {
+            std::lock_guard<std::mutex> trava(mutexFim_);
+            execucaoEncerrada_ = true;
+        }
+        fimExecucao_.notify_all();
+        relatorExecucao_->entregar(
+            [this, desfecho, erro, entrada, rodada] { aoTerminarExecucao(desfecho, erro, entrada, rodada); });
+    });
+}
+
+void TfrmPrincipalGedra::aoTerminarExecucao(const DesfechoGeracao& desfecho, std::exception_ptr erro,
+                                            const EntradaGeracao& entrada,
+                                            std::shared_ptr<const ResultadoTodasEntidades> rodada)
+{
+    // Its last act was to queue this call: the join is immediate.
+    if (execucao_) {
+        execucao_->join();
+        execucao_.reset();
+    }
+    ultimoResultado_ = desfecho.resultado;
+    if (desfecho.iniciada)
+        LembrarEscolhas(entrada);
+    if (rodada) {
+        // The run of all sets has said how it ended; the report holds each set's part.
+        LinhasRelatorioTodas = LogParaRelatorio(*rodada);
+        if (desfecho.resultado == ResultadoGeracao::ComErros)
+            btnVisualizar->show();
+    } else {
+        mostrarDesfecho(desfecho, entrada);
+    }
+    if (erro) {
         fimExecucao();
-        MostrarExcecao(iu_, this, erro);
+        try {
+            std::rethrow_exception(erro);
+        } catch (const std::exception& e) {
+            MostrarExcecao(iu_, this, e);
+        } catch (...) {
+        }
     }
     emExecucao_ = false;
+    if (fecharAoTerminar_) {
+        fecharAoTerminar_ = false;
+        const bool sair = sairAoTerminar_;
+        sairAoTerminar_ = false;
+        close();
+        if (sair)
+            QApplication::quit();
+        emit execucaoTerminada();
+        return;
+    }
     // Only a run that finished its four files has a set to check; a check that cannot
     // read them is told apart from the run, which did its part.
     if (ultimoResultado_ == ResultadoGeracao::Sucesso || ultimoResultado_ == ResultadoGeracao::ComErros) {
         try {
-            validarExecucao(entrada, rodada ? &*rodada : nullptr);
-        } catch (const std::exception& erro) {
-            MostrarExcecao(iu_, this, erro);
+            validarExecucao(entrada, rodada.get());
+        } catch (const std::exception& e) {
+            MostrarExcecao(iu_, this, e);
         }
     }
     if (ultimoResultado_ == ResultadoGeracao::SemPeriodo)
         cbMesRef->setFocus();
+    emit execucaoTerminada();
 }
 
 CabecalhoRelatorio TfrmPrincipalGedra::CabecalhoDoRelatorio()
@@ -500,10 +612,60 @@ void TfrmPrincipalGedra::btnVisualizarClick()
                          [this] { return CabecalhoDoRelatorio(); });
 }
 
+void TfrmPrincipalGedra::LembrarEscolhas(const EntradaGeracao& entrada)
+{
+    // Kept for the window's next start.
+    try {
+        const std::string parametros = CaminhoLocal(PEGA_CAMINHO("D")) + "RARIVIDEZE.ini";
+        GravarIni(parametros, "SRP", "EMPRESA", entrada.empresa);
+        GravarIni(parametros, "SRP", "NOME", entrada.nome);
+        GravarIni(parametros, "SRP", "REFERENCIA", entrada.referencia);
+        GravarIni(parametros, "SRP", "CAMINHO", entrada.caminho);
+    } catch (const std::exception& e) {
+        MostrarExcecao(iu_, this, e);
+    }
+}
+
+void TfrmPrincipalGedra::mostrarDesfecho(const DesfechoGeracao& desfecho, const EntradaGeracao& entrada)
+{
+    if (encerramentoPedido_ && !isVisible())
+        return;
+    const QString atencao = QStringLiteral("Atenção");
+    switch (desfecho.resultado) {
+    case ResultadoGeracao::Sucesso:
+        iu_.mensagem(this,
+                     QStringLiteral("Operação Concluida com Sucesso!\r\rArquivos Gerados em: ") +
+                         ParaQString(entrada.caminho),
+                     atencao, Icone::Informacao);
+        break;
+    case ResultadoGeracao::ComErros:
+        iu_.mensagem(this, QStringLiteral("Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!"),
+                     atencao, Icone::Aviso);
+        btnVisualizar->show();
+        break;
+    case ResultadoGeracao::Cancelada:
+        iu_.mensagem(this,
+                     QStringLiteral("Operação Cancelada!!") + ParaQString(ArquivosGravadosTexto(desfecho.arquivos)),
+                     atencao, Icone::Informacao);
+        break;
+    default: break; // the run has told what refused its input or stopped it
+    }
+}
+
+void TfrmPrincipalGedra::esvaziarRelatos()
+{
+    relatorExecucao_->esvaziar();
+}
+
 // ---------------------------------------------------------------- Mensageiro
 
 void TfrmPrincipalGedra::mostrar(const std::string& texto, const std::string& titulo, Icone icone)
 {
+    // The data module speaks from the run's thread too: its messages wait on this one.
+    if (QThread::currentThread() != thread()) {
+        relatorExecucao_->mostrar(texto, titulo, icone);
+        return;
+    }
     if (encerramentoPedido_ && !isVisible())
         return; // the program is ending before its window was up: nobody to tell
     iu_.mensagem(this, ParaQString(texto), ParaQString(titulo), icone);
@@ -511,6 +673,10 @@ void TfrmPrincipalGedra::mostrar(const std::string& texto, const std::string& ti
 
 void TfrmPrincipalGedra::encerrarAplicacao()
 {
+    if (QThread::currentThread() != thread()) {
+        relatorExecucao_->encerrarAplicacao();
+        return;
+    }
     encerramentoPedido_ = true;
     QApplication::quit();
 }

@@ -1,11 +1,15 @@
 #pragma once
 
 #include <array>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include <QElapsedTimer>
 #include <QIcon>
 #include <QMainWindow>
 #include <QStringList>
@@ -18,6 +22,7 @@
 #include "validation/Validacao.h"
 
 class InterfaceUsuario;
+class RelatorJanela;
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -36,8 +41,9 @@ struct ResultadoTodasEntidades;
 struct CabecalhoRelatorio;
 
 // The main window: the generation page with its choices, the status list, the error
-// log and the gauges. It is also what the run reports to (Relator), and the messenger
-// of the connection and the data module.
+// log and the gauges. It is also what the run reports to (Relator, on this window's
+// thread; the run itself runs on a thread of its own and reaches these through
+// RelatorJanela), and the messenger of the connection and the data module.
 class TfrmPrincipalGedra : public QMainWindow, public Relator {
     Q_OBJECT
 
@@ -61,6 +67,8 @@ public:
     // holding up the caller (it frees itself when closed).
     void btnSobreClick();
     void spGeraClick();
+    // Starts the run on its own thread and returns; execucaoTerminada() when it ended and
+    // the window has done its closing steps.
     void btnGeraArqClick();
     void BitPararClick();
     void btnVisualizarClick();
@@ -86,10 +94,8 @@ public:
     void limparLog() override;
     void medidor(Medidor qual, int maximo, int progresso) override;
     void etapa(const std::string& rotulo) override;
-    void atualizar() override;
     void inicioExecucao() override;
     void fimExecucao() override;
-    void mostrarVisualizar() override;
     void inicioEtapaLonga(const std::string& legenda) override;
     void fimEtapaLonga() override;
     void aguardandoBanco(int milissegundos) override;
@@ -97,6 +103,14 @@ public:
     void limparCancelamento() override { cancelamento_ = false; }
     bool cancelamentoPedido() override { return cancelamento_; }
 
+    // Takes what the run's thread reported (RelatorJanela), on this window's thread.
+    Q_INVOKABLE void esvaziarRelatos();
+
+signals:
+    // The run ended and its closing steps (the check of the set, the focus) are done.
+    void execucaoTerminada();
+
+public:
     // The selected entry of cbMesRef: its index when the text is one of the entries,
     // -1 otherwise (nothing chosen, or a text typed by hand).
     int IndiceReferencia() const;
@@ -184,8 +198,19 @@ private:
     void LerParametros();
 
     void pintar();
-    void processarSeAtrasado();
     bool ReabrirConexaoSePerdida();
+    // Back on this window's thread when the run's thread ended.
+    void aoTerminarExecucao(const DesfechoGeracao& desfecho, std::exception_ptr erro, const EntradaGeracao& entrada,
+                            std::shared_ptr<const ResultadoTodasEntidades> rodada);
+    // The closing notice of a run that wrote its set or was cancelled.
+    void mostrarDesfecho(const DesfechoGeracao& desfecho, const EntradaGeracao& entrada);
+    // The choices of a run that went to work, in RARIVIDEZE.ini for the next start.
+    void LembrarEscolhas(const EntradaGeracao& entrada);
+    // The operator or the system asked to close during a run: the run is cancelled, and
+    // the window closes (and the program ends, with `sair`) when it has ended.
+    void encerrarAoTerminar(bool sair);
+    // Waits (bounded) for a run that is still going when the window goes.
+    void aguardarExecucao();
     void escolhasHabilitadas(bool habilitadas);
     // The files the run just wrote, checked as the authority would check them.
     // rodada: the run was of all sets; each set is validated.
@@ -196,13 +221,20 @@ private:
     QTreeWidgetItem* linhaAtual_ = nullptr;
     bool formShowFeito_ = false;
     bool emExecucao_ = false;
-    bool cancelamento_ = false;
+    std::atomic<bool> cancelamento_{false};
+    std::unique_ptr<RelatorJanela> relatorExecucao_;
+    std::unique_ptr<std::thread> execucao_; // the run's thread, "gedra-geracao"
+    // Set by the run's thread as its last act: a closing window waits for it, bounded.
+    std::mutex mutexFim_;
+    std::condition_variable fimExecucao_;
+    bool execucaoEncerrada_ = false;
+    bool fecharAoTerminar_ = false;
+    bool sairAoTerminar_ = false;
     bool encerramentoPedido_ = false;
     // The wait window opened (or re-captioned) because the database is slow to answer.
     bool esperaPropria_ = false;
     QString legendaAnterior_;
     ResultadoGeracao ultimoResultado_ = ResultadoGeracao::SemPeriodo;
-    QElapsedTimer desdeUltimoProcessamento_;
     std::vector<ResultadoValidacao> ultimaValidacao_;
     QString pastaUltimaValidacao_;
 };

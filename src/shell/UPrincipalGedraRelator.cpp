@@ -1,7 +1,6 @@
-// What the run reports, shown on the main window. The run blocks the event loop; the
-// window repaints and lets pending events through at the run's own points and, during
-// long steps, at least every tenth of a second, so "Cancelar" can be pressed.
-#include <QApplication>
+// What the run reports, shown on the main window. The run works on a thread of its own
+// and its reports arrive here queued (RelatorJanela), so the window's own event loop
+// keeps it painted and "Cancelar" live.
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -16,7 +15,6 @@
 
 namespace {
 
-constexpr qint64 INTERVALO_PROCESSAMENTO_MS = 100;
 // A call to the database that takes longer than this is said to be waiting for it: the
 // server may be stopped for a moment, and the operator can wait or cancel.
 constexpr int AVISO_ESPERA_MS = 10000;
@@ -28,19 +26,6 @@ void TfrmPrincipalGedra::pintar()
     repaint();
 }
 
-void TfrmPrincipalGedra::processarSeAtrasado()
-{
-    if (desdeUltimoProcessamento_.elapsed() < INTERVALO_PROCESSAMENTO_MS)
-        return;
-    atualizar();
-}
-
-void TfrmPrincipalGedra::atualizar()
-{
-    desdeUltimoProcessamento_.restart();
-    QApplication::processEvents();
-}
-
 void TfrmPrincipalGedra::novaLinhaStatus(const std::string& arquivo)
 {
     linhaAtual_ = new QTreeWidgetItem(lstStatus);
@@ -48,7 +33,6 @@ void TfrmPrincipalGedra::novaLinhaStatus(const std::string& arquivo)
     linhaAtual_->setIcon(0, imgStatus[2]);
     lstStatus->setCurrentItem(linhaAtual_);
     lstStatus->scrollToItem(linhaAtual_);
-    atualizar();
     lstStatus->setFocus();
 }
 
@@ -63,7 +47,6 @@ void TfrmPrincipalGedra::completarLinhaStatus(const LinhaStatus& linha)
         linhaAtual_->setText(3, ParaQString(linha.tamanho));
     }
     linhaAtual_->setIcon(0, imgStatus[static_cast<size_t>(icone)]);
-    processarSeAtrasado();
 }
 
 void TfrmPrincipalGedra::limparStatus()
@@ -89,14 +72,11 @@ void TfrmPrincipalGedra::medidor(Medidor qual, int maximo, int progresso)
     TMedidorSegmentado* m = qual == Medidor::Parte ? GParte : GTodos;
     m->definirMaximo(maximo);
     m->definirProgresso(progresso);
-    processarSeAtrasado();
 }
 
 void TfrmPrincipalGedra::etapa(const std::string& rotulo)
 {
     lblStatus->setText(ParaQString(rotulo));
-    pintar();
-    processarSeAtrasado();
 }
 
 void TfrmPrincipalGedra::escolhasHabilitadas(bool habilitadas)
@@ -126,24 +106,23 @@ void TfrmPrincipalGedra::fimExecucao()
     pintar();
 }
 
-void TfrmPrincipalGedra::mostrarVisualizar()
-{
-    btnVisualizar->show();
-}
-
 void TfrmPrincipalGedra::inicioEtapaLonga(const std::string& legenda)
 {
     delete frmAguardeVista;
     frmAguardeVista = new TfrmAguardeVista(this);
     frmAguardeVista->show();
     frmAguardeVista->definirLegenda(ParaQString(legenda));
-    frmAguardeVista->pintarAgora();
+    // The step's own window: the waiting notice re-captions it from now on.
+    esperaPropria_ = false;
+    legendaAnterior_.clear();
 }
 
 void TfrmPrincipalGedra::fimEtapaLonga()
 {
     delete frmAguardeVista;
     frmAguardeVista = nullptr;
+    esperaPropria_ = false;
+    legendaAnterior_.clear();
 }
 
 void TfrmPrincipalGedra::aguardandoBanco(int milissegundos)
@@ -159,7 +138,6 @@ void TfrmPrincipalGedra::aguardandoBanco(int milissegundos)
         frmAguardeVista->definirLegenda(
             QStringLiteral("Aguardando o banco de dados\r(%1 s sem resposta)").arg(milissegundos / 1000));
     }
-    atualizar();
 }
 
 void TfrmPrincipalGedra::fimAguardandoBanco()

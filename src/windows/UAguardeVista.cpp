@@ -1,11 +1,9 @@
 #include "windows/UAguardeVista.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
-#include <QWindow>
 
 #include "windows/MedidorSegmentado.h"
 #include "windows/RecursosJanelas.h"
@@ -66,19 +64,6 @@ void TfrmAguardeVista::definirLegenda(const QString& texto)
     linhas.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     linhas.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     lblCaption->setText(linhas);
-}
-
-void TfrmAguardeVista::pintarAgora()
-{
-    // A window that has just been mapped shows nothing until the window system has
-    // exposed it; wait for that (briefly), then paint and flush.
-    QElapsedTimer espera;
-    espera.start();
-    do {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
-    } while (windowHandle() && !windowHandle()->isExposed() && espera.elapsed() < 500);
-    repaint();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void TfrmAguardeVista::showEvent(QShowEvent* evento)

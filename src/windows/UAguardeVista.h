@@ -16,8 +16,6 @@ public:
 
     // The caption; "\r" separates its lines.
     void definirLegenda(const QString& texto);
-    // Paints the window now: nothing returns to the message loop during the step.
-    void pintarAgora();
 
     QLabel* Img;
     QLabel* Image1;

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "generation/Relator.h"
 
 // Records everything a run reports, for tests. Cancellation can be requested after a
-// given number of files (status rows completed).
+// given number of files (status rows completed). The request is read by the run's
+// watcher thread too, hence the lock around what it reads.
 class RelatorGravador : public Relator {
 public:
     struct Mensagem {
@@ -27,29 +30,38 @@ public:
     int etapasLongasAbertas = 0;
     int etapasLongas = 0;
     bool emExecucao = false;
-    bool visualizar = false;
     int cancelarAposArquivos = -1; // -1: never
+    std::shared_ptr<std::recursive_mutex> mutex =
+        std::make_shared<std::recursive_mutex>(); // shared: the recorder is reassigned between runs
 
-    void novaLinhaStatus(const std::string& arquivo) override { linhas.push_back({arquivo, {}, false}); }
+    void novaLinhaStatus(const std::string& arquivo) override
+    {
+        std::lock_guard<std::recursive_mutex> trava(*mutex);
+        linhas.push_back({arquivo, {}, false});
+    }
     void completarLinhaStatus(const LinhaStatus& l) override
     {
+        std::lock_guard<std::recursive_mutex> trava(*mutex);
         if (!linhas.empty()) {
             linhas.back().status = l;
             linhas.back().completa = true;
         }
     }
-    void limparStatus() override { linhas.clear(); }
+    void limparStatus() override
+    {
+        std::lock_guard<std::recursive_mutex> trava(*mutex);
+        linhas.clear();
+    }
     void linhaLog(const std::string& l) override { log.push_back(l); }
     void limparLog() override { log.clear(); }
     void medidor(Medidor, int, int) override { }
-    void etapa(const std::string& r) override { etapas.push_back(r); }
-    void inicioExecucao() override
+    void etapa(const std::string& r) override
     {
-        emExecucao = true;
-        visualizar = false;
+        std::lock_guard<std::recursive_mutex> trava(*mutex);
+        etapas.push_back(r);
     }
+    void inicioExecucao() override { emExecucao = true; }
     void fimExecucao() override { emExecucao = false; }
-    void mostrarVisualizar() override { visualizar = true; }
     void inicioEtapaLonga(const std::string&) override
     {
         ++etapasLongasAbertas;
@@ -58,6 +70,7 @@ public:
     void fimEtapaLonga() override { --etapasLongasAbertas; }
     bool cancelamentoPedido() override
     {
+        std::lock_guard<std::recursive_mutex> trava(*mutex);
         if (cancelarAposArquivos < 0)
             return false;
         int completas = 0;

@@ -39,6 +39,7 @@ void GravadorSaldos::aguardandoBanco(int milissegundos)
 
 bool GravadorSaldos::cancelamentoPedido()
 {
+    std::lock_guard<std::recursive_mutex> trava(*mutex);
     if (!cancelarAposEtapa.empty())
         return std::find(etapas.begin(), etapas.end(), cancelarAposEtapa) != etapas.end();
     return RelatorGravador::cancelamentoPedido();
@@ -59,7 +60,7 @@ ResultadoGeracao Saldos::gerar(const std::string& empresa, int indice, MetodoGer
     e.nome = "ENTIDADE";
     e.caminho = saida.string() + "/";
     e.metodo = metodo;
-    return GerarArquivos(Conexao, dm, relator, e);
+    return GerarArquivos(Conexao, dm, relator, e).resultado;
 }
 
 std::vector<std::string> Saldos::conplaMes(const std::string& condicao)

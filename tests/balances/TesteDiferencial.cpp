@@ -207,7 +207,7 @@ protected:
         e.metodo = porInstrucoes ? MetodoGeracao::PorInstrucoes : MetodoGeracao::Rapido;
 
         Resultado r;
-        r.resultado = GerarArquivos(Conexao, dm, relator, e);
+        r.resultado = GerarArquivos(Conexao, dm, relator, e).resultado;
         for (const auto& m : relator.mensagens)
             r.mensagens.push_back(m.titulo + ": " + m.texto);
         r.log = relator.log;

@@ -245,7 +245,7 @@ TEST_F(Saldos, ExercicioDoBancoDiferenteDaInstalacao)
         EntradaGeracao e = EntradaDaLista(0, LerCliente(Conexao).Exercicio);
         e.empresa = "5";
         e.caminho = saida.string() + "/";
-        EXPECT_EQ(GerarArquivos(Conexao, dm, relator, e), ResultadoGeracao::EntradaInvalida);
+        EXPECT_EQ(GerarArquivos(Conexao, dm, relator, e).resultado, ResultadoGeracao::EntradaInvalida);
 
         ASSERT_EQ(relator.mensagens.size(), 1u);
         const std::string msg = relator.ultimaMensagem();

@@ -58,7 +58,7 @@ TEST(BloqueioManutencao, OperadorVeQuemBloqueouEPorque)
     RelatorGravador relator;
     Tdm dm(Conexao, relator);
     ASSERT_TRUE(dm.DataModuleCreate());
-    EXPECT_EQ(GerarArquivos(Conexao, dm, relator, Entrada("5", 0, saida)), ResultadoGeracao::Falhou);
+    EXPECT_EQ(GerarArquivos(Conexao, dm, relator, Entrada("5", 0, saida)).resultado, ResultadoGeracao::Falhou);
 
     ASSERT_EQ(relator.mensagens.size(), 1u);
     const std::string inicio =

@@ -3,6 +3,7 @@
 // and two requests to end in a row.
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -50,8 +51,8 @@ protected:
 // stopped through the connection).
 class RelatorCancelaNaEspera : public RelatorGravador {
 public:
-    int esperas = 0;
-    int fins = 0;
+    std::atomic<int> esperas{0};
+    std::atomic<int> fins{0};
     void aguardandoBanco(int) override { ++esperas; }
     void fimAguardandoBanco() override { ++fins; }
     bool cancelamentoPedido() override { return esperas > 3; }
@@ -92,7 +93,8 @@ TEST_F(ConjuntoInteiro, ExecucaoInterrompidaNaoDeixaArquivosDeOutraExecucao)
             EscreverArquivo(saida + nome, "OUTRA\r\n");
         c.preparar();
         relator.mensagens.clear();
-        EXPECT_EQ(GerarArquivos(Conexao, dm, relator, Entrada("3", 0, saida)), c.esperado);
+        const DesfechoGeracao desfecho = GerarArquivos(Conexao, dm, relator, Entrada("3", 0, saida));
+        EXPECT_EQ(desfecho.resultado, c.esperado);
 
         std::set<std::string> esperados(alheios.begin(), alheios.end());
         esperados.insert(antigos[0]);
@@ -102,12 +104,15 @@ TEST_F(ConjuntoInteiro, ExecucaoInterrompidaNaoDeixaArquivosDeOutraExecucao)
             EXPECT_NE(LerArquivo(saida + antigos[i]), "EXECUCAO ANTERIOR\r\n") << antigos[i];
         for (const std::string& nome : alheios)
             EXPECT_EQ(LerArquivo(saida + nome), "OUTRA\r\n") << nome;
-        // The final message names what this run wrote.
-        ASSERT_FALSE(relator.mensagens.empty());
-        EXPECT_NE(relator.mensagens.back().texto.find("Arquivos gravados nesta execu\xE7\xE3o:\r" + antigos[0] + "\r" +
-                                                      antigos[1]),
-                  std::string::npos)
-            << relator.mensagens.back().texto;
+        // The outcome names what this run wrote, and so does a failure's message.
+        EXPECT_EQ(desfecho.arquivos, (std::vector<std::string>{antigos[0], antigos[1]}));
+        if (desfecho.resultado == ResultadoGeracao::Falhou) {
+            ASSERT_FALSE(relator.mensagens.empty());
+            EXPECT_NE(relator.mensagens.back().texto.find("Arquivos gravados nesta execu\xE7\xE3o:\r" + antigos[0] +
+                                                          "\r" + antigos[1]),
+                      std::string::npos)
+                << relator.mensagens.back().texto;
+        }
     }
 }
 
@@ -138,7 +143,7 @@ TEST_F(ConjuntoInteiro, TextosDeEntidade)
     for (const Caso& c : casos) {
         SCOPED_TRACE("\"" + c.texto + "\"");
         relator.mensagens.clear();
-        EXPECT_EQ(GerarArquivos(Conexao, dm, relator, Entrada(c.texto, 1, saida)), c.esperado);
+        EXPECT_EQ(GerarArquivos(Conexao, dm, relator, Entrada(c.texto, 1, saida)).resultado, c.esperado);
         if (c.esperado == ResultadoGeracao::EntradaInvalida) {
             ASSERT_EQ(relator.mensagens.size(), 1u);
             EXPECT_EQ(relator.mensagens[0].texto, c.mensagem);
@@ -194,13 +199,11 @@ TEST(CancelamentoNaInstrucao, ParaAInstrucaoEmAndamento)
     RelatorCancelaNaEspera relator;
     Tdm dm(Conexao, relator);
     ASSERT_TRUE(dm.DataModuleCreate());
-    EXPECT_EQ(GerarArquivos(Conexao, dm, relator, Entrada("3", 0, saida)), ResultadoGeracao::Cancelada);
+    EXPECT_EQ(GerarArquivos(Conexao, dm, relator, Entrada("3", 0, saida)).resultado, ResultadoGeracao::Cancelada);
     EXPECT_GT(relator.esperas, 3);
     EXPECT_GE(relator.fins, 1);
-    ASSERT_FALSE(relator.mensagens.empty());
-    EXPECT_EQ(relator.mensagens.back().texto.rfind("Opera\xE7\xE3o Cancelada!!\r\r", 0), 0u)
-        << relator.mensagens.back().texto;
-    EXPECT_EQ(relator.mensagens.back().titulo, ATENCAO);
+    // The cancel is the front end's to tell: the run has shown nothing of it.
+    EXPECT_TRUE(relator.mensagens.empty()) << relator.mensagens.back().texto;
     outro->desfazer();
     EXPECT_EQ(Linhas(Conexao, "SELECT * FROM GEDRA_CONDIA ORDER BY UG"), tabela);
     EXPECT_FALSE(fs::exists(saida + "ARQ_4.1.2_3_SALDO_MESAL_DIARIO_GERAL.txt"));
@@ -278,7 +281,7 @@ TEST(ServidorParado, ExecucaoEsperaEContinua)
             servidor.descongelar();
         });
     };
-    const ResultadoGeracao r = GerarArquivos(Conexao, dm, relator, Entrada("5", 0, saida));
+    const ResultadoGeracao r = GerarArquivos(Conexao, dm, relator, Entrada("5", 0, saida)).resultado;
     retomada.join();
     EXPECT_TRUE(r == ResultadoGeracao::ComErros || r == ResultadoGeracao::Sucesso)
         << (relator.mensagens.empty() ? "" : relator.mensagens.back().texto);

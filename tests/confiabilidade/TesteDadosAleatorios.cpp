@@ -160,7 +160,7 @@ TEST(DadosAleatorios, NenhumaExecucaoQuebra)
             const std::string saida = banco.pasta() + "/saida" + empresa + "_" + std::to_string(indice) + "/";
             fs::create_directories(saida);
             relator.mensagens.clear();
-            const ResultadoGeracao r = GerarArquivos(Conexao, dm, relator, Entrada(empresa, indice, saida));
+            const ResultadoGeracao r = GerarArquivos(Conexao, dm, relator, Entrada(empresa, indice, saida)).resultado;
             EXPECT_TRUE(r == ResultadoGeracao::Sucesso || r == ResultadoGeracao::ComErros ||
                         r == ResultadoGeracao::Falhou);
             if (r == ResultadoGeracao::Falhou) {

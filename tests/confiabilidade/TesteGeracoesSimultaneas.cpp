@@ -62,7 +62,7 @@ TEST(GeracoesSimultaneas, SegundaExecucaoRecusadaDeImediato)
     ASSERT_TRUE(dm.DataModuleCreate());
     {
         TravaGeracao outraEstacao(banco.parametros());
-        EXPECT_EQ(GerarArquivos(Conexao, dm, relator, Entrada("5", 0, saida)), ResultadoGeracao::EmAndamento);
+        EXPECT_EQ(GerarArquivos(Conexao, dm, relator, Entrada("5", 0, saida)).resultado, ResultadoGeracao::EmAndamento);
         ASSERT_EQ(relator.mensagens.size(), 1u);
         EXPECT_EQ(relator.mensagens[0].texto, EM_ANDAMENTO);
         EXPECT_EQ(relator.mensagens[0].titulo, "Aten\xE7\xE3o");
@@ -73,7 +73,7 @@ TEST(GeracoesSimultaneas, SegundaExecucaoRecusadaDeImediato)
         EXPECT_FALSE(relator.emExecucao);
     }
     relator.mensagens.clear();
-    EXPECT_EQ(GerarArquivos(Conexao, dm, relator, Entrada("5", 0, saida)), ResultadoGeracao::ComErros);
+    EXPECT_EQ(GerarArquivos(Conexao, dm, relator, Entrada("5", 0, saida)).resultado, ResultadoGeracao::ComErros);
     // This year has no cost centres: three files.
     EXPECT_EQ(ArquivosDaPasta(saida).size(), 3u);
     // The lock went with the run: another one may start right away.

@@ -80,7 +80,7 @@ Estado execucaoDeReferencia()
     RelatorGravador relator;
     Tdm dm(Conexao, relator);
     EXPECT_TRUE(dm.DataModuleCreate());
-    const ResultadoGeracao r = GerarArquivos(Conexao, dm, relator, Entrada("5", 0, saida));
+    const ResultadoGeracao r = GerarArquivos(Conexao, dm, relator, Entrada("5", 0, saida)).resultado;
     return lerEstado(Conexao, r, saida);
 }
 
@@ -142,7 +142,7 @@ TEST_P(QuedaServidor, ExecucaoFalhaSemPerderNadaERepeteIgual)
     relator.etapaGatilho = ponto.etapa;
     relator.mensagemGatilho = ponto.mensagem;
     relator.acao = [&] { servidor->derrubar(); };
-    const ResultadoGeracao r = GerarArquivos(Conexao, dm, relator, Entrada("5", 0, saida));
+    const ResultadoGeracao r = GerarArquivos(Conexao, dm, relator, Entrada("5", 0, saida)).resultado;
 
     // A failed run, told in plain words, once.
     ASSERT_TRUE(relator.disparado);
@@ -197,7 +197,8 @@ TEST_P(QuedaServidor, ExecucaoFalhaSemPerderNadaERepeteIgual)
         Conexao.executar("ALTER TABLE CONPLA_MES DROP CONSTRAINT CK_QUEDA");
     RelatorGravador relator2;
     Tdm dm2(Conexao, relator2);
-    const Estado novamente = lerEstado(Conexao, GerarArquivos(Conexao, dm2, relator2, Entrada("5", 0, saida)), saida);
+    const Estado novamente =
+        lerEstado(Conexao, GerarArquivos(Conexao, dm2, relator2, Entrada("5", 0, saida)).resultado, saida);
     EXPECT_EQ(novamente.resultado, referencia.resultado);
     EXPECT_EQ(novamente.arquivos, referencia.arquivos);
     EXPECT_EQ(novamente.meses, referencia.meses);

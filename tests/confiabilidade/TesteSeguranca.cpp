@@ -115,7 +115,7 @@ TEST_F(Entradas, InjecaoETravessiaNaEntidadeENaPasta)
         if (pasta.rfind("@", 0) == 0)
             pasta = banco.pasta() + pasta.substr(1);
         relator.mensagens.clear();
-        EXPECT_EQ(GerarArquivos(Conexao, dm, relator, Entrada(c.empresa, 0, pasta)), c.esperado);
+        EXPECT_EQ(GerarArquivos(Conexao, dm, relator, Entrada(c.empresa, 0, pasta)).resultado, c.esperado);
         if (!c.mensagem.empty()) {
             ASSERT_FALSE(relator.mensagens.empty());
             EXPECT_EQ(relator.mensagens[0].texto.rfind(c.mensagem, 0), 0u) << relator.mensagens[0].texto;

@@ -84,7 +84,7 @@ protected:
         e.nome = "FUNDO";
         e.caminho = caminho ? *caminho : saida.string() + "/";
         e.Exercicio = "2008";
-        return GerarArquivos(Conexao, dm, relator, e);
+        return GerarArquivos(Conexao, dm, relator, e).resultado;
     }
 };
 
@@ -173,12 +173,11 @@ TEST_F(ArquivosDiario, SemPeriodoNadaEGravado)
     EXPECT_FALSE(fs::exists(fs::path(banco.pasta()) / "ARQ2008" / "RARIVIDEZE.ini"));
 }
 
-TEST_F(ArquivosDiario, ArquivoDeParametrosGuardaAsEscolhas)
+// The window keeps its own remembered choices; the run leaves RARIVIDEZE.ini alone.
+TEST_F(ArquivosDiario, NomeGuardaOTextoDigitadoEEscolhasFicamComAJanela)
 {
     gerar(" 3");
-    const std::string ini = ler(fs::path(banco.pasta()) / "ARQ2008" / "RARIVIDEZE.ini");
-    EXPECT_NE(ini.find("EMPRESA= 3") == std::string::npos ? ini.find("EMPRESA=3") : 0, std::string::npos) << ini;
-    EXPECT_NE(ini.find("REFERENCIA=TODOS"), std::string::npos);
+    EXPECT_FALSE(fs::exists(fs::path(banco.pasta()) / "ARQ2008" / "RARIVIDEZE.ini"));
     // The name keeps the text as typed, blank included.
     EXPECT_TRUE(fs::exists(saida / "ARQ_4.9.3_ 3_CENTRO_CUSTO_DESPESA.txt"));
     EXPECT_TRUE(fs::exists(saida / "ARQ_4.1.1_ 3_LANC_DIARIO_GERAL.txt"));
@@ -245,7 +244,7 @@ TEST_F(ArquivosDiario, PastaDeSaidaComNomeInutilizavel)
         e.empresa = "3";
         e.caminho = c.caminho;
         e.caminhoSistema = c.caminhoSistema;
-        EXPECT_EQ(GerarArquivos(Conexao, dm, relator, e), ResultadoGeracao::EntradaInvalida);
+        EXPECT_EQ(GerarArquivos(Conexao, dm, relator, e).resultado, ResultadoGeracao::EntradaInvalida);
         ASSERT_EQ(relator.mensagens.size(), 1u);
         EXPECT_EQ(relator.mensagens[0].texto, c.mensagem);
     }
@@ -286,7 +285,7 @@ TEST_F(ArquivosDiario, ArquivoSoTomaONomeFinalQuandoCompleto)
     EntradaGeracao e = EntradaDaLista(0, "2008");
     e.empresa = "3";
     e.caminho = saida.string() + "/";
-    EXPECT_EQ(GerarArquivos(Conexao, dmOlhos, olhos, e), ResultadoGeracao::ComErros);
+    EXPECT_EQ(GerarArquivos(Conexao, dmOlhos, olhos, e).resultado, ResultadoGeracao::ComErros);
 
     std::set<std::string> arquivos;
     for (const std::string& v : olhos.vistos) {
@@ -316,11 +315,16 @@ TEST_F(ArquivosDiario, FalhaNaoDeixaArquivoIncompleto)
 TEST_F(ArquivosDiario, CancelamentoAposOPrimeiroArquivo)
 {
     relator.cancelarAposArquivos = 1;
-    EXPECT_EQ(gerar("3"), ResultadoGeracao::Cancelada);
-    // The message says which files this run wrote.
-    EXPECT_EQ(
-        relator.ultimaMensagem(),
-        "Opera\xE7\xE3o Cancelada!!\r\rArquivos gravados nesta execu\xE7\xE3o:\rARQ_4.9.3_3_CENTRO_CUSTO_DESPESA.txt");
+    EntradaGeracao e = EntradaDaLista(0, "2008");
+    e.empresa = "3";
+    e.caminho = saida.string() + "/";
+    const DesfechoGeracao d = GerarArquivos(Conexao, dm, relator, e);
+    EXPECT_EQ(d.resultado, ResultadoGeracao::Cancelada);
+    // The outcome says which files this run wrote; the closing notice is the front end's.
+    EXPECT_EQ(d.arquivos, std::vector<std::string>{"ARQ_4.9.3_3_CENTRO_CUSTO_DESPESA.txt"});
+    EXPECT_EQ(ArquivosGravadosTexto(d.arquivos),
+              "\r\rArquivos gravados nesta execu\xE7\xE3o:\rARQ_4.9.3_3_CENTRO_CUSTO_DESPESA.txt");
+    EXPECT_TRUE(relator.mensagens.empty());
     EXPECT_TRUE(fs::exists(saida / "ARQ_4.9.3_3_CENTRO_CUSTO_DESPESA.txt"));
     EXPECT_FALSE(fs::exists(saida / "ARQ_4.1.1_3_LANC_DIARIO_GERAL.txt"));
 }

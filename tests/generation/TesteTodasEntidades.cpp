@@ -80,7 +80,6 @@ struct Instalacao {
         e.empresa = empresa;
         e.caminho = saida.string() + "/";
         e.Exercicio = "2008";
-        e.lembrarEscolhas = false;
         return e;
     }
 };
@@ -107,7 +106,7 @@ TEST_F(TodasEntidades, IgualAsExecucoesUmaAposAOutra)
     unicas.abrir();
     std::map<std::string, std::vector<std::string>> logs;
     for (const char* empresa : {"3", "4", "5", ""}) {
-        ASSERT_NE(GerarArquivos(*unicas.Conexao, *unicas.dm, unicas.relator, unicas.entrada(empresa)),
+        ASSERT_NE(GerarArquivos(*unicas.Conexao, *unicas.dm, unicas.relator, unicas.entrada(empresa)).resultado,
                   ResultadoGeracao::Falhou)
             << unicas.relator.ultimaMensagem();
         logs[empresa] = unicas.relator.log;
@@ -160,7 +159,7 @@ TEST_F(TodasEntidades, IgualAsExecucoesUmaAposAOutra)
 TEST_F(TodasEntidades, CancelarNoSegundoConjunto)
 {
     unicas.abrir();
-    ASSERT_NE(GerarArquivos(*unicas.Conexao, *unicas.dm, unicas.relator, unicas.entrada("3")),
+    ASSERT_NE(GerarArquivos(*unicas.Conexao, *unicas.dm, unicas.relator, unicas.entrada("3")).resultado,
               ResultadoGeracao::Falhou);
 
     todas.abrir();

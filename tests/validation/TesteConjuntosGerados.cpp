@@ -39,7 +39,7 @@ std::vector<std::string> GerarEValidar(const Geracao& g)
     e.empresa = g.empresa;
     e.caminho = saida.string();
     e.Exercicio = "2008";
-    const ResultadoGeracao r = GerarArquivos(conexao, dm, relator, e);
+    const ResultadoGeracao r = GerarArquivos(conexao, dm, relator, e).resultado;
     EXPECT_TRUE(r == ResultadoGeracao::Sucesso || r == ResultadoGeracao::ComErros);
     const ResultadoValidacao v = ValidarConjunto(ConjuntoDaExecucao(saida.string(), g.empresa));
     static const char* const itens[] = {"4.9.3", "4.1.1", "4.1.2", "4.9.2"};

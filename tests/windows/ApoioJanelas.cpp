@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
 
@@ -148,4 +149,13 @@ int ContarLinhas(const std::string& caminho)
     if (!conteudo.empty() && !(conteudo.size() >= 2 && conteudo.substr(conteudo.size() - 2) == "\r\n"))
         ++linhas;
     return linhas;
+}
+
+void GerarEAguardar(TfrmPrincipalGedra& janela)
+{
+    QEventLoop laco;
+    QObject::connect(&janela, &TfrmPrincipalGedra::execucaoTerminada, &laco, &QEventLoop::quit);
+    janela.btnGeraArqClick();
+    if (janela.emExecucao())
+        laco.exec();
 }

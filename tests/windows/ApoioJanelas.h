@@ -85,3 +85,8 @@ void AoAbrirModal(std::function<void(QWidget*)> acao);
 
 // The lines of a text file, CR LF or end of file ending each.
 int ContarLinhas(const std::string& caminho);
+
+// "Gerar Arquivos" as the operator presses it: the run goes on its own thread while this
+// thread's event loop runs, until the run and the window's closing steps have ended.
+class TfrmPrincipalGedra;
+void GerarEAguardar(TfrmPrincipalGedra& janela);

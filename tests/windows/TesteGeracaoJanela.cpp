@@ -70,7 +70,7 @@ struct GeracaoJanela : ::testing::Test {
 
 TEST_F(GeracaoJanela, SemMesEscolhidoSoAvisa)
 {
-    j().btnGeraArqClick();
+    GerarEAguardar(j());
     ASSERT_NE(t->iu.ultima(), nullptr);
     EXPECT_EQ(t->iu.ultima()->texto, QStringLiteral("Escolha o Mês de Referência ou Informe um Período !"));
     EXPECT_EQ(t->iu.ultima()->titulo, QStringLiteral("Atenção"));
@@ -102,7 +102,7 @@ TEST_F(GeracaoJanela, AnoInteiroSemProblemasTerminaComSucesso)
         }
     });
     espiao.start();
-    j().btnGeraArqClick();
+    GerarEAguardar(j());
     espiao.stop();
 
     ASSERT_NE(t->iu.ultima(), nullptr);
@@ -147,7 +147,7 @@ TEST_F(GeracaoJanela, ProblemasNosDadosTerminamComErroEMostramVisualizar)
     t->instalacao.banco.executar(
         "INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGONOME) VALUES ('009', '001', '- A')");
     j().cbMesRef->setCurrentIndex(0);
-    j().btnGeraArqClick();
+    GerarEAguardar(j());
 
     ASSERT_NE(t->iu.ultima(), nullptr);
     EXPECT_EQ(t->iu.ultima()->texto,
@@ -174,7 +174,7 @@ TEST_F(GeracaoJanela, ProblemasNosDadosTerminamComErroEMostramVisualizar)
 
     // A second run without problems counts from 0 again and hides the button.
     t->instalacao.banco.executar("DELETE FROM VINCODIGO WHERE VINGRUPO = '009'");
-    j().btnGeraArqClick();
+    GerarEAguardar(j());
     EXPECT_EQ(t->iu.ultima()->icone, Mensageiro::Icone::Informacao);
     EXPECT_FALSE(j().btnVisualizar->isVisible());
     EXPECT_EQ(j().LinhasLog[j().LinhasLog.size() - 2], "FORAM ENCONTRADOS 0 ERROS NA GERACAO DOS ARQUIVOS");
@@ -183,7 +183,7 @@ TEST_F(GeracaoJanela, ProblemasNosDadosTerminamComErroEMostramVisualizar)
 TEST_F(GeracaoJanela, MesSemLancamentosMostraSemDadosNoDiario)
 {
     j().cbMesRef->setCurrentIndex(5); // 05 - Maio: entity 3 moved nothing
-    j().btnGeraArqClick();
+    GerarEAguardar(j());
     ASSERT_EQ(j().lstStatus->topLevelItemCount(), 4);
     ConferirLinhaGerada(0, 1);
     QTreeWidgetItem* diario = j().lstStatus->topLevelItem(1);
@@ -195,32 +195,45 @@ TEST_F(GeracaoJanela, MesSemLancamentosMostraSemDadosNoDiario)
     EXPECT_FALSE(std::filesystem::exists(saida + NOMES[1].toStdString()));
 }
 
-// "Cancelar" is live during the run: pressed while the first file is being written,
-// the run stops after that file.
+// "Cancelar" is live during the run: pressed once the first file's row is shown, the run
+// stops at its next check and names the files it wrote. The work table is held by another
+// transaction, so that the run is sure to be still going when the request comes: the
+// cancel then also reaches the work table's refill, which commits nothing.
 TEST_F(GeracaoJanela, CancelarDuranteAExecucaoParaDepoisDoArquivo)
 {
+    t->instalacao.banco.executar(
+        "INSERT INTO GEDRA_CONDIA (UG, DATAE, BALCO, CREDI, DEBIT) VALUES (3, '2008-01-02', '111111', 1, 0)");
+    auto outro = t->instalacao.banco.conectar();
+    outro->iniciarTransacao();
+    outro->executar("UPDATE GEDRA_CONDIA SET CREDI = 2");
+
     j().cbMesRef->setCurrentIndex(0);
     QTimer operador;
     operador.setInterval(0);
     QObject::connect(&operador, &QTimer::timeout, [&] {
-        if (j().lstStatus->topLevelItemCount() == 1) {
+        if (j().lstStatus->topLevelItemCount() >= 1) {
             j().BitParar->click();
             operador.stop();
         }
     });
     operador.start();
-    j().btnGeraArqClick();
+    GerarEAguardar(j());
+    outro->desfazer();
     ASSERT_NE(t->iu.ultima(), nullptr);
-    EXPECT_TRUE(t->iu.ultima()->texto.startsWith(QStringLiteral("Operação Cancelada!!\r\rArquivos gravados")));
+    EXPECT_TRUE(t->iu.ultima()->texto.startsWith(QStringLiteral("Operação Cancelada!!\r\rArquivos gravados")))
+        << t->iu.ultima()->texto.toStdString();
     EXPECT_EQ(t->iu.ultima()->titulo, QStringLiteral("Atenção"));
     EXPECT_EQ(j().ultimoResultado(), ResultadoGeracao::Cancelada);
-    EXPECT_EQ(j().lstStatus->topLevelItemCount(), 1);
+    EXPECT_GE(j().lstStatus->topLevelItemCount(), 1);
+    EXPECT_LT(j().lstStatus->topLevelItemCount(), 4);
     ConferirLinhaGerada(0, 1);
     EXPECT_TRUE(j().btnGeraArq->isEnabled());
     EXPECT_FALSE(j().btnVisualizar->isVisible());
+    // The refill was undone: the row the other transaction held is as it was.
+    EXPECT_EQ(t->instalacao.banco.conectar()->consultar("SELECT COUNT(*) FROM GEDRA_CONDIA")[0][0].comoTexto(), "1");
 
     // The next run starts with the request cleared.
-    j().btnGeraArqClick();
+    GerarEAguardar(j());
     EXPECT_EQ(j().ultimoResultado(), ResultadoGeracao::Sucesso);
 }
 
@@ -247,7 +260,7 @@ TEST_F(GeracaoJanela, EsperaPeloBancoAvisadaECancelavel)
         }
     });
     operador.start();
-    j().btnGeraArqClick();
+    GerarEAguardar(j());
     outro->desfazer();
 
     EXPECT_TRUE(legenda.startsWith(QStringLiteral("Aguardando o banco de dados\n("))) << legenda.toStdString();
@@ -288,11 +301,11 @@ TEST(ReconexaoJanela, ProximaExecucaoReabreAConexao)
         }
     });
     queda.start();
-    j.btnGeraArqClick();
+    GerarEAguardar(j);
     ASSERT_EQ(j.ultimoResultado(), ResultadoGeracao::Falhou);
     servidor.reiniciar();
 
-    j.btnGeraArqClick();
+    GerarEAguardar(j);
     EXPECT_TRUE(j.ultimoResultado() == ResultadoGeracao::ComErros || j.ultimoResultado() == ResultadoGeracao::Sucesso)
         << t.iu.ultima()->texto.toStdString();
     EXPECT_EQ(j.lstStatus->topLevelItemCount(), 4);
@@ -310,7 +323,7 @@ TEST_F(GeracaoJanela, PastaAcentuadaEPastaForaDoWindows1252)
     std::filesystem::create_directories(polonesa);
 
     j().edCaminho->setText(QString::fromStdString(acentuada));
-    j().btnGeraArqClick();
+    GerarEAguardar(j());
     EXPECT_NE(j().ultimoResultado(), ResultadoGeracao::EntradaInvalida);
     EXPECT_TRUE(std::filesystem::exists(acentuada + NOMES[1].toStdString()));
     // Stored as the Windows-1252 text the window shows.
@@ -318,7 +331,7 @@ TEST_F(GeracaoJanela, PastaAcentuadaEPastaForaDoWindows1252)
               std::string::npos);
 
     j().edCaminho->setText(QString::fromStdString(polonesa));
-    j().btnGeraArqClick();
+    GerarEAguardar(j());
     EXPECT_EQ(j().ultimoResultado(), ResultadoGeracao::EntradaInvalida);
     ASSERT_NE(t->iu.ultima(), nullptr);
     EXPECT_TRUE(t->iu.ultima()->texto.contains(QStringLiteral("(U+0141, U+017A)")))

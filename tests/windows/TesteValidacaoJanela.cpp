@@ -58,7 +58,7 @@ TEST_F(ValidacaoJanela, BotaoDaBarraLateralAbreAPagina)
 TEST_F(ValidacaoJanela, ConjuntoLimpoDaExecucao)
 {
     j().cbMesRef->setCurrentIndex(0);
-    j().btnGeraArqClick();
+    GerarEAguardar(j());
     ASSERT_EQ(j().ultimoResultado(), ResultadoGeracao::Sucesso);
     EXPECT_EQ(j().lblValidacao->text(), QStringLiteral("Validação: 0 erros, 0 avisos"));
     EXPECT_EQ(j().lblVeredito->text(), QStringLiteral("PODE SER ENTREGUE"));
@@ -84,7 +84,7 @@ TEST_F(ValidacaoJanela, ExecucaoMostraOResultadoEAbreSeusAchados)
     t->instalacao.banco.executar("UPDATE CONDIA SET VINGRUPO = '9', VINCODIGO = CAST(ID AS VARCHAR(3))");
     EXPECT_FALSE(j().lblValidacao->isVisible());
     j().cbMesRef->setCurrentIndex(0);
-    j().btnGeraArqClick();
+    GerarEAguardar(j());
     ASSERT_EQ(j().ultimoResultado(), ResultadoGeracao::Sucesso);
     // The run's own messages are unchanged: the check adds none.
     EXPECT_EQ(t->iu.mensagens.size(), 1u);
@@ -117,7 +117,7 @@ TEST_F(ValidacaoJanela, ExecucaoMostraOResultadoEAbreSeusAchados)
     // A run that writes nothing takes the line away.
     j().spGeraClick();
     j().cbMesRef->setCurrentIndex(-1);
-    j().btnGeraArqClick();
+    GerarEAguardar(j());
     EXPECT_FALSE(j().lblValidacao->isVisible());
     EXPECT_FALSE(j().btnValidacao->isVisible());
 }
@@ -125,11 +125,11 @@ TEST_F(ValidacaoJanela, ExecucaoMostraOResultadoEAbreSeusAchados)
 TEST_F(ValidacaoJanela, PaginaValidaAPastaEscolhidaESalvaOPdf)
 {
     j().cbMesRef->setCurrentIndex(0);
-    j().btnGeraArqClick();
+    GerarEAguardar(j());
     ASSERT_EQ(j().ultimoResultado(), ResultadoGeracao::Sucesso);
     // The consolidated set beside the entity's: the page lists both.
     j().edEmpresa->setText(QString());
-    j().btnGeraArqClick();
+    GerarEAguardar(j());
 
     j().spValidaClick();
     TPaginaValidacao& p = pagina();
@@ -167,7 +167,7 @@ TEST_F(ValidacaoJanela, VereditoEAchadosDeCadaArquivoNaPaginaDeGeracao)
 {
     t->instalacao.banco.executar("UPDATE CONDIA SET VINGRUPO = '9', VINCODIGO = CAST(ID AS VARCHAR(3))");
     j().cbMesRef->setCurrentIndex(0);
-    j().btnGeraArqClick();
+    GerarEAguardar(j());
     ASSERT_EQ(j().ultimoResultado(), ResultadoGeracao::Sucesso);
     const ResultadoValidacao esperado = ValidarConjunto(ConjuntoDaExecucao(saida, "3"));
     ASSERT_FALSE(esperado.entregavel());
