@@ -207,7 +207,7 @@ int main(int argc, char** argv)
     // reports need Qt Gui, and without a screen the offscreen platform will do; the
     // database client's threads must not take the requests to end.
     if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     SinaisEncerramento sinais;
     SilenciarAvisosQt(true);
     LinhaComando linha(descricao());

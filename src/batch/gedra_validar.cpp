@@ -94,7 +94,7 @@ int main(int argc, char** argv)
     // The environment first, while this is the only thread: the PDF report needs Qt Gui,
     // and without a screen the offscreen platform will do.
     if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     SilenciarAvisosQt(true);
     LinhaComando linha(descricao());
     linha.adicionarAceitandoVazio(

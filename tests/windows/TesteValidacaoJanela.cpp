@@ -217,7 +217,7 @@ TEST_F(ValidacaoJanela, TodasAsEntidadesNaPaginaENoPacote)
     j().edEmpresaExit();
     EXPECT_EQ(j().lblNome->text(), QStringLiteral("Todas as entidades"));
     j().cbMesRef->setCurrentIndex(0);
-    j().btnGeraArqClick();
+    GerarEAguardar(j());
     ASSERT_EQ(j().ultimoResultado(), ResultadoGeracao::Sucesso)
         << (t->iu.ultima() ? t->iu.ultima()->texto.toStdString() : "");
     QTest::mouseClick(j().btnValidacao, Qt::LeftButton);
@@ -255,7 +255,7 @@ TEST_F(ValidacaoJanela, EmpacotarComErrosPedeConfirmacao)
 {
     t->instalacao.banco.executar("UPDATE CONDIA SET VINGRUPO = '9', VINCODIGO = CAST(ID AS VARCHAR(3))");
     j().cbMesRef->setCurrentIndex(0);
-    j().btnGeraArqClick();
+    GerarEAguardar(j());
     QTest::mouseClick(j().btnValidacao, Qt::LeftButton);
     ASSERT_FALSE(pagina().resultados().empty());
     ASSERT_FALSE(pagina().resultados()[0].entregavel());
