@@ -15,6 +15,10 @@ exec 3>&-
 trap 'kill $xvfb 2>/dev/null' EXIT
 for _ in $(seq 50); do [ -s "$trabalho/display" ] && break; sleep 0.2; done
 export DISPLAY=":$(cat "$trabalho/display")"
+# A wine server left by the programs run before (without a screen) would keep its
+# desktop without one: this run starts its own, on this screen.
+WINEPREFIX="${WINEPREFIX:-$(cd "$(dirname "$wine")/.." && pwd)/build-win/wine}" wineserver -k 2>/dev/null
+sleep 1
 
 "$wine" "$win/GedraMURT8.exe" --config "$trabalho" "" operador >"$trabalho/saida" 2>&1 &
 programa=$!
