@@ -9,20 +9,10 @@
 # (called_from_lib); every report in our own code fails the run.
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
-pasta="$raiz/build-tsan"
-log="$pasta/compilacao.log"
-alvos=(testes_generation testes_balances testes_windows)
-mkdir -p "$pasta"
-lancador=()
-command -v ccache >/dev/null 2>&1 && lancador=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-if ! { cmake -S "$raiz" -B "$pasta" -DCMAKE_BUILD_TYPE=Debug -DGEDRA_SANITIZAR_THREADS=ON "${lancador[@]}" &&
-       cmake --build "$pasta" -j"$(nproc)" --target "${alvos[@]}"; } >"$log" 2>&1; then
-  grep -E -B2 -A8 'error|Error' "$log" | head -80
-  echo "Falha na compilação com ThreadSanitizer; veja $log" >&2
-  exit 1
-fi
+. "$raiz/scripts/sanitizadores.sh"
+compilar_com_sanitizador "$raiz/build-tsan" GEDRA_SANITIZAR_THREADS ThreadSanitizer testes_generation testes_balances testes_windows
 export TSAN_OPTIONS="suppressions=$raiz/scripts/tsan.supp:halt_on_error=1:detect_deadlocks=0:report_signal_unsafe=0:ignore_noninstrumented_modules=1"
-cd "$pasta"
+cd "$raiz/build-tsan"
 # The runs from beginning to end, the cancel and the waits: the tests that start threads.
-ctest --output-on-failure -j"$(nproc)" --timeout 900 -L '^(testes_generation|testes_balances|testes_windows)$' \
+ctest_sanitizado --output-on-failure -j"$(nproc)" --timeout 900 -L '^(testes_generation|testes_balances|testes_windows)$' \
   -R 'Geracao|Saldos|Cancel|Espera|Janela|Trabalho' "$@"
