@@ -4,6 +4,8 @@ set -euo pipefail
 raiz="$(cd "$(dirname "$0")" && pwd)"
 "$raiz/scripts/instalar.sh"
 "$raiz/scripts/compilar.sh"
+# The house format and the engine's clang-tidy checks.
+"$raiz/scripts/verificar_estilo.sh"
 cd "$raiz/build"
 ctest --output-on-failure -j2 --timeout 900 "$@"
 # The fast tests again under AddressSanitizer and UndefinedBehaviorSanitizer.

@@ -8,6 +8,7 @@ PACOTES=(
   libsimpleini-dev libgtest-dev libgcrypt20-dev libzip-dev
   xvfb xauth poppler-utils time fonts-liberation2
   clang libclang-rt-14-dev
+  clang-format clang-tidy
   dpkg-dev help2man librsvg2-bin desktop-file-utils appstream lintian
 )
 faltam=()

@@ -58,8 +58,10 @@ SinaisEncerramento::~SinaisEncerramento()
 {
     if (!impl_->thread.joinable())
         return;
-    // The waiting thread takes one more signal of its set, sees that it is to end, and does.
+    // The waiting thread takes one more signal of its set, sees that it is to end, and does:
+    // the signal is blocked in every thread and only taken by its sigwait, never delivered.
     impl_->encerrar = true;
+    // NOLINTNEXTLINE(bugprone-bad-signal-to-kill-thread)
     pthread_kill(impl_->thread.native_handle(), SIGTERM);
     impl_->thread.join();
 }

@@ -201,7 +201,7 @@ std::string MotivoFalhaAbertura(const ErroBanco& falha, const std::string& nomeB
         return "o servidor " + CortarParaMensagem(servidor) + " (chave Servidor do Murt.ini) tem " + porta;
     // The embedded engine installed with the program (local mode, no DLL setting).
     if (servidor.empty() && lerMurt("DLL").empty())
-        if (const std::string falta = FaltaMotorEmbutido(); !falta.empty())
+        if (std::string falta = FaltaMotorEmbutido(); !falta.empty())
             return falta;
     if (falha.codigosIsc().empty())
         return falha.what(); // ours (the client library missing, ...), already in Portuguese
