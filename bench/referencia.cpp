@@ -3,8 +3,10 @@
 // with every row fetched and dropped: the cost centres, the journal, the emptying and
 // the five-level read of the work table with one INSERT ... SELECT that fills it on the
 // server with a row per movement and level, per month the delete and the two passes of the balance computation, the chart,
-// and the one-account statement per used account. It is a floor for any program that
-// follows those statements one by one.
+// and the one-account statement per used account. The journal and the accounts are read
+// as the reference run that the tests compare the program with reads them
+// (tests/apoio/ReferenciaGeracao.h). It is a floor for any program that follows those
+// statements one by one.
 //
 //   referencia --config DIR --referencia TODOS|1..12 [--empresa E]
 //
@@ -18,6 +20,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "apoio/ReferenciaGeracao.h"
 #include "balances/uDataModulo.h"
 #include "db/ConexaoBanco.h"
 #include "format/funcoes_tce.h"
@@ -135,14 +138,15 @@ int main(int argc, char** argv)
                 passo = Relogio::now();
             };
             ContasUsadas usadas;
+            const ReferenciaGeracao referencia;
 
             Ler(Conexao, SqlCentroCusto());
             marcar("centros de custo");
 
-            Ler(Conexao, SqlLancamentos(filtroDiario, DataIniSQL, DataFimSQL), [&](const Registro& r) {
-                const std::string balco = r["CODIGO_CONTA"].comoTexto();
-                usadas.registrar(TGeracao::ContaComEmpresa(balco, r["EMPRESA"].comoInteiro()), balco);
-            });
+            referencia.percorrerDiario(Conexao, filtroDiario, DataIniSQL, DataFimSQL,
+                                       [&](const GrupoDiario& g, const std::string&, const std::string&, Moeda, bool) {
+                                           usadas.registrar(TGeracao::ContaComEmpresa(g.conta, g.empresa), g.conta);
+                                       });
             marcar("lancamentos");
 
             std::set<std::string> plano;
@@ -178,8 +182,10 @@ int main(int argc, char** argv)
                 const std::string balco = r["BALCO"].comoTexto();
                 usadas.registrar(TGeracao::ContaComEmpresa(balco, 0), balco);
             });
+            ConjuntoDados semPlano;
+            const FonteGeracao::BuscaConta buscar = referencia.contasDoPlano(Conexao, semPlano);
             for (const std::string& balco : usadas.balcos)
-                Ler(Conexao, SqlUmaConta(balco));
+                buscar(balco);
             marcar("uma instrucao por conta usada");
 
             std::fprintf(stderr, "  %-34s %8.2f s\n", "total", Segundos(inicio));

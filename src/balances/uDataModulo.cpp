@@ -178,8 +178,8 @@ using LeitorPasso = std::function<void(PassoSaldos, const std::function<void(con
 //
 // umaEscrita: the buffer is written once, after both passes, which leaves the same rows
 // with half the statements. When the table refuses a row, the month is undone and done
-// again with the two writes, so that the operator is told what the statement-by-statement
-// method tells.
+// again with the two writes, so that the operator is told of the refused rows as each
+// write tells of them.
 void CalcularMes(Tdm& dm, const Periodo& doMes, const std::string& tipo, const std::string& entidade,
                  const LeitorPasso& ler, bool umaEscrita)
 {
@@ -313,7 +313,7 @@ void Tdm::CALCULA_CONPLA_MES(const Periodo& doMes, const std::string& tipo, cons
             noMes = movimentos->passo(PassoSaldos::Mes, doMes, ug);
     }
     if (!noMes) {
-        CalcularConplaMesPorInstrucoes(doMes, tipo, entidade);
+        CalcularConplaMesNoBanco(doMes, tipo, entidade);
         return;
     }
     const auto lerDaMemoria = [&](PassoSaldos passo, const std::function<void(const LinhaSaldo&)>& f) {
@@ -323,7 +323,7 @@ void Tdm::CALCULA_CONPLA_MES(const Periodo& doMes, const std::string& tipo, cons
     CalcularMes(*this, doMes, tipo, entidade, lerDaMemoria, true);
 }
 
-void Tdm::CalcularConplaMesPorInstrucoes(const Periodo& doMes, const std::string& tipo, const std::string& entidade)
+void Tdm::CalcularConplaMesNoBanco(const Periodo& doMes, const std::string& tipo, const std::string& entidade)
 {
     const std::string S = TextoSQL(doMes.inicio);
     const std::string E = TextoSQL(doMes.fim);

@@ -29,11 +29,11 @@ public:
     // "UG", empty for "CO".
     void CALCULA_CONPLA_MES(const Periodo& mes, const std::string& tipo, const std::string& entidade);
 
-    // The same computation statement by statement: the delete, the two passes read from
-    // GEDRA_CONDIA by the balance statement, the buffer written after each. Used for what
-    // CALCULA_CONPLA_MES cannot sum in memory as the statements would (see
-    // MovimentosTrabalho::fiel), and kept as the reference that it is checked against.
-    void CalcularConplaMesPorInstrucoes(const Periodo& mes, const std::string& tipo, const std::string& entidade);
+    // The same computation by the database's statements: the delete, the two passes read
+    // from GEDRA_CONDIA by the balance statement, the buffer written after each.
+    // CALCULA_CONPLA_MES takes this way for what it cannot sum in memory as the
+    // statements would (see MovimentosTrabalho::fiel); its sums are checked against it.
+    void CalcularConplaMesNoBanco(const Periodo& mes, const std::string& tipo, const std::string& entidade);
 
     // Reads GEDRA_CONDIA once for the months that follow, which CALCULA_CONPLA_MES then
     // sums in memory; without it each call reads the table for itself. Release it when
@@ -64,7 +64,7 @@ private:
 // What the run says when a month's rows of CONPLA_MES are held by another workstation.
 std::string SaldosBloqueados(int mes);
 
-// The statements of the computation, as CalcularConplaMesPorInstrucoes runs them (the
+// The statements of the computation, as CalcularConplaMesNoBanco runs them (the
 // benchmark runs them alone too). inicio and fim without their quotes.
 std::string SqlSaldos(PassoSaldos passo, const std::string& restricao, const std::string& inicio,
                       const std::string& fim);

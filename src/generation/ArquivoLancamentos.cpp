@@ -8,7 +8,7 @@
 #include "db/ConexaoBanco.h"
 #include "format/Literal1252.h"
 #include "format/funcoes_tce.h"
-#include "generation/DiarioAgrupado.h"
+#include "generation/FonteGeracao.h"
 #include "generation/TGeracao.h"
 
 namespace {
@@ -78,9 +78,8 @@ void TGeracao::GERA_LANCAMENTOS()
     ArquivoDigital arquivo(CaminhoArquivo(nome));
     IniciarArquivo(arquivo, nome, "4.1.1. Lançamentos Diario Geral"_w1252);
 
-    // A large city's year has a million groups: the reference's rows are streamed, the
-    // fast method's lines held compactly. The partial gauge follows the days of the
-    // period, since the records come in date order.
+    // The partial gauge follows the days of the period, since the records come in date
+    // order.
     const Data primeiroDia = entrada.periodo.inicio;
     const long dias = std::max(1L, entrada.periodo.fim.diasDesdeEpoca() - primeiroDia.diasDesdeEpoca() + 1);
     const int maximo = static_cast<int>(std::min<long>(dias, std::numeric_limits<int>::max()));
@@ -152,44 +151,12 @@ void TGeracao::GERA_LANCAMENTOS()
         const long dia = data.diasDesdeEpoca() - primeiroDia.diasDesdeEpoca() + 1;
         relator.medidor(Relator::Medidor::Parte, maximo, static_cast<int>(std::clamp<long>(dia, 0, maximo)));
     };
-    if (entrada.metodo == MetodoGeracao::PorInstrucoes) {
-        Cursor cursor = Conexao.abrirCursor(SqlLancamentos(FiltroEmpresaDiario, DataIniSQL, DataFimSQL));
-        const Colunas& col = cursor.colunas();
-        const int cData = col.indiceObrigatorio("DATA_LANCAMENTO");
-        const int cConta = col.indiceObrigatorio("CODIGO_CONTA");
-        const int cCentro = col.indiceObrigatorio("CODIGO_CENTRO_CUSTO");
-        const int cValor = col.indiceObrigatorio("VALOR");
-        const int cIndicador = col.indiceObrigatorio("INDICADOR_DEBITO_CREDITO");
-        const int cArquivamento = col.indiceObrigatorio("NUMERO_ARQUIVAMENTO");
-        const int cLancamento = col.indiceObrigatorio("NUMERO_LANCAMENTO");
-        const int cIe = col.indiceObrigatorio("IE");
-        const int cHistorico = col.indiceObrigatorio("HISTORICO");
-        const int cEmpresa = col.indiceObrigatorio("EMPRESA");
-        GrupoDiario g;
-        while (cursor.proximo()) {
-            const Registro& r = cursor.atual();
-            g.data = r[cData].comoData();
-            g.conta = r[cConta].comoTexto();
-            g.centro = r[cCentro].comoTexto();
-            g.ie = r[cIe].comoTexto();
-            g.historico = r[cHistorico].comoTexto();
-            g.empresa = r[cEmpresa].comoInteiro();
-            preparar(g, r[cArquivamento].comoTexto(), r[cLancamento].comoTexto());
-            escrever(r[cValor].comoMoeda(), r[cIndicador].comoTexto() == "D");
-        }
-    } else {
-        // The lines read once and grouped here: a half keeps a group whose sum, rounded
-        // to cents, is not zero (a null sum neither).
-        const DiarioAgrupado diario = DiarioAgrupado::ler(Conexao, FiltroEmpresaDiario, DataIniSQL, DataFimSQL);
-        auto temValor = [](const std::optional<Moeda>& v) { return v && *v != Moeda(); };
-        diario.percorrer([&](const GrupoDiario& g) {
-            preparar(g, g.sequencia, g.sequencia);
-            if (temValor(g.debito))
-                escrever(*g.debito, true);
-            if (temValor(g.credito))
-                escrever(*g.credito, false);
-        });
-    }
+    FonteDe(entrada).percorrerDiario(Conexao, FiltroEmpresaDiario, DataIniSQL, DataFimSQL,
+                                     [&](const GrupoDiario& g, const std::string& arquivamento,
+                                         const std::string& lancamento, Moeda valor, bool debito) {
+                                         preparar(g, arquivamento, lancamento);
+                                         escrever(valor, debito);
+                                     });
 
     ConcluirArquivo(arquivo, nome);
 }

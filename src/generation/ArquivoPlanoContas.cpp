@@ -1,13 +1,10 @@
 #include <string>
-#include <tuple>
-#include <unordered_map>
-#include <vector>
 
 #include "balances/uDataModulo.h"
 #include "db/ConexaoBanco.h"
 #include "format/Literal1252.h"
-#include "format/TextoAscii.h"
 #include "format/funcoes_tce.h"
+#include "generation/FonteGeracao.h"
 #include "generation/TGeracao.h"
 
 namespace {
@@ -28,35 +25,6 @@ std::string Literal(const std::string& texto)
             r += '\'';
     }
     return r;
-}
-
-// What the one-account statement gives for an account.
-struct ContaPlano {
-    std::string data;
-    std::string codigo;
-    std::string tipo;
-    std::string totalizadora;
-    std::string descricao;
-
-    auto chave() const { return std::tie(codigo, tipo, totalizadora, descricao); }
-};
-
-// The chart already in memory (cdsPLANO, loaded by the monthly balances file) by its
-// code as the database compares it (trailing blanks do not count). A chart without a key may list an account twice:
-// the statement sorts its distinct rows and the first one is used, so the least one
-// is kept here.
-std::unordered_map<std::string, ContaPlano> IndexarPlano(ConjuntoDados& plano)
-{
-    std::unordered_map<std::string, ContaPlano> contas;
-    for (plano.primeiro(); !plano.fim(); plano.proximo()) {
-        ContaPlano c{plano.campo("DATA_ATUALIZACAO").comoTexto(), plano.campo("CODIGO_CONTA").comoTexto(),
-                     plano.campo("TIPO_CONTA").comoTexto(), plano.campo("CONTA_TOTALIZADORA").comoTexto(),
-                     plano.campo("DESCRICAO_CONTA").comoTexto()};
-        auto [onde, nova] = contas.try_emplace(SemBrancosFinais(c.codigo), c);
-        if (!nova && c.chave() < onde->second.chave())
-            onde->second = std::move(c);
-    }
-    return contas;
 }
 
 } // namespace
@@ -84,25 +52,9 @@ void TGeracao::GERA_PLANO_CONTAS()
         RegistrarConta(ContaComEmpresa(balco, 0), balco, 0, std::string(), Moeda(), std::string());
     }
 
-    // One look-up per used account in the chart that the balances file loaded, rather than
-    // a statement each: the same rows, read once.
     if (!cdsPLANO.aberto())
         cdsPLANO.abrir(Conexao, SqlPlanoContas());
-    const std::unordered_map<std::string, ContaPlano> plano = IndexarPlano(cdsPLANO);
-    ContaPlano lida;
-    auto buscar = [&](const std::string& balco) -> const ContaPlano* {
-        if (entrada.metodo == MetodoGeracao::PorInstrucoes) {
-            const std::vector<Registro> linhas = Conexao.consultar(SqlUmaConta(balco));
-            if (linhas.empty())
-                return nullptr;
-            const Registro& r = linhas.front();
-            lida = {r["DATA_ATUALIZACAO"].comoTexto(), r["CODIGO_CONTA"].comoTexto(), r["TIPO_CONTA"].comoTexto(),
-                    r["CONTA_TOTALIZADORA"].comoTexto(), r["DESCRICAO_CONTA"].comoTexto()};
-            return &lida;
-        }
-        const auto achada = plano.find(SemBrancosFinais(balco));
-        return achada == plano.end() ? nullptr : &achada->second;
-    };
+    const FonteGeracao::BuscaConta buscar = FonteDe(entrada).contasDoPlano(Conexao, cdsPLANO);
 
     const int total = cdsTemp.contar();
     relator.medidor(Relator::Medidor::Parte, total, 0);
@@ -111,7 +63,7 @@ void TGeracao::GERA_PLANO_CONTAS()
     for (cdsTemp.primeiro(); !cdsTemp.fim(); cdsTemp.proximo()) {
         const std::string conta = cdsTemp.campo("CONTA").comoTexto();
         const std::string balco = cdsTemp.campo("BALCO").comoTexto();
-        const ContaPlano* achada = buscar(balco);
+        const ContaDoPlano* achada = buscar(balco);
         if (!achada) {
             // An account that the journal or the balances use and the chart lacks: the
             // file would not describe it, so the operator must add it to the chart.
@@ -122,7 +74,7 @@ void TGeracao::GERA_PLANO_CONTAS()
             ESCREVE_ERRO(SOLUCAO_PLANO, "S");
             EstadoArquivo = "0";
         } else {
-            const ContaPlano& c = *achada;
+            const ContaDoPlano& c = *achada;
             const Data data = Data::deTextoCurto(c.data);
             const std::string descricao = LIMPA_TEXTO(c.descricao);
 

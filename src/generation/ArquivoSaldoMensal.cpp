@@ -6,6 +6,7 @@
 #include "format/Inteiro.h"
 #include "format/Literal1252.h"
 #include "format/funcoes_tce.h"
+#include "generation/FonteGeracao.h"
 #include "generation/TGeracao.h"
 
 namespace {
@@ -53,13 +54,13 @@ void TGeracao::GERA_SALDO_MENSAL()
     cdsPLANO.fechar();
     cdsPLANO.abrir(Conexao, SQL_PLANO);
 
-    // The work table's sums are held for the months (the fast method) until they end.
+    // The work table's sums are held for the months until they end.
     struct Liberacao {
         Tdm& dm;
         ~Liberacao() { dm.LiberarTabelaTrabalho(); }
     } liberacao{dm};
     RecriarTabelaTrabalho();
-    const bool porInstrucoes = entrada.metodo == MetodoGeracao::PorInstrucoes;
+    const FonteGeracao& fonte = FonteDe(entrada);
 
     // The indicators carry over from record to record (and from the journal into the
     // first record): a zero balance of an account without nature keeps the letter before.
@@ -78,10 +79,7 @@ void TGeracao::GERA_SALDO_MENSAL()
         relator.etapa("4.1.2. Saldos Mensais Diario Geral / Mês = "_w1252 + mm);
 
         const std::string entidade = consolidado ? std::string() : CodigoEmpresa;
-        if (porInstrucoes)
-            dm.CalcularConplaMesPorInstrucoes(doMes, tipo, entidade);
-        else
-            dm.CALCULA_CONPLA_MES(doMes, tipo, entidade);
+        fonte.calcularMes(dm, doMes, tipo, entidade);
         ConjuntoDados& saldos = dm.cdsBalancete;
         saldos.primeiro();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,17 +8,9 @@
 #include "format/Periodo.h"
 
 class ConexaoBanco;
+class FonteGeracao;
 class Relator;
 class Tdm;
-
-// How the run reaches the database. PorInstrucoes follows the run's statements one by
-// one: the journal grouped by the database, the work table filled row by row, each month
-// by its statements, each account of the chart file by its own statement. It is the straightforward method that the fast
-// one is checked against (tests and the benchmark), never what the operator runs.
-enum class MetodoGeracao {
-    Rapido,
-    PorInstrucoes,
-};
 
 // What a run is asked for. In the main window: the month list (cbMesRef) gives the
 // entry and its text, the entity box (edEmpresa) the entity, the name beside it (lblNome)
@@ -34,7 +27,9 @@ struct EntradaGeracao {
     // the name holds characters that Windows-1252 cannot hold and the run refuses it.
     std::string caminhoSistema;
     std::string Exercicio; // the exercise year as text
-    MetodoGeracao metodo = MetodoGeracao::Rapido;
+    // Where the run reads its rows; none: its own (FonteGeracao). The tests and the
+    // benchmark give the statements executed one by one, to check the run against.
+    std::shared_ptr<const FonteGeracao> fonte;
     // The caller already holds the database's run lock for a run of several sets.
     bool travaDoChamador = false;
 };

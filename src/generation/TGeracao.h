@@ -160,11 +160,8 @@ std::string SqlUmaConta(const std::string& balco);
 // `parar`, asked before each statement, throws CancelamentoGeracao when it says so.
 void SomarTabelaTrabalho(ConexaoBanco& Conexao, const std::string& filtro, const std::string& dataIni,
                          const std::string& dataFim, const std::function<bool()>& parar = {});
-// Fills GEDRA_CONDIA one movement and level at a time inside the open transaction; when the table
-// refuses movements, undoes the transaction and throws with their number and the first
-// refusal.
-void CopiarTabelaTrabalhoLinhaALinha(ConexaoBanco& Conexao, const std::string& filtro, const std::string& dataIni,
-                                     const std::string& dataFim);
+// One row of GEDRA_CONDIA, its five columns as parameters.
+std::string SqlInsereTabelaTrabalho();
 
 // The "Tamanho" text of a file: its size in Kb, general number form with "," as separator.
 std::string TamanhoKb(const std::string& caminho);

@@ -13,6 +13,7 @@
 #include "balances/uDataModulo.h"
 #include "db/ConexaoBanco.h"
 #include "db/ErroBanco.h"
+#include "generation/FonteGeracao.h"
 #include "generation/NomeThread.h"
 #include "generation/TGeracao.h"
 
@@ -43,15 +44,6 @@ const std::array<const char*, 5> CAUDA = {
     "  AND B.BALCO IS NOT NULL ", " AND B.BALCO IS NOT NULL  ", " AND B.BALCO IS NOT NULL ",
     "  AND B.BALCO IS NOT NULL ", " AND B.BALCO IS NOT NULL",
 };
-
-// A negative amount belongs on the other side; both sides of a mixed movement are
-// kept, so the movement's balance (debit minus credit) is never altered.
-void MoverSinais(Moeda origemCredito, Moeda origemDebito, Moeda& credito, Moeda& debito)
-{
-    const Moeda zero;
-    credito = std::max(origemCredito, zero) + std::max(-origemDebito, zero);
-    debito = std::max(origemDebito, zero) + std::max(-origemCredito, zero);
-}
 
 // Undoes the transaction unless it was committed; the wait window goes in every case.
 class GuardaEtapa {
@@ -110,8 +102,9 @@ std::string SqlTabelaTrabalho(const std::string& filtro, const std::string& data
     return sql;
 }
 
-// The daily sums of those rows, with the sign rule of MoverSinais applied to each
-// movement in the exact NUMERIC(18,4) of the journal (a null amount counts as zero),
+// The daily sums of those rows, with the sign rule applied to each movement (a negative
+// amount belongs on the other side; both sides of a mixed movement are kept, so its
+// balance is never altered) in the exact NUMERIC(18,4) of the journal (a null amount counts as zero),
 // inserted into GEDRA_CONDIA on the server by these statements in one transaction. First
 // the whole codes per entity and day, from one grouping of the journal; entity 0 (or
 // none) is held as a null entity meanwhile, since its rows may share a key with the
@@ -183,7 +176,6 @@ void TGeracao::RefazerTabelaTrabalho()
 
     guarda.inicioEtapaLonga("Aguarde,\rpode Demorar!");
 
-    const bool rapido = entrada.metodo == MetodoGeracao::Rapido;
     if (preenchimento) {
         // Watched as a statement of the run is: the front end hears that the run waits,
         // and a cancel reaches the refill (TGeracao::executar).
@@ -197,14 +189,10 @@ void TGeracao::RefazerTabelaTrabalho()
     } else {
         const std::string DataIniSQL = LiteralSQL(entrada.periodo.inicio);
         const std::string DataFimSQL = LiteralSQL(entrada.periodo.fim);
-        if (entrada.metodo == MetodoGeracao::PorInstrucoes)
-            CopiarTabelaTrabalhoLinhaALinha(Conexao, FiltroEmpresaTrabalho, DataIniSQL, DataFimSQL);
-        else
-            SomarTabelaTrabalho(Conexao, FiltroEmpresaTrabalho, DataIniSQL, DataFimSQL);
+        FonteDe(entrada).preencherTabelaTrabalho(Conexao, FiltroEmpresaTrabalho, DataIniSQL, DataFimSQL);
         Conexao.confirmar();
         // Read once for all the months; it stays as filled until the next run.
-        if (rapido)
-            dm.LerTabelaTrabalho();
+        dm.LerTabelaTrabalho();
     }
     relator.medidor(Relator::Medidor::Parte, 1, 1);
 
@@ -214,11 +202,9 @@ void TGeracao::RefazerTabelaTrabalho()
 
 void TGeracao::IniciarTabelaTrabalho()
 {
-    if (entrada.metodo != MetodoGeracao::Rapido)
-        return;
-    auto novo = std::make_unique<PreenchimentoTabelaTrabalho>(Conexao.parametros(), FiltroEmpresaTrabalho,
-                                                              LiteralSQL(entrada.periodo.inicio),
-                                                              LiteralSQL(entrada.periodo.fim));
+    auto novo =
+        FonteDe(entrada).iniciarPreenchimento(Conexao.parametros(), FiltroEmpresaTrabalho,
+                                              LiteralSQL(entrada.periodo.inicio), LiteralSQL(entrada.periodo.fim));
     std::lock_guard<std::mutex> trava(mutexPreenchimento);
     preenchimento = std::move(novo);
 }
@@ -344,10 +330,6 @@ void PreenchimentoTabelaTrabalho::executar()
 
 namespace {
 
-// The rows that one daily sum stands for, and their sums.
-const char* const SQL_INSERE_TRABALHO =
-    "INSERT INTO GEDRA_CONDIA (UG, DATAE, BALCO, CREDI, DEBIT) VALUES (?, ?, ?, ?, ?)";
-
 // The columns of the work table's movements (SqlTabelaTrabalho), found once per read.
 struct ColunasMovimento {
     explicit ColunasMovimento(const Colunas& col)
@@ -396,6 +378,11 @@ double ComoDuplo(__int128 escalado)
 
 } // namespace
 
+std::string SqlInsereTabelaTrabalho()
+{
+    return "INSERT INTO GEDRA_CONDIA (UG, DATAE, BALCO, CREDI, DEBIT) VALUES (?, ?, ?, ?, ?)";
+}
+
 void SomarTabelaTrabalho(ConexaoBanco& Conexao, const std::string& filtro, const std::string& dataIni,
                          const std::string& dataFim, const std::function<bool()>& parar)
 {
@@ -432,7 +419,7 @@ void SomarTabelaTrabalho(ConexaoBanco& Conexao, const std::string& filtro, const
         ++s.linhas;
     }
 
-    Comando inserir = Conexao.preparar(SQL_INSERE_TRABALHO);
+    Comando inserir = Conexao.preparar(SqlInsereTabelaTrabalho());
     long long recusados = 0;
     std::string primeiraMensagem;
     for (const auto& [chave, s] : somas) {
@@ -448,34 +435,6 @@ void SomarTabelaTrabalho(ConexaoBanco& Conexao, const std::string& filtro, const
             recusados += s.linhas;
         }
     }
-    if (recusados > 0)
-        Recusados(Conexao, recusados, primeiraMensagem);
-}
-
-void CopiarTabelaTrabalhoLinhaALinha(ConexaoBanco& Conexao, const std::string& filtro, const std::string& dataIni,
-                                     const std::string& dataFim)
-{
-    Comando inserir = Conexao.preparar(SQL_INSERE_TRABALHO);
-    Cursor cursor = Conexao.abrirCursor(SqlTabelaTrabalho(filtro, dataIni, dataFim));
-    const ColunasMovimento c(cursor.colunas());
-
-    int recusados = 0;
-    std::string primeiraMensagem;
-    while (cursor.proximo()) {
-        const Registro& r = cursor.atual();
-        Moeda credito, debito;
-        MoverSinais(r[c.credito].comoMoeda(), r[c.debito].comoMoeda(), credito, debito);
-        try {
-            inserir.executar(
-                {r[c.ug], r[c.data], r[c.balco], Valor::duplo(credito.comoDuplo()), Valor::duplo(debito.comoDuplo())});
-        } catch (const ErroBanco& e) {
-            if (e.falhaDoBanco())
-                throw;
-            if (recusados++ == 0)
-                primeiraMensagem = e.what();
-        }
-    }
-
     if (recusados > 0)
         Recusados(Conexao, recusados, primeiraMensagem);
 }

@@ -53,13 +53,13 @@ void Saldos::abrir()
     std::filesystem::create_directories(saida);
 }
 
-ResultadoGeracao Saldos::gerar(const std::string& empresa, int indice, MetodoGeracao metodo)
+ResultadoGeracao Saldos::gerar(const std::string& empresa, int indice, std::shared_ptr<const FonteGeracao> fonte)
 {
     EntradaGeracao e = EntradaDaLista(indice, "2008");
     e.empresa = empresa;
     e.nome = "ENTIDADE";
     e.caminho = saida.string() + "/";
-    e.metodo = metodo;
+    e.fonte = std::move(fonte);
     return GerarArquivos(Conexao, dm, relator, e).resultado;
 }
 

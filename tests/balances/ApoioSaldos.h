@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,9 @@ protected:
 
     void abrir();
     // A run for the entity text; indice 0 is "TODOS", 1 to 12 a month.
-    ResultadoGeracao gerar(const std::string& empresa, int indice = 0, MetodoGeracao metodo = MetodoGeracao::Rapido);
+    // fonte: where the run reads its rows (none: its own; Referencia(): the statements).
+    ResultadoGeracao gerar(const std::string& empresa, int indice = 0,
+                           std::shared_ptr<const FonteGeracao> fonte = nullptr);
     std::string arquivo(const std::string& nome) const { return (saida / nome).string(); }
     // Rows of CONPLA_MES as «MES UG BALCO SALDO_INICIAL DEBIT CREDI SALDO_FINAL TIPO_FINAL»,
     // ordered by type, entity and account.

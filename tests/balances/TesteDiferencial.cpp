@@ -1,6 +1,6 @@
-// The run against its straightforward method (MetodoGeracao::PorInstrucoes: the work table row by
-// row, each month by its statements, each chart account by its statement) over random
-// years: the same files, the same CONPLA_MES and the same work table. And the balance
+// The run against the reference (ReferenciaGeracao: the journal grouped by its statement,
+// the work table row by row, each month by its statements, each chart account by its
+// statement) over random years: the same files, the same CONPLA_MES and the same work table. And the balance
 // computation in memory against the balance statements over random work tables, row
 // for row and in the order read.
 
@@ -18,6 +18,7 @@
 
 #include "apoio/BancoTeste.h"
 #include "apoio/EmpatesArquivo.h"
+#include "apoio/ReferenciaGeracao.h"
 #include "apoio/RelatorGravador.h"
 #include "balances/MovimentosTrabalho.h"
 #include "balances/uDataModulo.h"
@@ -204,7 +205,8 @@ protected:
         e.empresa = empresa;
         e.nome = "ENTIDADE";
         e.caminho = saida.string() + "/";
-        e.metodo = porInstrucoes ? MetodoGeracao::PorInstrucoes : MetodoGeracao::Rapido;
+        if (porInstrucoes)
+            e.fonte = Referencia();
 
         Resultado r;
         r.resultado = GerarArquivos(Conexao, dm, relator, e).resultado;
@@ -245,7 +247,7 @@ protected:
     }
 };
 
-TEST_F(Diferencial, ExecucoesIguaisAsDoMetodoPorInstrucoes)
+TEST_F(Diferencial, ExecucoesIguaisAsDaReferencia)
 {
     struct Caso {
         std::string empresa;
@@ -457,7 +459,7 @@ TEST_F(Diferencial, PassosEmMemoriaIguaisAosDaInstrucao)
 // The months as CALCULA_CONPLA_MES leaves them, against the statements. The last seed
 // adds amounts that are not four-decimal amounts (two rows of 0.00004 sum to 0.0001 in
 // the database, to 0 when each is rounded first), which the statements must compute.
-TEST_F(Diferencial, MesesIguaisAosDoMetodoPorInstrucoes)
+TEST_F(Diferencial, MesesIguaisAosDasInstrucoes)
 {
     for (uint64_t semente : {8u, 9u, 10u}) {
         BancoTeste banco("saldos.sql");
@@ -496,7 +498,7 @@ TEST_F(Diferencial, MesesIguaisAosDoMetodoPorInstrucoes)
                 };
                 dm.CALCULA_CONPLA_MES(doMes, tipo, entidade);
                 const std::vector<std::string> rapido = Buffer(dm.cdsBalancete), gravadoRapido = linhas();
-                dm.CalcularConplaMesPorInstrucoes(doMes, tipo, entidade);
+                dm.CalcularConplaMesNoBanco(doMes, tipo, entidade);
                 EXPECT_EQ(rapido, Buffer(dm.cdsBalancete));
                 EXPECT_EQ(gravadoRapido, linhas());
                 EXPECT_FALSE(rapido.empty());

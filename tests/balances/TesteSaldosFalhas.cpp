@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "apoio/BancoTeste.h"
+#include "apoio/ReferenciaGeracao.h"
 #include "balances/ApoioSaldos.h"
 #include "generation/Geracao.h"
 #include "generation/TabelaTrabalho.h"
@@ -64,8 +65,8 @@ struct CasoRecusa {
     const char* recusa; // the schema change that makes the table refuse rows
     const char* desfaz; // and the one that undoes it
     const char* empresa;
-    MetodoGeracao metodo;
-    int avisos; // per-row messages: exactly this many, or -1 for "one to ten"
+    bool referencia; // the run given the statements executed one by one
+    int avisos;      // per-row messages: exactly this many, or -1 for "one to ten"
 };
 
 const char* const CHECAGEM =
@@ -99,7 +100,7 @@ TEST_P(SaldoRecusado, DesfazOMesEParaAExecucao)
     abrir();
     const std::vector<std::string> antes = conplaMes("1 = 1");
 
-    EXPECT_EQ(gerar(caso.empresa, 0, caso.metodo), ResultadoGeracao::Falhou);
+    EXPECT_EQ(gerar(caso.empresa, 0, caso.referencia ? Referencia() : nullptr), ResultadoGeracao::Falhou);
     EXPECT_EQ(conplaMes("MES >= 3"), DoMesEmDiante(antes, 3));
     const std::vector<std::string> meses12 = conplaMes("MES < 3");
     EXPECT_FALSE(meses12.empty());
@@ -135,18 +136,18 @@ TEST_P(SaldoRecusado, DesfazOMesEParaAExecucao)
     // Without the fault, the same months 1 and 2.
     Conexao.executar(caso.desfaz);
     relator = GravadorSaldos();
-    EXPECT_NE(gerar(caso.empresa, 0, caso.metodo), ResultadoGeracao::Falhou) << relator.ultimaMensagem();
+    EXPECT_NE(gerar(caso.empresa, 0, caso.referencia ? Referencia() : nullptr), ResultadoGeracao::Falhou)
+        << relator.ultimaMensagem();
     EXPECT_EQ(conplaMes("MES < 3"), meses12);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casos, SaldoRecusado,
-    ::testing::Values(CasoRecusa{"umaConta", CHECAGEM, SEM_CHECAGEM, "5", MetodoGeracao::Rapido, 1},
-                      CasoRecusa{"umaContaPorInstrucoes", CHECAGEM, SEM_CHECAGEM, "5", MetodoGeracao::PorInstrucoes, 1},
-                      CasoRecusa{"todas", GATILHO, SEM_GATILHO, "5", MetodoGeracao::Rapido, -1},
-                      CasoRecusa{"todasPorInstrucoes", GATILHO, SEM_GATILHO, "5", MetodoGeracao::PorInstrucoes, -1},
-                      CasoRecusa{"todasConsolidado", GATILHO, SEM_GATILHO, "", MetodoGeracao::Rapido, -1}),
-    [](const ::testing::TestParamInfo<CasoRecusa>& i) { return std::string(i.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Casos, SaldoRecusado,
+                         ::testing::Values(CasoRecusa{"umaConta", CHECAGEM, SEM_CHECAGEM, "5", false, 1},
+                                           CasoRecusa{"umaContaNaReferencia", CHECAGEM, SEM_CHECAGEM, "5", true, 1},
+                                           CasoRecusa{"todas", GATILHO, SEM_GATILHO, "5", false, -1},
+                                           CasoRecusa{"todasNaReferencia", GATILHO, SEM_GATILHO, "5", true, -1},
+                                           CasoRecusa{"todasConsolidado", GATILHO, SEM_GATILHO, "", false, -1}),
+                         [](const ::testing::TestParamInfo<CasoRecusa>& i) { return std::string(i.param.nome); });
 
 TEST_F(Saldos, LinhasBloqueadasPorOutraEstacao)
 {

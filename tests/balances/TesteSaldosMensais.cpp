@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "apoio/BancoTeste.h"
+#include "apoio/ReferenciaGeracao.h"
 #include "balances/ApoioSaldos.h"
 
 namespace fs = std::filesystem;
@@ -178,11 +179,9 @@ TEST_F(Saldos, ConsolidadoSinteticasContamCadaMovimentoUmaVez)
     banco.executar("INSERT INTO CONDIA (ID, DATAE, BALCO, DEBIT, CREDI, SEQUENCIA, IE, EMPRESA) "
                    "VALUES (34, '2008-03-12', '130100', 6.00, 0, 34, 7, NULL)");
     abrir();
-    for (MetodoGeracao metodo : {MetodoGeracao::Rapido, MetodoGeracao::PorInstrucoes}) {
-        SCOPED_TRACE(metodo == MetodoGeracao::Rapido ? "r\xE1pido"
-                                                     : "por instru\xE7\xF5"
-                                                       "es");
-        gerar("", 0, metodo);
+    for (const std::shared_ptr<const FonteGeracao>& fonte : {std::shared_ptr<const FonteGeracao>(), Referencia()}) {
+        SCOPED_TRACE(fonte ? "refer\xEAncia" : "r\xE1pido");
+        gerar("", 0, fonte);
         // The work table holds each movement once per level of its code; the 6.00 on
         // 130100 without entity twice under 130100, as its fourth level and as its whole
         // code (entity 0), which share the key.
@@ -208,7 +207,7 @@ TEST_F(Saldos, ConsolidadoSinteticasContamCadaMovimentoUmaVez)
                   (std::vector<std::string>{"2 0 100000 0.0000 100.0000 30.0000 70.0000 CO",
                                             "2 0 130000 0.0000 100.0000 30.0000 70.0000 CO"}));
         // The same for one entity.
-        gerar("5", 0, metodo);
+        gerar("5", 0, fonte);
         EXPECT_EQ(conplaMes("MES = 3 AND TIPO_FINAL = 'UG' AND BALCO LIKE '1%'"),
                   (std::vector<std::string>{"3 5 100000 70.0000 0.0000 0.0000 70.0000 UG",
                                             "3 5 130000 70.0000 0.0000 0.0000 70.0000 UG",
