@@ -5,10 +5,11 @@
 #include <chrono>
 #include <cstdint>
 
-// When a call that may wait on the server (a statement, a cursor's opening and first
-// row, a commit, a transaction's start) began, as another thread sees it: the run's
-// watcher reads it to tell the operator that the database is slow and to stop the
-// call on a cancel request. Zero while nothing waits.
+// When a call that may wait on the server (a statement, a cursor's opening and each of
+// its rows, a commit, a transaction's start) began, as another thread sees it: the
+// run's watcher reads it to tell the operator that the database is slow and to stop
+// the call on a cancel request. Zero while nothing waits. Marking is a clock reading and
+// two atomic writes, cheap enough for every row of a read of millions.
 class InicioEspera {
 public:
     // How long the call in progress has been waiting; zero when none is.
