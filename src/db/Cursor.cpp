@@ -60,8 +60,10 @@ bool Cursor::Impl::proximo(std::vector<Valor>& valores)
         // does its work): most rows come from the client's buffer, but each time it runs
         // out a row waits on the server, and a server that stops answering in the middle
         // of a long read is waited for there.
-        r = Aguardando(conexao,
-                       [&] { return estado([&](auto* st) { return resultado->fetchNext(st, buffer.data()); }); });
+        {
+            MarcaEspera marca(conexao.espera, MarcaEspera::SemRelogio{});
+            r = estado([&](auto* st) { return resultado->fetchNext(st, buffer.data()); });
+        }
         if (r == Firebird::IStatus::RESULT_OK) {
             leitor.ler(buffer.data(), valores, estado, anexo, transacao.get());
             return true;
