@@ -12,19 +12,10 @@ qt="$saida/qt6-mingw"
 ferramentas="$raiz/../shared/toolchains"
 mkdir -p "$saida"
 
-PACOTES=(g++-mingw-w64-x86-64-posix qt6-base-dev-tools qt6-translations-l10n cmake ninja-build
-         wine64 wine nsis zip librsvg2-bin imagemagick firebird-dev libsimpleini-dev googletest
-         xvfb x11-apps libgcrypt-mingw-w64-dev)
-faltam=()
-for p in "${PACOTES[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || faltam+=("$p")
-done
-if [ ${#faltam[@]} -gt 0 ]; then
-  echo "Instalando pacotes: ${faltam[*]}"
-  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${faltam[@]}" >/dev/null
-fi
+# Only what the cross build needs, not the Linux build's list.
+"$raiz/scripts/instalar.sh" g++-mingw-w64-x86-64-posix qt6-base-dev-tools qt6-translations-l10n cmake \
+  ninja-build wine64 wine nsis zip librsvg2-bin imagemagick firebird-dev libsimpleini-dev googletest xvfb \
+  x11-apps libgcrypt-mingw-w64-dev
 
 if [ ! -f "$qt/lib/cmake/Qt6/qt.toolchain.cmake" ]; then
   if [ -f "$ferramentas/qt6.4.2-mingw64.tar.xz" ]; then

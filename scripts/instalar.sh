@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that Gedra needs to build, test and run (only the missing ones).
+# With arguments, installs those packages instead (windows.sh names what its build needs).
 set -euo pipefail
-PACOTES=(
+PACOTES=("$@")
+[ $# -gt 0 ] || PACOTES=(
   build-essential cmake pkg-config
   qt6-base-dev libgl-dev qt6-translations-l10n
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
@@ -21,6 +23,7 @@ if [ ${#faltam[@]} -gt 0 ]; then
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${faltam[@]}" >/dev/null
 fi
+[ $# -eq 0 ] || exit 0
 # The embedded engine and a server share the lock folder; let both users write there.
 SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
 $SUDO mkdir -p /tmp/firebird && $SUDO chmod 1777 /tmp/firebird

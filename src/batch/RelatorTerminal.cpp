@@ -8,10 +8,10 @@
 
 #include <unistd.h>
 
+#include "format/GravacaoArquivo.h"
 #include "format/Plataforma.h"
 #include "format/Texto1252.h"
 #include "generation/SinaisEncerramento.h"
-#include "settings/GravacaoArquivo.h"
 
 namespace {
 

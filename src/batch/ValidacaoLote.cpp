@@ -10,12 +10,12 @@
 
 #include <QGuiApplication>
 
+#include "format/GravacaoArquivo.h"
 #include "format/Plataforma.h"
 #include "format/Texto1252.h"
 #include "generation/GeracaoTodasEntidades.h"
 #include "relatorio/RelatorioValidacao.h"
 #include "settings/Configuracao.h"
-#include "settings/GravacaoArquivo.h"
 #include "validation/PacoteEntrega.h"
 #include "validation/SaidaValidacao.h"
 #include "validation/Validacao.h"

@@ -16,6 +16,7 @@
 #include "batch/RelatorTerminal.h"
 #include "batch/ValidacaoLote.h"
 #include "db/ConexaoBanco.h"
+#include "format/GravacaoArquivo.h"
 #include "format/Plataforma.h"
 #include "format/Texto1252.h"
 #include "generation/Geracao.h"
@@ -27,7 +28,6 @@
 #include "settings/Caminhos.h"
 #include "settings/Conexao.h"
 #include "settings/Configuracao.h"
-#include "settings/GravacaoArquivo.h"
 #include "validation/PacoteEntrega.h"
 #include "validation/Validacao.h"
 

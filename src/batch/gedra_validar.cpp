@@ -12,11 +12,11 @@
 #include <QFile>
 #include <QGuiApplication>
 
+#include "format/GravacaoArquivo.h"
 #include "format/Plataforma.h"
 #include "format/Texto1252.h"
 #include "linhacomando/LinhaComando.h"
 #include "relatorio/RelatorioValidacao.h"
-#include "settings/GravacaoArquivo.h"
 #include "validation/JsonValidacao.h"
 #include "validation/Recibo.h"
 #include "validation/SaidaValidacao.h"

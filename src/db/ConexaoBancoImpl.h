@@ -107,5 +107,4 @@ struct Cursor::Impl {
     LeitorRegistro leitor;
     std::vector<unsigned char> buffer;
     Registro atual;
-    bool primeiraLeitura = true;
 };

@@ -56,13 +56,13 @@ bool Cursor::Impl::proximo(std::vector<Valor>& valores)
         return false;
     int r;
     try {
-        auto ler = [&] { return estado([&](auto* st) { return resultado->fetchNext(st, buffer.data()); }); };
-        // The first row is where a sorted or grouped statement does its work.
-        if (primeiraLeitura) {
-            primeiraLeitura = false;
-            r = Aguardando(conexao, ler);
-        } else {
-            r = ler();
+        // Every row is marked, not only the first (where a sorted or grouped statement
+        // does its work): most rows come from the client's buffer, but each time it runs
+        // out a row waits on the server, and a server that stops answering in the middle
+        // of a long read is waited for there.
+        {
+            MarcaEspera marca(conexao.espera, MarcaEspera::SemRelogio{});
+            r = estado([&](auto* st) { return resultado->fetchNext(st, buffer.data()); });
         }
         if (r == Firebird::IStatus::RESULT_OK) {
             leitor.ler(buffer.data(), valores, estado, anexo, transacao.get());

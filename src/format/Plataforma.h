@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 // The operating system's file and clock calls that differ between platforms, one small
@@ -58,6 +59,17 @@ int LarguraTerminalErros();
 
 // 0 when the name is a folder; otherwise why not (ENOTDIR for something else).
 int ErroPasta(const std::string& caminho);
+// What a name that should be a regular file leads to, looked at without opening it
+// (opening a FIFO to read it would wait for a writer): the type of what the name leads
+// to, whether the name itself is a symbolic link, and why that could not be looked at
+// (nothing under the name, a link leading nowhere or in a loop, no permission).
+struct EntradaArquivo {
+    std::filesystem::file_type tipo = std::filesystem::file_type::none;
+    bool link = false;
+    std::error_code erro;
+};
+EntradaArquivo ExaminarEntrada(const std::string& caminho);
+
 // A path object's name as UTF-8.
 std::string TextoCaminho(const std::filesystem::path& caminho);
 

@@ -3,9 +3,9 @@
 #include <cerrno>
 #include <stdexcept>
 
+#include "format/GravacaoArquivo.h"
 #include "format/Plataforma.h"
 #include "format/Texto1252.h"
-#include "settings/GravacaoArquivo.h"
 
 namespace {
 

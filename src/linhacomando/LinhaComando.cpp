@@ -61,27 +61,20 @@ void escrever(std::FILE* fluxo, const QString& texto)
 QString NaoArquivoComum(const std::string& caminho)
 {
     namespace fs = std::filesystem;
-    std::error_code erro;
-    const fs::file_status proprio = fs::symlink_status(CaminhoSistema(caminho), erro);
-    if (erro || !fs::exists(proprio))
-        return {};
-    fs::file_status st = proprio;
-    if (fs::is_symlink(proprio)) {
-        st = fs::status(CaminhoSistema(caminho), erro);
-        if (erro)
-            return erro == std::errc::too_many_symbolic_link_levels
-                       ? QStringLiteral("\u00E9 um link simb\u00F3lico em ciclo")
-                       : QStringLiteral("\u00E9 um link simb\u00F3lico para algo que n\u00E3o existe");
+    const EntradaArquivo e = ExaminarEntrada(caminho);
+    if (e.erro && e.link)
+        return e.erro == std::errc::too_many_symbolic_link_levels
+                   ? QStringLiteral("\u00E9 um link simb\u00F3lico em ciclo")
+                   : QStringLiteral("\u00E9 um link simb\u00F3lico para algo que n\u00E3o existe");
+    switch (e.erro ? fs::file_type::not_found : e.tipo) {
+    case fs::file_type::none:
+    case fs::file_type::not_found:
+    case fs::file_type::regular: return {};
+    case fs::file_type::directory: return QStringLiteral("\u00E9 uma pasta, n\u00E3o um arquivo");
+    case fs::file_type::fifo: return QStringLiteral("\u00E9 um pipe nomeado (FIFO), n\u00E3o um arquivo");
+    case fs::file_type::socket: return QStringLiteral("\u00E9 um socket, n\u00E3o um arquivo");
+    default: return QStringLiteral("\u00E9 um dispositivo, n\u00E3o um arquivo");
     }
-    if (fs::is_regular_file(st))
-        return {};
-    if (fs::is_directory(st))
-        return QStringLiteral("\u00E9 uma pasta, n\u00E3o um arquivo");
-    if (fs::is_fifo(st))
-        return QStringLiteral("\u00E9 um pipe nomeado (FIFO), n\u00E3o um arquivo");
-    if (fs::is_socket(st))
-        return QStringLiteral("\u00E9 um socket, n\u00E3o um arquivo");
-    return QStringLiteral("\u00E9 um dispositivo, n\u00E3o um arquivo");
 }
 
 // A name typed with a byte that is not UTF-8 arrives as U+FFFD and names no file: the

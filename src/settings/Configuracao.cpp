@@ -14,9 +14,9 @@
 #define SI_IMPLEMENTATION
 #include <SimpleIni.h>
 
+#include "format/GravacaoArquivo.h"
 #include "format/Plataforma.h"
 #include "format/Texto1252.h"
-#include "settings/GravacaoArquivo.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "format/Plataforma.h"
 #include "format/LeiauteArquivos.h"
 #include "format/Literal1252.h"
+#include "format/Plataforma.h"
 #include "format/Texto1252.h"
 #include "format/funcoes_tce.h"
 #include "validation/Validacao.h"
@@ -70,23 +70,16 @@ std::string PastaIlegivel(const std::string& pasta, const std::error_code& erro)
 
 void VerificarArquivoComum(const std::string& caminho)
 {
-    // Looked at before it is opened: opening a FIFO to read it would wait for a writer.
-    std::error_code erro;
-    const fs::file_status proprio = fs::symlink_status(CaminhoSistema(caminho), erro);
+    const EntradaArquivo e = ExaminarEntrada(caminho);
     std::string motivo;
-    if (erro) {
-        motivo = MotivoSistema(erro);
-    } else {
-        const fs::file_status destino = fs::status(CaminhoSistema(caminho), erro);
-        if (erro && fs::is_symlink(proprio) && erro == std::errc::no_such_file_or_directory)
-            motivo = "é um link simbólico para um arquivo que não existe"_w1252;
-        else if (erro)
-            motivo = MotivoSistema(erro);
-        else if (destino.type() != fs::file_type::regular)
-            motivo = MotivoTipo(destino.type());
-        else if (!std::ifstream(CaminhoSistema(caminho), std::ios::binary))
-            motivo = errno == EACCES ? "sem permiss\xE3o de leitura" : Cp1252DeUtf8(std::strerror(errno));
-    }
+    if (e.erro && e.link && e.erro == std::errc::no_such_file_or_directory)
+        motivo = "é um link simbólico para um arquivo que não existe"_w1252;
+    else if (e.erro)
+        motivo = MotivoSistema(e.erro);
+    else if (e.tipo != fs::file_type::regular)
+        motivo = MotivoTipo(e.tipo);
+    else if (!std::ifstream(CaminhoSistema(caminho), std::ios::binary))
+        motivo = errno == EACCES ? "sem permiss\xE3o de leitura" : Cp1252DeUtf8(std::strerror(errno));
     if (!motivo.empty())
         throw std::runtime_error(Cp1252DeUtf8(caminho) + ": " + motivo + "; o conjunto não foi validado"_w1252);
 }

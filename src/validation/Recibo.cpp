@@ -18,8 +18,9 @@
 #include <unistd.h>
 #endif
 
-#include "format/Plataforma.h"
+#include "format/GravacaoArquivo.h"
 #include "format/Literal1252.h"
+#include "format/Plataforma.h"
 #include "format/Texto1252.h"
 #include "validation/RegrasValidacao.h"
 #include "validation/Sha256.h"
@@ -139,28 +140,9 @@ void GravarManifesto(const std::string& pasta, const ConjuntoArquivos& conjunto,
         texto += hash + "  " + nome + '\n';
     // Created afresh under its temporary name (nothing planted there is written through)
     // and put in the manifest's place only when whole.
-    const std::string temporario = caminho + ".tmp";
-    const auto falhar = [&](int e) {
-        RemoverArquivo(temporario);
+    if (const int e = GravarInteiro(caminho, texto); e != 0)
         throw std::runtime_error("N\xE3o foi poss\xEDvel gravar " + Cp1252DeUtf8(caminho) + ": " +
                                  Cp1252DeUtf8(std::strerror(e)));
-    };
-    if (ExisteEntrada(temporario) && !EhPasta(temporario))
-        RemoverArquivo(temporario);
-    int e = 0;
-    std::FILE* f = CriarArquivoNovo(temporario, e);
-    if (!f)
-        falhar(e);
-    if (std::fwrite(texto.data(), 1, texto.size(), f) != texto.size())
-        e = errno ? errno : EIO;
-    if (e == 0)
-        e = GravarNoDisco(f);
-    if (std::fclose(f) != 0 && e == 0)
-        e = errno ? errno : EIO;
-    if (e == 0)
-        e = SubstituirArquivo(temporario, caminho);
-    if (e != 0)
-        falhar(e);
 }
 
 void ConferirManifesto(ResultadoValidacao& resultado, const std::string& pasta)

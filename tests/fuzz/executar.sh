@@ -48,7 +48,7 @@ done
 "$CXX" "${bandeiras[@]}" -o "$saida/fuzz_campos" "$raiz/tests/fuzz/fuzz_campos.cpp" \
   "$raiz/src/generation/Geracao.cpp" "${comuns[@]}" "${motor[@]}" -ldl
 "$CXX" "${bandeiras[@]}" -o "$saida/fuzz_ini" "$raiz/tests/fuzz/fuzz_ini.cpp" \
-  "$raiz/src/settings/Configuracao.cpp" "$raiz/src/settings/Caminhos.cpp" "$raiz/src/settings/GravacaoArquivo.cpp" \
+  "$raiz/src/settings/Configuracao.cpp" "$raiz/src/settings/Caminhos.cpp" \
   "${comuns[@]}"
 "$CXX" "${bandeiras[@]}" -o "$saida/fuzz_registros" "$raiz/tests/fuzz/fuzz_registros.cpp" \
   "$raiz"/src/validation/*.cpp "${comuns[@]}" -lgcrypt

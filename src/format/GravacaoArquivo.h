@@ -26,5 +26,7 @@ void DescartarParciaisAoEncerrar();
 
 // Writes `conteudo` as the whole file `caminho` (a path of this workstation), through
 // `caminho` + ".tmp" renamed over it: a failure leaves the earlier file as it was and
-// nothing else. Throws std::runtime_error naming the file and the reason.
+// nothing else. 0, or the errno of the failure, for callers that word it themselves.
+int GravarInteiro(const std::string& caminho, const std::string& conteudo);
+// The same, throwing std::runtime_error naming the file and the reason.
 void GravarArquivoInteiro(const std::string& caminho, const std::string& conteudo);

@@ -1,4 +1,4 @@
-#include "settings/GravacaoArquivo.h"
+#include "format/GravacaoArquivo.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -7,11 +7,8 @@
 #include <set>
 #include <stdexcept>
 
-#include "format/Plataforma.h"
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include "format/Literal1252.h"
+#include "format/Plataforma.h"
 #include "format/Texto1252.h"
 
 namespace {
@@ -98,17 +95,13 @@ void DescartarParciaisAoEncerrar()
     abertos().clear();
 }
 
-void GravarArquivoInteiro(const std::string& caminho, const std::string& conteudo)
+int GravarInteiro(const std::string& caminho, const std::string& conteudo)
 {
     const std::string temporario = caminho + ".tmp";
-    auto falhar = [&](int erro) {
-        throw std::runtime_error("Não foi possível gravar o arquivo "_w1252 + Cp1252DeUtf8(caminho) + ": " +
-                                 MotivoErroArquivo(erro) + ".");
-    };
     int erro = 0;
     std::FILE* f = CriarArquivoParcial(temporario, erro);
     if (!f)
-        falhar(erro);
+        return erro;
     if (std::fwrite(conteudo.data(), 1, conteudo.size(), f) != conteudo.size())
         erro = errno ? errno : EIO;
     if (erro == 0)
@@ -119,8 +112,14 @@ void GravarArquivoInteiro(const std::string& caminho, const std::string& conteud
         erro = errno ? errno : EIO;
     if (erro != 0) {
         DescartarArquivoParcial(temporario);
-        falhar(erro);
+        return erro;
     }
-    if ((erro = ConcluirArquivoParcial(temporario, caminho)) != 0)
-        falhar(erro);
+    return ConcluirArquivoParcial(temporario, caminho);
+}
+
+void GravarArquivoInteiro(const std::string& caminho, const std::string& conteudo)
+{
+    if (const int erro = GravarInteiro(caminho, conteudo); erro != 0)
+        throw std::runtime_error("Não foi possível gravar o arquivo "_w1252 + Cp1252DeUtf8(caminho) + ": " +
+                                 MotivoErroArquivo(erro) + ".");
 }
