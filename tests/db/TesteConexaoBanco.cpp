@@ -1,7 +1,9 @@
 // The database layer against a real embedded database: exact values, text bytes,
 // parameters, errors in the database's wording, transactions and streaming.
 
+#include <atomic>
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -273,4 +275,36 @@ TEST_F(DbConexao, CausaEmPortuguesDosErrosDoBanco)
         }
     }
     outra->desfazer();
+}
+
+// A read whose later row keeps the server busy (a frozen server in the middle of a long
+// read) is seen as a wait from another thread while that row is awaited, as the run's
+// watcher sees it: not only the opening and the first row are marked.
+TEST_F(DbConexao, LinhaDemoradaNoMeioDaLeituraEhVistaComoEspera)
+{
+    conexao->executar("CREATE PROCEDURE LINHAS_LENTAS RETURNS (N INTEGER) AS\n"
+                      "DECLARE I INTEGER = 0;\n"
+                      "BEGIN\n"
+                      "  N = 1; SUSPEND;\n"
+                      "  WHILE (I < 3000000) DO I = I + 1;\n"
+                      "  N = 2; SUSPEND;\n"
+                      "END");
+    Cursor cursor = conexao->abrirCursor("SELECT N FROM LINHAS_LENTAS");
+    ASSERT_TRUE(cursor.proximo());
+    EXPECT_EQ(conexao->esperaAtual().count(), 0); // between rows nothing waits
+
+    std::atomic<bool> lendo{true};
+    std::atomic<bool> visto{false};
+    std::thread vigia([&] {
+        while (lendo.load())
+            if (conexao->esperaAtual().count() > 0)
+                visto = true;
+    });
+    const bool segunda = cursor.proximo();
+    lendo = false;
+    vigia.join();
+    ASSERT_TRUE(segunda);
+    EXPECT_EQ(cursor.atual()[0].comoInteiro(), 2);
+    EXPECT_TRUE(visto.load());
+    EXPECT_EQ(conexao->esperaAtual().count(), 0);
 }
