@@ -350,7 +350,8 @@ int main(int argc, char** argv)
                 }
                 // ---
 
-                if (!arquivoLog.empty())
+                // Input refused (exit status 2) promises that nothing was written.
+                if (!arquivoLog.empty() && saida != 2)
                     gravarLog(arquivoLog, relator.log);
                 if (!arquivoRelatorio.empty() && saida <= 1) {
                     int qargc = 1;

@@ -117,11 +117,6 @@ std::string Cp1252DeUtf8(std::string_view utf8)
     return *Converter(utf8, ProximoUtf8, false);
 }
 
-std::optional<std::string> Cp1252ExatoDeUtf16(std::u16string_view utf16)
-{
-    return Converter(utf16, ProximoUtf16, true);
-}
-
 std::optional<std::string> Cp1252ExatoDeUtf8(std::string_view utf8)
 {
     return Converter(utf8, ProximoUtf8, true);

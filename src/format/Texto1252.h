@@ -28,7 +28,6 @@ std::string Cp1252DeUtf8(std::string_view utf8);
 
 // The same, or nothing when some character has no byte (or the UTF-8 is malformed):
 // for texts that must not change on the way, such as names of files and folders.
-std::optional<std::string> Cp1252ExatoDeUtf16(std::u16string_view utf16);
 std::optional<std::string> Cp1252ExatoDeUtf8(std::string_view utf8);
 
 // The characters of a UTF-8 text that Windows-1252 cannot hold, as «U+0141, U+017A»

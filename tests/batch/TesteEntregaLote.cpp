@@ -103,18 +103,14 @@ TEST_F(EntregaLote, DoisConjuntosNaMesmaPastaEUmArquivoAlteradoDepois)
         << v.saida;
 }
 
-TEST_F(EntregaLote, PacoteRecusadoComErrosOuSemNome)
+TEST_F(EntregaLote, PacoteRecusadoComErros)
 {
     const fs::path zip = fs::path(banco.pasta()) / "entrega.zip";
     // Entity 3's set has validation errors (its data problems reach the files).
-    ResultadoProcesso r = lote("--empresa 3 --pacote '" + zip.string() + "'");
+    const ResultadoProcesso r = lote("--empresa 3 --pacote '" + zip.string() + "'");
     EXPECT_EQ(r.codigo, 1) << r.saida;
     EXPECT_NE(r.saida.find("n\xC3\xA3o foi empacotado (use --mesmo-com-erros"), std::string::npos) << r.saida;
     EXPECT_FALSE(fs::exists(zip));
-
-    r = lote("--empresa 3 --mesmo-com-erros");
-    EXPECT_EQ(r.codigo, 2) << r.saida;
-    EXPECT_NE(r.saida.find("--mesmo-com-erros s\xC3\xB3 vale com --pacote"), std::string::npos) << r.saida;
 }
 
 // Every set in one run: the summary names each set and the entity left out, the folder's
@@ -147,12 +143,4 @@ TEST_F(EntregaLote, TodasAsEntidadesResumoManifestoEPacote)
     EXPECT_EQ(c.codigo, 0) << c.saida;
     EXPECT_TRUE(fs::exists(aberto / "ARQ_4.9.2__PLANO_DIARIO_GERAL.txt"));
     EXPECT_TRUE(fs::exists(aberto / "ARQ_4.9.2_4_PLANO_DIARIO_GERAL.txt"));
-}
-
-// --todas-entidades says the same; a number beside it is refused before anything is written.
-TEST_F(EntregaLote, TodasEntidadesComNumeroERecusado)
-{
-    const ResultadoProcesso r = lote("--todas-entidades --empresa 3");
-    EXPECT_EQ(r.codigo, 2) << r.saida;
-    EXPECT_TRUE(fs::is_empty(saida));
 }

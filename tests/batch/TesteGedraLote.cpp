@@ -68,27 +68,6 @@ TEST_F(GedraLote, ExecucaoComProblemasGravaLogERelatorio)
         EXPECT_NE(pt.saida.find(trecho), std::string::npos) << trecho << "\n" << pt.saida;
 }
 
-TEST_F(GedraLote, ErrosDeUsoEEntradaNaoGravamNada)
-{
-    struct Caso {
-        std::string argumentos;
-        int codigo;
-    };
-    const Caso casos[] = {
-        {"", 2},
-        {"--referencia 13", 2},
-        {"--referencia JANEIRO", 2},
-        {"--referencia TODOS --desconhecida x", 2},
-        {"--referencia TODOS --empresa '3) OR (1=1'", 2},
-        {"--referencia TODOS --empresa '../x'", 2},
-    };
-    for (const auto& c : casos) {
-        const ResultadoProcesso r = lote(c.argumentos);
-        EXPECT_EQ(r.codigo, c.codigo) << c.argumentos << "\n" << r.saida;
-    }
-    EXPECT_TRUE(fs::is_empty(saida));
-}
-
 TEST_F(GedraLote, BancoAusenteFalha)
 {
     fs::remove(banco.caminhoBanco());

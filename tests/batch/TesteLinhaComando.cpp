@@ -2,9 +2,13 @@
 // told on standard error with its exit status and nothing written, where Murt.ini is
 // looked for, the progress line on a terminal, and the window's choices left alone.
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/stat.h>
@@ -27,27 +31,18 @@ std::string ComoCriarMurtIniUtf8()
     return Utf8De1252(ComoCriarMurtIni()) + "\n";
 }
 
-struct Saidas {
-    int codigo = -1;
-    std::string saida; // standard output
-    std::string erro;  // standard error
-};
-
-// Runs a command line with its two streams apart.
-Saidas Executar(const std::string& linha)
-{
-    char modelo[] = "/tmp/gedra-erro-XXXXXX";
-    const int fd = ::mkstemp(modelo);
-    ::close(fd);
-    const ResultadoProcesso r = ExecutarComando("{ { " + linha + "; } 2>'" + modelo + "'; }");
-    Saidas s{r.codigo, r.saida, LerArquivo(modelo)};
-    fs::remove(modelo);
-    return s;
-}
-
 std::string Citado(const std::string& texto)
 {
     return "'" + texto + "'";
+}
+
+// Every file and folder under `raiz`, relative to it: whatever a run creates shows.
+std::set<std::string> Arvore(const std::string& raiz)
+{
+    std::set<std::string> r;
+    for (const auto& f : fs::recursive_directory_iterator(raiz))
+        r.insert(fs::relative(f.path(), raiz).string());
+    return r;
 }
 
 class PastaTemporaria {
@@ -104,14 +99,14 @@ TEST_F(LinhaComandoLote, AjudaEVersaoNaSaidaPadrao)
     };
     for (const auto& p : programas) {
         for (const char* opcao : {"--help", "-h"}) {
-            const Saidas s = Executar(ProgramaCompilado(p.programa) + " " + opcao);
+            const ResultadoProcesso s = Executar(PeloShell(ProgramaCompilado(p.programa) + " " + opcao));
             EXPECT_EQ(s.codigo, 0) << p.programa << " " << opcao;
             EXPECT_EQ(s.erro, "") << p.programa << " " << opcao;
             EXPECT_EQ(s.saida.rfind("Uso: " + p.programa + " ", 0), 0u) << s.saida;
             for (const std::string& trecho : p.trechos)
                 EXPECT_NE(s.saida.find(trecho), std::string::npos) << p.programa << ": " << trecho;
         }
-        const Saidas v = Executar(ProgramaCompilado(p.programa) + " --version");
+        const ResultadoProcesso v = Executar(PeloShell(ProgramaCompilado(p.programa) + " --version"));
         EXPECT_EQ(v.codigo, 0) << p.programa;
         EXPECT_EQ(v.saida, p.programa + " " + VERSAO + "\n");
         EXPECT_EQ(v.erro, "") << p.programa;
@@ -119,8 +114,9 @@ TEST_F(LinhaComandoLote, AjudaEVersaoNaSaidaPadrao)
 }
 
 // Each mistake: its status, a diagnostic "programa: ..." on standard error and nothing
-// on standard output, and nothing written anywhere: each gedra-lote line asks for a log,
-// each gedra-validar line for a JSON file.
+// on standard output, and nothing written anywhere (no file or folder in the
+// installation, no row of the tables a run rewrites): each gedra-lote line asks for a
+// log, each gedra-validar line for a JSON file.
 TEST_F(LinhaComandoLote, CadaErroDeUsoTemCodigoEMensagem)
 {
     const std::string pasta = Citado(saida.string());
@@ -132,6 +128,22 @@ TEST_F(LinhaComandoLote, CadaErroDeUsoTemCodigoEMensagem)
     fs::create_directories(conjunto);
     EscreverArquivo((conjunto / "ARQ_4.9.3__CENTRO_CUSTO_DESPESA.txt").string(), "curto\r\n");
     const std::string arquivos = Citado(conjunto.string());
+    // Destinations that exist but cannot be used: a tab in the name, a name that is not
+    // UTF-8, one with letters that Windows-1252 does not have.
+    const std::string destinos = banco.pasta() + "/destinos";
+    const std::string tab = destinos + "/a\tb";
+    const std::string ilegivel = destinos + "/Exporta\xE7\xE3o";
+    const std::string ilegivelLido = destinos + "/Exporta\xEF\xBF\xBD\xEF\xBF\xBDo";
+    const std::string lodz = destinos + "/\xC5\x81\xC3\xB3"
+                                        "d\xC5\xBA";
+    for (const std::string& p : {tab, ilegivel, lodz})
+        fs::create_directories(p);
+    const std::string ILEGIVEL = "o nome n\xC3\xA3o \xC3\xA9 um texto v\xC3\xA1lido na codifica\xC3\xA7\xC3\xA3o do "
+                                 "sistema (UTF-8); renomeie-o";
+    const std::string GRAVA = ": \xC3\xA9 um dos arquivos digitais que esta gera\xC3\xA7\xC3\xA3o grava; escolha outro "
+                              "arquivo";
+    const std::string NAO_INTEIRO = "\" n\xC3\xA3o \xC3\xA9 um n\xC3\xBAmero inteiro";
+    const std::string comSaida = comuns() + "--saida " + pasta + " ";
     const std::string LOTE = "gedra-lote";
     const std::string VALIDAR = "gedra-validar";
     // dica: a mistake in the command line itself also points to --help.
@@ -172,6 +184,61 @@ TEST_F(LinhaComandoLote, CadaErroDeUsoTemCodigoEMensagem)
          "--empresa: \"3a\" n\xC3\xA3o \xC3\xA9 um n\xC3\xBAmero inteiro"},
         {LOTE, "--config /nao/existe --referencia 1 --saida " + pasta, 2,
          "--config /nao/existe: a pasta n\xC3\xA3o existe", false},
+        {LOTE, "--config " + Citado(banco.pasta()) + " --referencia JANEIRO --saida " + pasta, 2,
+         "refer\xC3\xAAncia inv\xC3\xA1lida: JANEIRO (use TODOS ou um m\xC3\xAAs de 1 a 12)"},
+        {LOTE, comSaida + "--desconhecida x", 2, "op\xC3\xA7\xC3\xA3o desconhecida: --desconhecida"},
+        // The entity goes into statements and file names only as a validated number:
+        // injection and traversal never get that far.
+        {LOTE, comSaida + "--empresa '3) OR (1=1'", 2, "--empresa: \"3) OR (1=1" + NAO_INTEIRO},
+        {LOTE, comSaida + "--empresa '3; DELETE FROM CONDIA'", 2, "--empresa: \"3; DELETE FROM CONDIA" + NAO_INTEIRO},
+        {LOTE, comSaida + "--empresa ../x", 2, "--empresa: \"../x" + NAO_INTEIRO},
+        {LOTE, comSaida + "--empresa ../3", 2, "--empresa: \"../3" + NAO_INTEIRO},
+        {LOTE, comSaida + "--empresa abc", 2, "--empresa: \"abc" + NAO_INTEIRO},
+        {LOTE, comSaida + "--empresa \xEF\xBC\x90\xEF\xBC\x93", 2, // fullwidth digits
+         "--empresa: \"\xEF\xBC\x90\xEF\xBC\x93" + NAO_INTEIRO},
+        {LOTE, comSaida + "--empresa 6", 2, "Entidade 6 n\xC3\xA3o cadastrada.", false},
+        {LOTE, comSaida + "--todas-entidades --empresa 3", 2, "--todas-entidades n\xC3\xA3o combina com --empresa 3"},
+        {LOTE, comSaida + "--empresa 3 --mesmo-com-erros", 2, "--mesmo-com-erros s\xC3\xB3 vale com --pacote"},
+        {LOTE, comuns() + "--empresa 3 --saida " + Citado(saida.string() + "/\t"), 2,
+         saida.string() + "/\t: a pasta n\xC3\xA3o existe", false},
+        {LOTE, comuns() + "--saida " + Citado(tab), 2,
+         "Pasta de destino inv\xC3\xA1lida: o nome tem uma tabula\xC3\xA7\xC3\xA3o (" + std::to_string(tab.size() - 1) +
+             "\xC2\xBA caractere), que o Windows n\xC3\xA3o aceita em nomes de pastas: " + tab,
+         false},
+        {LOTE, comuns() + "--empresa 3 --saida " + Citado(lodz), 2,
+         "Pasta de destino inv\xC3\xA1lida: o nome tem caracteres que n\xC3\xA3o existem no Windows-1252 (U+0141, "
+         "U+017A): " +
+             destinos +
+             "/?\xC3\xB3"
+             "d?\nEscolha uma pasta cujo nome use apenas letras, n\xC3\xBAmeros e acentos do portugu\xC3\xAAs.",
+         false},
+        {LOTE, comuns() + "--saida " + Citado(ilegivel), 2, ilegivelLido + ": " + ILEGIVEL, false},
+        {LOTE, comSaida + "--log " + Citado(ilegivel + "/l.txt"), 2, "--log " + ilegivelLido + "/l.txt: " + ILEGIVEL,
+         false},
+        {LOTE, "--config " + Citado(ilegivel) + " --referencia 1 --saida " + pasta, 2,
+         "--config " + ilegivelLido + ": " + ILEGIVEL, false},
+        // No report may fall on a file of the set the run writes, however it is spelt,
+        // nor two reports on one file.
+        {LOTE, comSaida + "--empresa 3 --log " + Citado(saida.string() + "/ARQ_4.1.1_3_LANC_DIARIO_GERAL.txt"), 2,
+         "--log " + saida.string() + "/ARQ_4.1.1_3_LANC_DIARIO_GERAL.txt" + GRAVA, false},
+        {LOTE,
+         comSaida + "--empresa 3 --validacao " + Citado(saida.string() + "/./ARQ_4.1.2_3_SALDO_MESAL_DIARIO_GERAL.txt"),
+         2, "--validacao " + saida.string() + "/./ARQ_4.1.2_3_SALDO_MESAL_DIARIO_GERAL.txt" + GRAVA, false},
+        {LOTE,
+         comSaida + "--empresa 3 --relatorio " +
+             Citado(saida.string() + "/../saida/ARQ_4.9.2_3_PLANO_DIARIO_GERAL.txt"),
+         2, "--relatorio " + saida.string() + "/../saida/ARQ_4.9.2_3_PLANO_DIARIO_GERAL.txt" + GRAVA, false},
+        {LOTE,
+         comSaida + "--empresa 3 --relatorio-validacao " +
+             Citado(saida.string() + "/ARQ_4.9.3_3_CENTRO_CUSTO_DESPESA.txt"),
+         2, "--relatorio-validacao " + saida.string() + "/ARQ_4.9.3_3_CENTRO_CUSTO_DESPESA.txt" + GRAVA, false},
+        {LOTE,
+         comSaida + "--empresa 3 --log " + Citado(saida.string() + "/e.txt") + " --validacao " +
+             Citado(saida.string() + "/e.txt"),
+         2,
+         "--validacao " + saida.string() +
+             "/e.txt: \xC3\xA9 o mesmo arquivo de --log; cada op\xC3\xA7\xC3\xA3o precisa do seu",
+         false},
 
         {VALIDAR, "", 2, "falta a PASTA dos arquivos"},
         {VALIDAR, arquivos + " " + pasta, 2, "argumento inesperado: " + saida.string()},
@@ -197,9 +264,23 @@ TEST_F(LinhaComandoLote, CadaErroDeUsoTemCodigoEMensagem)
          false},
     };
     const std::string escrito = Citado(saida.string() + "/escrito");
+    // The tables a run rewrites, with rows in them.
+    banco.executar("INSERT INTO CONPLA_MES (MES, UG, BALCO, SALDO_INICIAL, DEBIT, CREDI, SALDO_FINAL, TIPO_FINAL) "
+                   "VALUES (3, 0, '211203', 1, 1, 1, 1, 'CO')");
+    banco.executar(
+        "INSERT INTO GEDRA_CONDIA (UG, DATAE, BALCO, CREDI, DEBIT) VALUES (3, '2008-01-02', '111111', 1, 0)");
+    const auto tabelas = [this] {
+        return banco
+            .consultar("SELECT (SELECT COUNT(*) FROM CONPLA_MES), (SELECT COUNT(*) FROM GEDRA_CONDIA) "
+                       "FROM RDB$DATABASE")
+            .at(0)
+            .valores();
+    };
+    const auto antes = tabelas();
+    const std::set<std::string> arvore = Arvore(banco.pasta());
     for (const auto& c : casos) {
         const std::string pede = (c.programa == LOTE ? " --log " : " --json ") + escrito + " ";
-        const Saidas s = Executar(ProgramaCompilado(c.programa) + pede + c.argumentos);
+        const ResultadoProcesso s = Executar(PeloShell(ProgramaCompilado(c.programa) + pede + c.argumentos));
         const std::string mensagem = c.programa + ": " + c.mensagem + "\n";
         const std::string dica = "Tente \"" + c.programa +
                                  " --help\" para mais informa\xC3\xA7\xC3\xB5"
@@ -207,9 +288,11 @@ TEST_F(LinhaComandoLote, CadaErroDeUsoTemCodigoEMensagem)
         EXPECT_EQ(s.codigo, c.codigo) << c.programa << " " << c.argumentos << "\n" << s.erro;
         EXPECT_EQ(s.saida, "") << c.programa << " " << c.argumentos;
         EXPECT_EQ(s.erro, c.dica ? mensagem + dica : mensagem) << c.programa << " " << c.argumentos;
+        EXPECT_EQ(Arvore(banco.pasta()), arvore) << c.programa << " " << c.argumentos;
     }
-    EXPECT_TRUE(fs::is_empty(saida));
-    EXPECT_FALSE(fs::exists(banco.pastaDados() + "/RARIVIDEZE.ini"));
+    const auto depois = tabelas();
+    for (size_t i = 0; i < antes.size(); ++i)
+        EXPECT_EQ(depois.at(i).comoInteiro(), antes.at(i).comoInteiro()) << i;
 }
 
 // The installation's mistakes: named with the file, and the year's database with the
@@ -221,14 +304,14 @@ TEST_F(LinhaComandoLote, InstalacaoComProblemaNaoGravaNada)
     const std::string original = LerArquivo(murt);
 
     EscreverArquivo(murt, "[MURT]\r\nCaminho_Base_Dados=" + banco.pastaResolvedor() + "\r\n");
-    Saidas s = Executar(lote(args));
+    ResultadoProcesso s = Executar(PeloShell(lote(args)));
     EXPECT_EQ(s.codigo, 2);
     EXPECT_EQ(s.erro, "gedra-lote: " + murt +
                           ": falta o ano do exerc\xC3\xAD"
                           "cio (chave Ano da se\xC3\xA7\xC3\xA3o [MURT])\n");
 
     EscreverArquivo(murt, "[MURT]\r\nAno=2009\r\nCaminho_Base_Dados=" + banco.pastaResolvedor() + "\r\n");
-    s = Executar(lote(args));
+    s = Executar(PeloShell(lote(args)));
     EXPECT_EQ(s.codigo, 2);
     EXPECT_EQ(s.erro,
               "gedra-lote: Base de Dados do sistema n\xC3\xA3o encontrada !!! O Sistema ser\xC3\xA1 finalizado.\n"
@@ -237,12 +320,12 @@ TEST_F(LinhaComandoLote, InstalacaoComProblemaNaoGravaNada)
 
     // A server that does not answer: status 3, with the host, the port and the reason.
     EscreverArquivo(murt, "[MURT]\r\nAno=2008\r\nServidor=localhost/1\r\nCaminho_Base_Dados=/x/\r\n");
-    s = Executar(lote(args));
+    s = Executar(PeloShell(lote(args)));
     EXPECT_EQ(s.codigo, 3) << s.erro;
     EXPECT_EQ(s.erro.rfind("gedra-lote: o servidor localhost (porta 1) n\xC3\xA3o responde: ", 0), 0u) << s.erro;
 
     fs::remove(murt);
-    s = Executar(lote(args));
+    s = Executar(PeloShell(lote(args)));
     EXPECT_EQ(s.codigo, 2);
     EXPECT_EQ(s.erro, "gedra-lote: Murt.ini: arquivo n\xC3\xA3o encontrado; procurado em:\n  " + murt + "\n" +
                           ComoCriarMurtIniUtf8());
@@ -250,7 +333,7 @@ TEST_F(LinhaComandoLote, InstalacaoComProblemaNaoGravaNada)
     if (::geteuid() != 0) { // root reads any file
         EscreverArquivo(murt, original);
         fs::permissions(murt, fs::perms::none);
-        s = Executar(lote(args));
+        s = Executar(PeloShell(lote(args)));
         EXPECT_EQ(s.codigo, 2);
         EXPECT_EQ(s.erro, "gedra-lote: " + murt + ": sem permiss\xC3\xA3o de leitura\n");
         fs::permissions(murt, fs::perms::owner_read | fs::perms::owner_write);
@@ -258,26 +341,18 @@ TEST_F(LinhaComandoLote, InstalacaoComProblemaNaoGravaNada)
     EXPECT_TRUE(fs::is_empty(saida));
 }
 
-// Input the program cannot use is told with the reason, not as something missing or
-// silent: a folder name with a control character or with a byte that is not UTF-8, a
-// Murt.ini that is no regular file (a FIFO is never opened: that would block), a port
-// out of range, and a value pasted a thousand times, quoted only in part.
+// An installation the program cannot use is told with the reason, not as something
+// missing or silent: a Murt.ini that is no regular file (a FIFO is never opened: that
+// would block), a port out of range, and a value pasted a thousand times, quoted only
+// in part.
 TEST_F(LinhaComandoLote, EntradaInutilizavelDizPorQue)
 {
     const std::string murt = banco.arquivoMurtIni();
     const std::string original = LerArquivo(murt);
-    const std::string tab = saida.string() + "/a\tb";
-    const std::string ilegivel = saida.string() + "/Exporta\xE7\xE3o";
-    const std::string ilegivelLido = saida.string() + "/Exporta\xEF\xBF\xBD\xEF\xBF\xBDo";
-    fs::create_directories(tab);
-    fs::create_directories(ilegivel);
     const std::string pastaDoIni = banco.pasta() + "/outra";
     fs::create_directories(pastaDoIni);
     const std::string outroIni = pastaDoIni + "/Murt.ini";
     const std::string longo(1000000, '9');
-    const std::string ILEGIVEL =
-        "o nome n\xC3\xA3o \xC3\xA9 um texto v\xC3\xA1lido na codifica\xC3\xA7\xC3\xA3o do sistema "
-        "(UTF-8); renomeie-o\n";
     const struct {
         std::string nome;
         std::function<void()> preparar;
@@ -285,16 +360,6 @@ TEST_F(LinhaComandoLote, EntradaInutilizavelDizPorQue)
         int codigo;
         std::string erro;
     } casos[] = {
-        {"tabula\xC3\xA7\xC3\xA3o", [] {}, comuns() + "--saida " + Citado(tab), 2,
-         "Pasta de destino inv\xC3\xA1lida: o nome tem uma tabula\xC3\xA7\xC3\xA3o (" + std::to_string(tab.size() - 1) +
-             "\xC2\xBA caractere), que o Windows n\xC3\xA3o aceita em nomes de pastas: " + tab + "\n"},
-        {"--saida ileg\xC3\xADvel", [] {}, comuns() + "--saida " + Citado(ilegivel), 2, ilegivelLido + ": " + ILEGIVEL},
-        {"--log ileg\xC3\xADvel", [] {},
-         comuns() + "--saida " + Citado(saida.string()) + " --log " + Citado(ilegivel + "/l.txt"), 2,
-         "--log " + ilegivelLido + "/l.txt: " + ILEGIVEL},
-        {"--config ileg\xC3\xADvel", [] {},
-         "--config " + Citado(ilegivel) + " --referencia 1 --saida " + Citado(saida.string()), 2,
-         "--config " + ilegivelLido + ": " + ILEGIVEL},
         {"Murt.ini pasta", [&] { fs::create_directories(outroIni); }, "", 2,
          "Murt.ini: nenhum arquivo comum com esse nome; procurado em:\n  " + outroIni +
              ": \xC3\xA9 uma pasta, n\xC3\xA3o um arquivo\n"},
@@ -330,14 +395,16 @@ TEST_F(LinhaComandoLote, EntradaInutilizavelDizPorQue)
         const std::string argumentos = c.argumentos.empty() ? "--config " + Citado(pastaDoIni) +
                                                                   " --referencia 1 --saida " + Citado(saida.string())
                                                             : c.argumentos;
-        const Saidas s = Executar("timeout 60 " + lote(argumentos));
+        ChamadaProcesso comando = PeloShell(lote(argumentos));
+        comando.limite = std::chrono::seconds(60);
+        const ResultadoProcesso s = Executar(comando);
+        EXPECT_FALSE(s.tempoEsgotado);
         EXPECT_EQ(s.codigo, c.codigo) << s.erro;
         EXPECT_EQ(s.erro, "gedra-lote: " + c.erro);
         EXPECT_EQ(s.saida, "");
     }
     EscreverArquivo(murt, original);
-    for (const auto& f : fs::recursive_directory_iterator(saida))
-        EXPECT_TRUE(f.is_directory()) << f.path();
+    EXPECT_TRUE(fs::is_empty(saida));
 }
 
 // --config, then GEDRA_CONFIG, then beside the executable, then the user's
@@ -352,25 +419,35 @@ TEST(LinhaComandoConfiguracao, OrdemDeProcuraDoMurtIni)
         return pasta + "/Murt.ini";
     };
     const std::string doUsuario = semAno(casa.caminho() + "/.config/gedra");
-    const std::string programa = ProgramaCompilado("gedra-lote") + " --referencia 1 --saida " + saida.caminho();
-    auto tomado = [&](const std::string& ambienteExtra, const std::string& argumentos) {
-        const Saidas s = Executar("env -u GEDRA_CONFIG -u XDG_CONFIG_HOME HOME=" + casa.caminho() + " " +
-                                  ambienteExtra + " " + programa + " " + argumentos);
+    // The user's home only, unless a variable is given: the test's own GEDRA_CONFIG and
+    // XDG_CONFIG_HOME are taken away.
+    auto executar = [&](std::vector<std::pair<std::string, std::optional<std::string>>> variaveis,
+                        const std::vector<std::string>& argumentos) {
+        ChamadaProcesso c;
+        c.argumentos = {ProgramaCompilado("gedra-lote"), "--referencia", "1", "--saida", saida.caminho()};
+        c.argumentos.insert(c.argumentos.end(), argumentos.begin(), argumentos.end());
+        c.ambiente = {{"HOME", casa.caminho()}, {"GEDRA_CONFIG", std::nullopt}, {"XDG_CONFIG_HOME", std::nullopt}};
+        c.ambiente.insert(c.ambiente.end(), variaveis.begin(), variaveis.end());
+        return Executar(c);
+    };
+    auto tomado = [&](std::vector<std::pair<std::string, std::optional<std::string>>> variaveis,
+                      const std::vector<std::string>& argumentos) {
+        const ResultadoProcesso s = executar(std::move(variaveis), argumentos);
         EXPECT_EQ(s.codigo, 2) << s.erro;
         const std::string inicio = "gedra-lote: ";
         const size_t fim = s.erro.find(": falta o ano");
         return fim == std::string::npos ? s.erro : s.erro.substr(inicio.size(), fim - inicio.size());
     };
-    EXPECT_EQ(tomado("", ""), doUsuario);
-    EXPECT_EQ(tomado("XDG_CONFIG_HOME=" + xdg.caminho(), ""), semAno(xdg.caminho() + "/gedra"));
+    EXPECT_EQ(tomado({}, {}), doUsuario);
+    EXPECT_EQ(tomado({{"XDG_CONFIG_HOME", xdg.caminho()}}, {}), semAno(xdg.caminho() + "/gedra"));
     const std::string doAmbiente = semAno(ambiente.caminho());
-    EXPECT_EQ(tomado("GEDRA_CONFIG=" + ambiente.caminho(), ""), doAmbiente);
-    EXPECT_EQ(tomado("GEDRA_CONFIG=" + ambiente.caminho(), "--config " + opcao.caminho()), semAno(opcao.caminho()));
+    EXPECT_EQ(tomado({{"GEDRA_CONFIG", ambiente.caminho()}}, {}), doAmbiente);
+    EXPECT_EQ(tomado({{"GEDRA_CONFIG", ambiente.caminho()}}, {"--config", opcao.caminho()}), semAno(opcao.caminho()));
 
     // A folder named on purpose is the only place: no other installation's Murt.ini
     // stands in for a missing one.
     fs::remove(doAmbiente);
-    Saidas s = Executar("env HOME=" + casa.caminho() + " GEDRA_CONFIG=" + ambiente.caminho() + " " + programa);
+    ResultadoProcesso s = executar({{"GEDRA_CONFIG", ambiente.caminho()}}, {});
     EXPECT_EQ(s.codigo, 2);
     EXPECT_EQ(s.erro, "gedra-lote: Murt.ini: arquivo n\xC3\xA3o encontrado; procurado em:\n  " + ambiente.caminho() +
                           "/Murt.ini\n" + ComoCriarMurtIniUtf8());
@@ -379,7 +456,7 @@ TEST(LinhaComandoConfiguracao, OrdemDeProcuraDoMurtIni)
     fs::remove(doUsuario);
     if (fs::exists("/etc/gedra/Murt.ini"))
         GTEST_SKIP() << "this machine has /etc/gedra/Murt.ini";
-    s = Executar("env -u GEDRA_CONFIG -u XDG_CONFIG_HOME HOME=" + casa.caminho() + " " + programa);
+    s = executar({}, {});
     EXPECT_EQ(s.codigo, 2);
     EXPECT_EQ(s.erro, "gedra-lote: Murt.ini: arquivo n\xC3\xA3o encontrado; procurado em:\n  " +
                           fs::path(ProgramaCompilado("gedra-lote")).parent_path().string() + "/Murt.ini\n  " +
@@ -398,14 +475,14 @@ TEST_F(LinhaComandoLote, ExecucaoSaidasEProgresso)
                              " --referencia=TODOS --empresa=3 --saida=" + Citado(saida.string()) +
                              " --log=" + Citado(log);
 
-    Saidas s = Executar(lote(args));
+    ResultadoProcesso s = Executar(PeloShell(lote(args)));
     EXPECT_EQ(s.codigo, 1) << s.erro;
     EXPECT_NE(s.saida.find("ARQ_4.1.1_3_LANC_DIARIO_GERAL.txt"), std::string::npos) << s.saida;
     EXPECT_EQ(s.erro, "gedra-lote: arquivos gerados com problemas nos dados: veja " + log + "\n");
     EXPECT_EQ(s.erro.find("Visualizar"), std::string::npos);
     EXPECT_EQ(LerArquivo(parametros), "[SRP]\r\nEMPRESA=7\r\n");
 
-    s = Executar(lote(args + " -q"));
+    s = Executar(PeloShell(lote(args + " -q")));
     EXPECT_EQ(s.codigo, 1);
     EXPECT_EQ(s.saida, "");
     // The fixture's set has validation errors (see the validation tests): an error, so it stays.
@@ -429,39 +506,39 @@ TEST(LinhaComandoProgramas, JanelaEDemoSemTela)
 {
     const std::string semTela = "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb ";
     for (const char* nome : {"GedraMURT8", "gedra-demo"}) {
-        const Saidas v = Executar(semTela + ProgramaCompilado(nome) + " --version");
+        const ResultadoProcesso v = Executar(PeloShell(semTela + ProgramaCompilado(nome) + " --version"));
         EXPECT_EQ(v.codigo, 0) << nome << v.erro;
         EXPECT_EQ(v.saida, std::string(nome) + " " + VERSAO + "\n");
-        const Saidas h = Executar(semTela + ProgramaCompilado(nome) + " --help");
+        const ResultadoProcesso h = Executar(PeloShell(semTela + ProgramaCompilado(nome) + " --help"));
         EXPECT_EQ(h.codigo, 0) << nome << h.erro;
         EXPECT_EQ(h.saida.rfind(std::string("Uso: ") + nome, 0), 0u) << h.saida;
         EXPECT_EQ(h.erro, "");
     }
-    const Saidas h = Executar(semTela + ProgramaCompilado("GedraMURT8") + " -h");
+    const ResultadoProcesso h = Executar(PeloShell(semTela + ProgramaCompilado("GedraMURT8") + " -h"));
     EXPECT_NE(h.saida.find("--config=PASTA"), std::string::npos);
     EXPECT_NE(h.saida.find("/etc/gedra/Murt.ini"), std::string::npos);
 
-    Saidas e = Executar(semTela + ProgramaCompilado("GedraMURT8") + " --janela");
+    ResultadoProcesso e = Executar(PeloShell(semTela + ProgramaCompilado("GedraMURT8") + " --janela"));
     EXPECT_EQ(e.codigo, 2);
     EXPECT_EQ(e.erro, "GedraMURT8: op\xC3\xA7\xC3\xA3o desconhecida: --janela\n"
                       "Tente \"GedraMURT8 --help\" para mais informa\xC3\xA7\xC3\xB5"
                       "es.\n");
-    e = Executar(semTela + ProgramaCompilado("GedraMURT8") + " --config /nao/existe '' operador");
+    e = Executar(PeloShell(semTela + ProgramaCompilado("GedraMURT8") + " --config /nao/existe '' operador"));
     EXPECT_EQ(e.codigo, 2);
     EXPECT_EQ(e.erro, "GedraMURT8: --config /nao/existe: a pasta n\xC3\xA3o existe\n");
 
     // No graphical session: one Portuguese line and 2, before Qt would abort in English;
     // the same when the display named does not answer.
     PastaTemporaria config;
-    e = Executar("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + ProgramaCompilado("GedraMURT8") +
-                 " --config " + config.caminho());
+    e = Executar(PeloShell("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + ProgramaCompilado("GedraMURT8") +
+                           " --config " + config.caminho()));
     EXPECT_EQ(e.codigo, 2) << e.erro;
     EXPECT_EQ(e.erro, "GedraMURT8: \xC3\xA9 preciso uma sess\xC3\xA3o gr\xC3\xA1"
                       "fica: nenhuma tela foi encontrada (DISPLAY e WAYLAND_DISPLAY vazias). Entre numa "
                       "sess\xC3\xA3o gr\xC3\xA1"
                       "fica, ou use gedra-lote para gerar os arquivos sem janela.\n");
-    e = Executar("env -u WAYLAND_DISPLAY DISPLAY=:97 QT_QPA_PLATFORM=xcb " + ProgramaCompilado("GedraMURT8") +
-                 " --config " + config.caminho());
+    e = Executar(PeloShell("env -u WAYLAND_DISPLAY DISPLAY=:97 QT_QPA_PLATFORM=xcb " + ProgramaCompilado("GedraMURT8") +
+                           " --config " + config.caminho()));
     EXPECT_EQ(e.codigo, 2) << e.erro;
     EXPECT_NE(e.erro.find("GedraMURT8: n\xC3\xA3o foi poss\xC3\xADvel abrir a janela: a sess\xC3\xA3o "
                           "gr\xC3\xA1"

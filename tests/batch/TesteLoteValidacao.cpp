@@ -75,31 +75,3 @@ TEST(LoteValidacao, ErroDeValidacaoSemProblemaNoLogSaiComUm)
     EXPECT_EQ(r.codigo, 1) << r.saida;
     EXPECT_NE(r.saida.find("Valida\xC3\xA7\xC3\xA3o: 1 erro, "), std::string::npos) << r.saida;
 }
-
-// No report option may name a file of the set the run writes (whatever the spelling),
-// nor two of them one file: refused before anything is written.
-TEST(LoteValidacao, RelatoriosQueCairiamSobreOConjuntoSaoRecusados)
-{
-    Lote lote("diario.sql");
-    const std::string pasta = lote.saida.string();
-    const std::string diario = pasta + "/ARQ_4.1.1_3_LANC_DIARIO_GERAL.txt";
-    const std::string log = pasta + "/erros.txt";
-    const std::string grava = ": \xC3\xA9 um dos arquivos digitais que esta gera\xC3\xA7\xC3\xA3o grava";
-    const struct {
-        std::string argumentos;
-        std::string diagnostico;
-    } casos[] = {
-        {"--log '" + diario + "'", "--log " + diario + grava},
-        {"--validacao '" + pasta + "/./ARQ_4.1.2_3_SALDO_MESAL_DIARIO_GERAL.txt'",
-         "--validacao " + pasta + "/./ARQ_4.1.2_3_SALDO_MESAL_DIARIO_GERAL.txt" + grava},
-        {"--relatorio '" + pasta + "/../saida/ARQ_4.9.2_3_PLANO_DIARIO_GERAL.txt'", "--relatorio "},
-        {"--relatorio-validacao '" + pasta + "/ARQ_4.9.3_3_CENTRO_CUSTO_DESPESA.txt'", "--relatorio-validacao "},
-        {"--log '" + log + "' --validacao '" + log + "'", "--validacao " + log + ": \xC3\xA9 o mesmo arquivo de --log"},
-    };
-    for (const auto& caso : casos) {
-        const ResultadoProcesso r = lote.executar("--empresa 3 " + caso.argumentos);
-        EXPECT_EQ(r.codigo, 2) << caso.argumentos << "\n" << r.saida;
-        EXPECT_EQ(r.saida.rfind("gedra-lote: " + caso.diagnostico, 0), 0u) << r.saida;
-        EXPECT_TRUE(fs::is_empty(lote.saida)) << caso.argumentos;
-    }
-}

@@ -1,38 +1,14 @@
 #include "confiabilidade/ApoioConfiabilidade.h"
 
 #include <algorithm>
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <stdexcept>
-#include <thread>
-
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "apoio/BancoTeste.h"
-#include "apoio/Processo.h"
 #include "db/ConexaoBanco.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string pastaTemporaria()
-{
-    std::string modelo = (fs::temp_directory_path() / "gedra-lote-XXXXXX").string();
-    if (!::mkdtemp(modelo.data()))
-        throw std::runtime_error("mkdtemp falhou");
-    return modelo;
-}
-
-std::string lerSeExiste(const std::string& caminho)
-{
-    std::error_code erro;
-    return fs::exists(caminho, erro) ? LerArquivo(caminho) : std::string();
-}
 
 std::string comoTexto(const Valor& v)
 {
@@ -48,118 +24,19 @@ std::string comoTexto(const Valor& v)
 
 } // namespace
 
-// ---- LoteEmSegundoPlano -----------------------------------------------------
-
-LoteEmSegundoPlano::LoteEmSegundoPlano(const std::vector<std::string>& argumentos)
-    : pasta_(pastaTemporaria())
+ChamadaProcesso Lote(const std::vector<std::string>& argumentos)
 {
-    std::vector<std::string> args = {ProgramaCompilado("gedra-lote")};
-    args.insert(args.end(), argumentos.begin(), argumentos.end());
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const std::string out = pasta_ + "/saida", err = pasta_ + "/erros";
-    const int fo = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int fe = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int nulo = ::open("/dev/null", O_RDONLY);
-    pid_ = ::fork();
-    if (pid_ == 0) {
-        ::dup2(nulo, 0);
-        ::dup2(fo, 1);
-        ::dup2(fe, 2);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    ::close(fo);
-    ::close(fe);
-    ::close(nulo);
-    if (pid_ < 0)
-        throw std::runtime_error("fork falhou");
+    ChamadaProcesso c;
+    c.argumentos = {ProgramaCompilado("gedra-lote")};
+    c.argumentos.insert(c.argumentos.end(), argumentos.begin(), argumentos.end());
+    return c;
 }
 
-LoteEmSegundoPlano::~LoteEmSegundoPlano()
+ResultadoProcesso ExecutarLote(const std::vector<std::string>& argumentos)
 {
-    if (pid_ > 0) {
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-    }
-    std::error_code erro;
-    fs::remove_all(pasta_, erro);
-}
-
-bool LoteEmSegundoPlano::esperarSaida(const std::string& texto, int segundos)
-{
-    const auto fim = std::chrono::steady_clock::now() + std::chrono::seconds(segundos);
-    while (std::chrono::steady_clock::now() < fim) {
-        if (saida().find(texto) != std::string::npos)
-            return true;
-        if (terminou())
-            return saida().find(texto) != std::string::npos;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return false;
-}
-
-void LoteEmSegundoPlano::enviarSinal(int sinal)
-{
-    if (pid_ > 0)
-        ::kill(pid_, sinal);
-}
-
-void LoteEmSegundoPlano::suspender()
-{
-    if (pid_ > 0)
-        ::kill(pid_, SIGSTOP);
-}
-
-void LoteEmSegundoPlano::continuar()
-{
-    if (pid_ > 0)
-        ::kill(pid_, SIGCONT);
-}
-
-bool LoteEmSegundoPlano::terminou()
-{
-    if (pid_ <= 0)
-        return true;
-    int status = 0;
-    if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-        codigo_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        pid_ = -1;
-        return true;
-    }
-    return false;
-}
-
-int LoteEmSegundoPlano::esperar()
-{
-    if (pid_ > 0) {
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        codigo_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        pid_ = -1;
-    }
-    return codigo_;
-}
-
-std::string LoteEmSegundoPlano::saida() const
-{
-    return lerSeExiste(pasta_ + "/saida");
-}
-
-std::string LoteEmSegundoPlano::erros() const
-{
-    return lerSeExiste(pasta_ + "/erros");
-}
-
-ExecucaoLote ExecutarLote(const std::vector<std::string>& argumentos)
-{
-    LoteEmSegundoPlano lote(argumentos);
-    ExecucaoLote r;
-    r.codigo = lote.esperar();
-    r.texto = lote.saida() + lote.erros();
-    return r;
+    ChamadaProcesso c = Lote(argumentos);
+    c.juntarErro = true;
+    return Executar(c);
 }
 
 // ---- RelatorComGatilho ------------------------------------------------------

@@ -5,48 +5,18 @@
 #include <string>
 #include <vector>
 
-#include <sys/types.h>
-
 #include "apoio/EmpatesArquivo.h"
+#include "apoio/Processo.h"
 #include "apoio/RelatorGravador.h"
 #include "generation/Geracao.h"
 
 class BancoTeste;
 class ConexaoBanco;
 
-// gedra-lote started in the background, its standard output and error going to files,
-// so that a test can watch it, stop it (SIGSTOP) and let it go on.
-class LoteEmSegundoPlano {
-public:
-    explicit LoteEmSegundoPlano(const std::vector<std::string>& argumentos);
-    ~LoteEmSegundoPlano(); // kills it when still running
-    LoteEmSegundoPlano(const LoteEmSegundoPlano&) = delete;
-    LoteEmSegundoPlano& operator=(const LoteEmSegundoPlano&) = delete;
-
-    // Waits (at most `segundos`) until its standard output holds `texto`; false when it
-    // ended or the time ran out first.
-    bool esperarSaida(const std::string& texto, int segundos);
-    void suspender();
-    void continuar();
-    void enviarSinal(int sinal);
-    bool terminou();
-    // Waits for the end; the exit status, or -1 when it did not exit normally.
-    int esperar();
-    std::string saida() const; // standard output (UTF-8)
-    std::string erros() const; // standard error (UTF-8)
-
-private:
-    std::string pasta_;
-    pid_t pid_ = -1;
-    int codigo_ = -1;
-};
-
+// gedra-lote with these arguments.
+ChamadaProcesso Lote(const std::vector<std::string>& argumentos);
 // gedra-lote run to its end: exit status, standard output and error together.
-struct ExecucaoLote {
-    int codigo = -1;
-    std::string texto;
-};
-ExecucaoLote ExecutarLote(const std::vector<std::string>& argumentos);
+ResultadoProcesso ExecutarLote(const std::vector<std::string>& argumentos);
 
 // The run's recorder with one action to take at a chosen step label or message.
 class RelatorComGatilho : public RelatorGravador {

@@ -82,13 +82,13 @@ TEST(BloqueioManutencao, OperadorVeQuemBloqueouEPorque)
     DefinirPastaConfiguracao("");
 
     // gedra-lote: the same message on the terminal, exit status 3.
-    const ExecucaoLote r =
+    const ResultadoProcesso r =
         ExecutarLote({"--config", banco.pasta(), "--referencia", "3", "--empresa", "5", "--saida", saida});
-    EXPECT_EQ(r.codigo, 3) << r.texto;
-    EXPECT_NE(r.texto.find("Usu\xC3\xA1rio respons\xC3\xA1vel pelo bloqueio: ANA\nMensagem do usu\xC3\xA1rio: "
+    EXPECT_EQ(r.codigo, 3) << r.saida;
+    EXPECT_NE(r.saida.find("Usu\xC3\xA1rio respons\xC3\xA1vel pelo bloqueio: ANA\nMensagem do usu\xC3\xA1rio: "
                            "C\xC3\xB3pia de seguran\xC3\xA7"
                            "a do exerc\xC3\xAD"
                            "cio"),
               std::string::npos)
-        << r.texto;
+        << r.saida;
 }

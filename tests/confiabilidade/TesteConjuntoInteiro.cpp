@@ -159,27 +159,6 @@ TEST_F(ConjuntoInteiro, TextosDeEntidade)
     }
 }
 
-// The same through gedra-lote: exit status 2 and the message on the terminal.
-TEST(TextosDeEntidadeLote, RecusadosComSaida2)
-{
-    BancoTeste banco("diario.sql");
-    const std::string saida = banco.pasta() + "/saida";
-    fs::create_directories(saida);
-    const std::vector<std::pair<std::string, std::string>> casos = {
-        // The command line refuses a text that is no number before the engine sees it.
-        {"abc", "\"abc\""},
-        {"\xEF\xBC\x90\xEF\xBC\x93", "\"\xEF\xBC\x90\xEF\xBC\x93\""}, // ０３
-        {"6", "Entidade 6 n\xC3\xA3o cadastrada."},
-    };
-    for (const auto& [texto, mensagem] : casos) {
-        const ExecucaoLote r =
-            ExecutarLote({"--config", banco.pasta(), "--referencia", "1", "--empresa", texto, "--saida", saida});
-        EXPECT_EQ(r.codigo, 2) << texto << "\n" << r.texto;
-        EXPECT_NE(r.texto.find(mensagem), std::string::npos) << r.texto;
-        EXPECT_TRUE(fs::is_empty(saida));
-    }
-}
-
 // "Cancelar" while a statement waits (here on a row that another transaction holds):
 // the statement is stopped, the run ends as cancelled, the work table as it was.
 TEST(CancelamentoNaInstrucao, ParaAInstrucaoEmAndamento)
@@ -233,8 +212,8 @@ TEST(CancelamentoNaInstrucao, SinaisAoLoteDuranteUmaInstrucao)
         outro.iniciarTransacao();
         outro.executar("UPDATE GEDRA_CONDIA SET CREDI = 2");
 
-        LoteEmSegundoPlano lote(
-            {"--config", banco.pasta(), "--referencia", "TODOS", "--empresa", "5", "--saida", saida});
+        ProcessoEmSegundoPlano lote(
+            Lote({"--config", banco.pasta(), "--referencia", "TODOS", "--empresa", "5", "--saida", saida}));
         ASSERT_TRUE(lote.esperarSaida("ARQ_4.1.1_5_LANC_DIARIO_GERAL.txt", 60)) << lote.saida() << lote.erros();
         std::this_thread::sleep_for(std::chrono::milliseconds(1500)); // now waiting on the held row
         lote.enviarSinal(sinal);
@@ -305,7 +284,7 @@ TEST(CancelamentoNaInstrucao, DoisSinaisNoMeioDoDiarioNaoDeixamTemporario)
     fs::create_directories(saida);
     const std::string parcial = saida + "/.ARQ_4.1.1__LANC_DIARIO_GERAL.txt.parcial";
 
-    LoteEmSegundoPlano lote({"--config", pasta + "/instalacao", "--referencia", "TODOS", "--saida", saida});
+    ProcessoEmSegundoPlano lote(Lote({"--config", pasta + "/instalacao", "--referencia", "TODOS", "--saida", saida}));
     const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!fs::exists(parcial) && !lote.terminou() && std::chrono::steady_clock::now() < limite)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));

@@ -189,7 +189,8 @@ TEST(DadosAleatorios, NenhumaExecucaoQuebra)
         // The batch command on the same year: it ends by itself, never by a signal.
         const std::string saida = banco.pasta() + "/lote";
         fs::create_directories(saida);
-        const ExecucaoLote lote = ExecutarLote({"--config", banco.pasta(), "--referencia", "TODOS", "--saida", saida});
-        EXPECT_TRUE(lote.codigo == 0 || lote.codigo == 1 || lote.codigo == 3) << lote.codigo << "\n" << lote.texto;
+        const ResultadoProcesso lote =
+            ExecutarLote({"--config", banco.pasta(), "--referencia", "TODOS", "--saida", saida});
+        EXPECT_TRUE(lote.codigo == 0 || lote.codigo == 1 || lote.codigo == 3) << lote.codigo << "\n" << lote.saida;
     }
 }

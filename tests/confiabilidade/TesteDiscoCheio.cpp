@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <sstream>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include <sys/mount.h>
@@ -79,7 +79,7 @@ protected:
         fs::remove_all(pasta, erro);
     }
 
-    ExecucaoLote gerar(const std::string& saida)
+    ResultadoProcesso gerar(const std::string& saida)
     {
         return ExecutarLote({"--config", pasta + "/instalacao", "--referencia", "TODOS", "--saida", saida});
     }
@@ -94,12 +94,12 @@ TEST_F(DiscoCheio, DiscoEnchendoNoMeioDoDiario)
     if (!disco.motivo().empty())
         GTEST_SKIP() << disco.motivo();
 
-    const ExecucaoLote r = gerar(saida);
-    EXPECT_EQ(r.codigo, 3) << r.texto;
-    EXPECT_NE(r.texto.find("N\xC3\xA3o foi poss\xC3\xADvel gravar o arquivo " + saida +
+    const ResultadoProcesso r = gerar(saida);
+    EXPECT_EQ(r.codigo, 3) << r.saida;
+    EXPECT_NE(r.saida.find("N\xC3\xA3o foi poss\xC3\xADvel gravar o arquivo " + saida +
                            "/ARQ_4.1.1__LANC_DIARIO_GERAL.txt: n\xC3\xA3o h\xC3\xA1 espa\xC3\xA7o livre no disco."),
               std::string::npos)
-        << r.texto;
+        << r.saida;
 
     // Only the cost-centre file, finished before the disk filled up, and it is whole.
     EXPECT_EQ(ArquivosDaPasta(saida), std::set<std::string>{"ARQ_4.9.3__CENTRO_CUSTO_DESPESA.txt"});
@@ -114,12 +114,12 @@ TEST_F(DiscoCheio, PastaSomenteLeitura)
     if (!disco.motivo().empty())
         GTEST_SKIP() << disco.motivo();
 
-    const ExecucaoLote r = gerar(saida);
-    EXPECT_EQ(r.codigo, 3) << r.texto;
-    EXPECT_NE(r.texto.find("N\xC3\xA3o foi poss\xC3\xADvel criar o arquivo " + saida +
+    const ResultadoProcesso r = gerar(saida);
+    EXPECT_EQ(r.codigo, 3) << r.saida;
+    EXPECT_NE(r.saida.find("N\xC3\xA3o foi poss\xC3\xADvel criar o arquivo " + saida +
                            "/ARQ_4.9.3__CENTRO_CUSTO_DESPESA.txt: a pasta est\xC3\xA1 num disco somente para leitura."),
               std::string::npos)
-        << r.texto;
+        << r.saida;
     EXPECT_TRUE(ArquivosDaPasta(saida).empty());
 }
 
@@ -130,8 +130,8 @@ TEST_F(DiscoCheio, BancoDeDadosNumDiscoCheio)
     // at the first failure, says why in Portuguese, and takes no balance away.
     const std::string saida = pasta + "/saida";
     fs::create_directories(saida);
-    const ExecucaoLote primeira = gerar(saida);
-    ASSERT_LE(primeira.codigo, 1) << primeira.texto;
+    const ResultadoProcesso primeira = gerar(saida);
+    ASSERT_LE(primeira.codigo, 1) << primeira.saida;
 
     const std::string dados = pasta + "/instalacao/ARQ2008";
     const std::string arquivoBanco = dados + "/MURT2008.FDB";
@@ -160,12 +160,12 @@ TEST_F(DiscoCheio, BancoDeDadosNumDiscoCheio)
     for (const auto& a : fs::directory_iterator(copia))
         fs::copy(a.path(), dados + "/" + a.path().filename().string());
 
-    const ExecucaoLote r = gerar(saida);
-    EXPECT_EQ(r.codigo, 3) << r.texto;
-    EXPECT_NE(r.texto.find("O disco onde est\xC3\xA1 o banco de dados est\xC3\xA1 cheio"), std::string::npos)
-        << r.texto;
-    EXPECT_LT(std::count(r.texto.begin(), r.texto.end(), '\n'), 40) << r.texto;
-    std::istringstream linhas(r.texto);
+    const ResultadoProcesso r = gerar(saida);
+    EXPECT_EQ(r.codigo, 3) << r.saida;
+    EXPECT_NE(r.saida.find("O disco onde est\xC3\xA1 o banco de dados est\xC3\xA1 cheio"), std::string::npos)
+        << r.saida;
+    EXPECT_LT(std::count(r.saida.begin(), r.saida.end(), '\n'), 40) << r.saida;
+    std::istringstream linhas(r.saida);
     for (std::string l; std::getline(linhas, l);)
         EXPECT_FALSE(l.find("ARQ_4.1.2") != std::string::npos && l.find("Gerado com Sucesso") != std::string::npos)
             << l;
@@ -199,12 +199,12 @@ TEST_F(DiscoCheio, RelatoriosNumDiscoCheio)
     }
     const std::string cheio = ": n\xC3\xA3o h\xC3\xA1 espa\xC3\xA7o livre no disco.";
 
-    const ExecucaoLote r = ExecutarLote({"--config", pasta + "/instalacao", "--referencia", "TODOS", "--saida", saida,
-                                         "--log", relatorios + "/erros.txt"});
-    EXPECT_EQ(r.codigo, 3) << r.texto;
-    EXPECT_NE(r.texto.find("N\xC3\xA3o foi poss\xC3\xADvel gravar o arquivo " + relatorios + "/erros.txt" + cheio),
+    const ResultadoProcesso r = ExecutarLote({"--config", pasta + "/instalacao", "--referencia", "TODOS", "--saida",
+                                              saida, "--log", relatorios + "/erros.txt"});
+    EXPECT_EQ(r.codigo, 3) << r.saida;
+    EXPECT_NE(r.saida.find("N\xC3\xA3o foi poss\xC3\xADvel gravar o arquivo " + relatorios + "/erros.txt" + cheio),
               std::string::npos)
-        << r.texto;
+        << r.saida;
 
     const ResultadoProcesso v = ExecutarComando(ProgramaCompilado("gedra-validar") + " '" + saida + "' --json '" +
                                                 relatorios + "/anterior.json' 2>&1");

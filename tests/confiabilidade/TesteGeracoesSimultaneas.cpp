@@ -100,17 +100,17 @@ TEST(GeracoesSimultaneas, DoisProcessosPeloServidor)
     for (const char* p : {"/a", "/b", "/sozinho"})
         fs::create_directories(pasta + p);
 
-    LoteEmSegundoPlano primeiro(
-        {"--config", pasta, "--referencia", "TODOS", "--empresa", "1", "--saida", pasta + "/a"});
+    ProcessoEmSegundoPlano primeiro(
+        Lote({"--config", pasta, "--referencia", "TODOS", "--empresa", "1", "--saida", pasta + "/a"}));
     // The first status row shows that the run is past its lock and writing files.
     ASSERT_TRUE(primeiro.esperarSaida("ARQ_4.9.3_1_", 60)) << primeiro.saida() << primeiro.erros();
     primeiro.suspender();
     ASSERT_FALSE(primeiro.terminou()) << "the run ended before it could be held: the demo year is too small";
 
-    const ExecucaoLote segundo =
+    const ResultadoProcesso segundo =
         ExecutarLote({"--config", pasta, "--referencia", "TODOS", "--empresa", "3", "--saida", pasta + "/b"});
-    EXPECT_EQ(segundo.codigo, 3) << segundo.texto;
-    EXPECT_NE(segundo.texto.find(EM_ANDAMENTO_UTF8), std::string::npos) << segundo.texto;
+    EXPECT_EQ(segundo.codigo, 3) << segundo.saida;
+    EXPECT_NE(segundo.saida.find(EM_ANDAMENTO_UTF8), std::string::npos) << segundo.saida;
     EXPECT_TRUE(fs::is_empty(pasta + "/b"));
     // Neither run touches the window's remembered choices.
     EXPECT_FALSE(fs::exists(pasta + "/ARQ2008/RARIVIDEZE.ini"));
@@ -118,16 +118,16 @@ TEST(GeracoesSimultaneas, DoisProcessosPeloServidor)
     primeiro.continuar();
     EXPECT_EQ(primeiro.esperar(), 1) << primeiro.erros();
 
-    const ExecucaoLote sozinho =
+    const ResultadoProcesso sozinho =
         ExecutarLote({"--config", pasta, "--referencia", "TODOS", "--empresa", "1", "--saida", pasta + "/sozinho"});
-    EXPECT_EQ(sozinho.codigo, 1) << sozinho.texto;
+    EXPECT_EQ(sozinho.codigo, 1) << sozinho.saida;
     EXPECT_EQ(ArquivosDigitais(pasta + "/a"), ArquivosDigitais(pasta + "/sozinho"));
     EXPECT_EQ(ArquivosDaPasta(pasta + "/a").size(), 5u); // the four files and their SHA256SUMS
 
     // With the first run over, the second one goes through.
-    const ExecucaoLote depois =
+    const ResultadoProcesso depois =
         ExecutarLote({"--config", pasta, "--referencia", "TODOS", "--empresa", "3", "--saida", pasta + "/b"});
-    EXPECT_EQ(depois.codigo, 1) << depois.texto;
+    EXPECT_EQ(depois.codigo, 1) << depois.saida;
     EXPECT_EQ(ArquivosDaPasta(pasta + "/b").size(), 5u);
 }
 
@@ -142,18 +142,18 @@ TEST(GeracoesSimultaneas, BancoLocalAbertoPorOutroPrograma)
                                                  "--empresa", "3",           "--saida",      saida};
     {
         auto outroPrograma = banco.conectar();
-        const ExecucaoLote r = ExecutarLote(argumentos);
-        EXPECT_EQ(r.codigo, 3) << r.texto;
-        EXPECT_NE(r.texto.find("O banco de dados " + banco.caminhoBanco() +
+        const ResultadoProcesso r = ExecutarLote(argumentos);
+        EXPECT_EQ(r.codigo, 3) << r.saida;
+        EXPECT_NE(r.saida.find("O banco de dados " + banco.caminhoBanco() +
                                " est\xC3\xA1 em uso por outro programa (modo local). Feche o outro programa ou use o "
                                "servidor Firebird."),
                   std::string::npos)
-            << r.texto;
-        EXPECT_EQ(r.texto.find("n\xC3\xA3o encontrada"), std::string::npos) << r.texto;
+            << r.saida;
+        EXPECT_EQ(r.saida.find("n\xC3\xA3o encontrada"), std::string::npos) << r.saida;
         EXPECT_TRUE(fs::is_empty(saida));
     }
-    const ExecucaoLote r = ExecutarLote(argumentos);
-    EXPECT_EQ(r.codigo, 1) << r.texto;
+    const ResultadoProcesso r = ExecutarLote(argumentos);
+    EXPECT_EQ(r.codigo, 1) << r.saida;
     EXPECT_EQ(ArquivosDaPasta(saida).size(), 5u); // the four files and their SHA256SUMS
 }
 
@@ -201,9 +201,9 @@ TEST(GeracoesSimultaneas, JanelaAbertaEGedraLote)
     }
     EXPECT_TRUE(aberto);
 
-    const ExecucaoLote r = ExecutarLote({"--config", banco.pasta(), "--referencia", "1", "--saida", saida});
-    EXPECT_EQ(r.codigo, 3) << r.texto;
-    EXPECT_NE(r.texto.find("est\xC3\xA1 em uso por outro programa (modo local)"), std::string::npos) << r.texto;
+    const ResultadoProcesso r = ExecutarLote({"--config", banco.pasta(), "--referencia", "1", "--saida", saida});
+    EXPECT_EQ(r.codigo, 3) << r.saida;
+    EXPECT_NE(r.saida.find("est\xC3\xA1 em uso por outro programa (modo local)"), std::string::npos) << r.saida;
     EXPECT_TRUE(fs::is_empty(saida));
 
     int estado = 0;

@@ -1,10 +1,8 @@
 // Folder names with accents, as Brazilian folders have them: the file system gets
-// them in its own encoding, the Windows-1252 text is what is stored and shown, and a
-// name that Windows-1252 cannot hold is refused by name.
+// them in its own encoding, and the Windows-1252 text is what is stored and shown.
 
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -28,39 +26,16 @@ TEST(PastasAcentuadas, ArquivosNaPastaQueOOperadorNomeou)
     std::string cedilhas;
     while (cedilhas.size() < 250)
         cedilhas += "\xC3\xA7";
-    struct Caso {
-        std::string pasta; // relative to the installation, UTF-8
-        int codigo;
-        std::string mensagem; // a piece of the terminal's text when refused
-    };
-    const std::vector<Caso> casos = {
-        {EXPORTACAO_UTF8, 1, ""},
-        {"Relat\xC3\xB3rios 2008/Mar\xC3\xA7o", 1, ""},
-        {cedilhas, 1, ""},
-        {"\xC5\x81\xC3\xB3"
-         "d\xC5\xBA",
-         2, "caracteres que n\xC3\xA3o existem no Windows-1252 (U+0141, U+017A)"},
-    };
     // The trap: the same name spelt in Windows-1252 bytes, a different folder here.
     fs::create_directories(banco.pasta() + "/" + EXPORTACAO_1252);
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.pasta);
-        const std::string pasta = banco.pasta() + "/" + c.pasta;
+    for (const std::string& nome : {EXPORTACAO_UTF8, std::string("Relat\xC3\xB3rios 2008/Mar\xC3\xA7o"), cedilhas}) {
+        SCOPED_TRACE(nome);
+        const std::string pasta = banco.pasta() + "/" + nome;
         fs::create_directories(pasta);
-        const ExecucaoLote r =
+        const ResultadoProcesso r =
             ExecutarLote({"--config", banco.pasta(), "--referencia", "TODOS", "--empresa", "3", "--saida", pasta});
-        EXPECT_EQ(r.codigo, c.codigo) << r.texto;
-        if (c.codigo == 2) {
-            EXPECT_NE(r.texto.find(c.mensagem), std::string::npos) << r.texto;
-            // Named as far as Windows-1252 can: the other letters stay.
-            EXPECT_NE(r.texto.find("?\xC3\xB3"
-                                   "d?"),
-                      std::string::npos)
-                << r.texto;
-            EXPECT_TRUE(fs::is_empty(pasta));
-        } else {
-            EXPECT_EQ(ArquivosDaPasta(pasta).size(), 5u); // and the SHA256SUMS of the four
-        }
+        EXPECT_EQ(r.codigo, 1) << r.saida;
+        EXPECT_EQ(ArquivosDaPasta(pasta).size(), 5u); // and the SHA256SUMS of the four
     }
     EXPECT_TRUE(fs::is_empty(banco.pasta() + "/" + EXPORTACAO_1252));
 }
@@ -87,10 +62,10 @@ TEST(PastasAcentuadas, InstalacaoLogERelatorioEmPastasAcentuadas)
         fs::create_directories(saida);
         fs::create_directories(relatorios);
 
-        const ExecucaoLote r =
+        const ResultadoProcesso r =
             ExecutarLote({"--config", instalacao, "--referencia", "TODOS", "--empresa", "3", "--saida", saida, "--log",
                           relatorios + "/erros.txt", "--relatorio", relatorios + "/erros.pdf"});
-        EXPECT_EQ(r.codigo, 1) << r.texto;
+        EXPECT_EQ(r.codigo, 1) << r.saida;
         // The four files and the folder's SHA256SUMS of them.
         EXPECT_EQ(ArquivosDaPasta(saida).size(), 5u);
         EXPECT_TRUE(fs::exists(saida + "/SHA256SUMS"));

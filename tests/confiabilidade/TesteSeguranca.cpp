@@ -137,29 +137,6 @@ TEST_F(Entradas, InjecaoETravessiaNaEntidadeENaPasta)
     }
 }
 
-// The same attempts through gedra-lote: refused with exit status 2 and nothing written.
-TEST(EntradasLote, InjecaoETravessiaRecusadas)
-{
-    BancoTeste banco("diario.sql");
-    const std::string saida = banco.pasta() + "/saida";
-    fs::create_directories(saida);
-    const std::set<std::string> arvore = ArvoreDeArquivos(banco.pasta());
-    const std::vector<std::vector<std::string>> casos = {
-        {"--empresa", "3) OR (1=1"},
-        {"--empresa", "3; DELETE FROM CONDIA"},
-        {"--empresa", "../3"},
-        {"--empresa", "3", "--saida", "/nao/existe"},
-        {"--empresa", "3", "--saida", saida + "/\t"},
-    };
-    for (const auto& extra : casos) {
-        std::vector<std::string> args = {"--config", banco.pasta(), "--referencia", "TODOS", "--saida", saida};
-        args.insert(args.end(), extra.begin(), extra.end());
-        const ExecucaoLote r = ExecutarLote(args);
-        EXPECT_EQ(r.codigo, 2) << extra[1] << "\n" << r.texto;
-        EXPECT_EQ(ArvoreDeArquivos(banco.pasta()), arvore) << extra[1];
-    }
-}
-
 // The suite's password goes to the client library and nowhere else: none of the texts
 // that failures show the operator holds it, on the window's side or gedra-lote's.
 TEST(Senha, NuncaApareceEmMensagensOuLogs)
@@ -180,16 +157,16 @@ TEST(Senha, NuncaApareceEmMensagensOuLogs)
     for (const std::string& extra :
          {std::string("DLL=/nao/existe/libfbclient.so\r\n"), std::string("Servidor=localhost/1\r\n")}) {
         murt(extra);
-        textos.push_back(ExecutarLote(lote).texto);
+        textos.push_back(ExecutarLote(lote).saida);
     }
     murt("");
     EscreverArquivo(banco.arquivoMurtIni(), "[MURT]\r\nAno=2009\r\nCaminho_Base_Dados=" + banco.pastaResolvedor());
-    textos.push_back(ExecutarLote(lote).texto);
+    textos.push_back(ExecutarLote(lote).saida);
     murt("");
     banco.executar("ALTER TABLE CONPLA_MES ADD CONSTRAINT CK_SENHA CHECK (MES <> 3)");
-    const ExecucaoLote recusas = ExecutarLote(lote);
-    EXPECT_NE(recusas.texto.find("CK_SENHA"), std::string::npos) << recusas.texto;
-    textos.push_back(recusas.texto);
+    const ResultadoProcesso recusas = ExecutarLote(lote);
+    EXPECT_NE(recusas.saida.find("CK_SENHA"), std::string::npos) << recusas.saida;
+    textos.push_back(recusas.saida);
     textos.push_back(LerArquivo(saida + "/log.txt"));
 
     // The engine's own texts: the maintenance-lock check that cannot reach the

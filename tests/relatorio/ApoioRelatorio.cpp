@@ -1,27 +1,13 @@
 #include "ApoioRelatorio.h"
 
-#include <array>
-#include <cstdio>
-#include <memory>
 #include <sstream>
 #include <stdexcept>
 
 #include <QGuiApplication>
 
-namespace {
+#include "apoio/Processo.h"
 
-std::string Executar(const std::string& comando)
-{
-    std::unique_ptr<FILE, int (*)(FILE*)> canal(popen(comando.c_str(), "r"), pclose);
-    if (!canal)
-        throw std::runtime_error("popen falhou: " + comando);
-    std::string saida;
-    std::array<char, 4096> bloco{};
-    std::size_t lidos = 0;
-    while ((lidos = std::fread(bloco.data(), 1, bloco.size(), canal.get())) > 0)
-        saida.append(bloco.data(), lidos);
-    return saida;
-}
+namespace {
 
 std::string Aspas(const std::string& texto)
 {
@@ -49,12 +35,12 @@ std::string TextoPdf(const std::string& caminho, int pagina)
     std::string opcoes = "-layout -enc UTF-8 ";
     if (pagina > 0)
         opcoes += "-f " + std::to_string(pagina) + " -l " + std::to_string(pagina) + " ";
-    return Executar("pdftotext " + opcoes + Aspas(caminho) + " - 2>&1");
+    return ExecutarComando("pdftotext " + opcoes + Aspas(caminho) + " -").saida;
 }
 
 std::string InfoPdf(const std::string& caminho, const std::string& campo)
 {
-    std::istringstream linhas(Executar("pdfinfo " + Aspas(caminho) + " 2>&1"));
+    std::istringstream linhas(ExecutarComando("pdfinfo " + Aspas(caminho)).saida);
     for (std::string linha; std::getline(linhas, linha);) {
         if (linha.rfind(campo + ":", 0) != 0)
             continue;

@@ -145,7 +145,7 @@ TEST_F(GedraValidar, SaidasQueCairiamSobreOConjuntoSaoRecusadas)
     };
     for (const auto& caso : casos) {
         const ResultadoProcesso r =
-            ExecutarComando(ProgramaCompilado("gedra-validar") + " " + p() + " " + caso.argumentos + " 2>&1");
+            ExecutarComando(ProgramaCompilado("gedra-validar") + " " + p() + " " + caso.argumentos);
         EXPECT_EQ(r.codigo, 2) << caso.argumentos << "\n" << r.saida;
         EXPECT_EQ(r.saida.rfind("gedra-validar: " + caso.diagnostico, 0), 0u) << r.saida;
     }
