@@ -60,7 +60,8 @@ ResultadoGeracao Saldos::gerar(const std::string& empresa, int indice, MetodoGer
     e.nome = "ENTIDADE";
     e.caminho = saida.string() + "/";
     e.metodo = metodo;
-    return GerarArquivos(Conexao, dm, relator, e).resultado;
+    desfecho = GerarArquivos(Conexao, dm, relator, e);
+    return desfecho.resultado;
 }
 
 std::vector<std::string> Saldos::conplaMes(const std::string& condicao)

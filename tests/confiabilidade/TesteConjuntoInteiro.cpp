@@ -104,15 +104,13 @@ TEST_F(ConjuntoInteiro, ExecucaoInterrompidaNaoDeixaArquivosDeOutraExecucao)
             EXPECT_NE(LerArquivo(saida + antigos[i]), "EXECUCAO ANTERIOR\r\n") << antigos[i];
         for (const std::string& nome : alheios)
             EXPECT_EQ(LerArquivo(saida + nome), "OUTRA\r\n") << nome;
-        // The outcome names what this run wrote, and so does a failure's message.
+        // The outcome names what this run wrote (a failure's message names them after its
+        // cause), and the run itself has told nothing of how it ended.
         EXPECT_EQ(desfecho.arquivos, (std::vector<std::string>{antigos[0], antigos[1]}));
         if (desfecho.resultado == ResultadoGeracao::Falhou) {
-            ASSERT_FALSE(relator.mensagens.empty());
-            EXPECT_NE(relator.mensagens.back().texto.find("Arquivos gravados nesta execu\xE7\xE3o:\r" + antigos[0] +
-                                                          "\r" + antigos[1]),
-                      std::string::npos)
-                << relator.mensagens.back().texto;
+            EXPECT_EQ(desfecho.causa, "disco removido");
         }
+        EXPECT_TRUE(relator.mensagens.empty()) << relator.ultimaMensagem();
     }
 }
 
