@@ -321,3 +321,26 @@ TEST(CancelamentoNaInstrucao, DoisSinaisNoMeioDoDiarioNaoDeixamTemporario)
     std::error_code erro;
     fs::remove_all(pasta, erro);
 }
+
+// gedra-lote tells a run that an error stopped on standard error, its cause and then the
+// files it completed, one a line, and ends with status 3.
+TEST(ConjuntoInteiroLote, FalhaContaOsArquivosGravados)
+{
+    BancoTeste banco("saldos.sql");
+    banco.executar("CREATE EXCEPTION E_TESTE 'recusado pelo teste'");
+    banco.executar("CREATE TRIGGER TG_TESTE FOR GEDRA_CONDIA BEFORE INSERT AS BEGIN EXCEPTION E_TESTE; END");
+    const std::string saida = banco.pasta() + "/saida/";
+    fs::create_directories(saida);
+
+    const ExecucaoLote r =
+        ExecutarLote({"--config", banco.pasta(), "--referencia", "TODOS", "--empresa", "5", "--saida", saida});
+    EXPECT_EQ(r.codigo, 3) << r.texto;
+    const std::string inicio = "gedra-lote: N\xC3\xA3o foi poss\xC3\xADvel gravar ";
+    // (the entity has no cost centre: that file is not written)
+    const std::string fim = "\n\nArquivos gravados nesta execu\xC3\xA7\xC3\xA3o:\nARQ_4.1.1_5_LANC_DIARIO_GERAL.txt\n";
+    const auto p = r.texto.find(inicio);
+    ASSERT_NE(p, std::string::npos) << r.texto;
+    const auto f = r.texto.find(fim, p);
+    ASSERT_NE(f, std::string::npos) << r.texto;
+    EXPECT_NE(r.texto.substr(p, f - p).find("recusado pelo teste"), std::string::npos) << r.texto;
+}
