@@ -28,6 +28,7 @@
 #include "settings/Caminhos.h"
 #include "settings/Conexao.h"
 #include "settings/Configuracao.h"
+#include "settings/TrataErros.h"
 #include "validation/PacoteEntrega.h"
 #include "validation/Validacao.h"
 
@@ -115,7 +116,8 @@ public:
     void linhaLog(const std::string& l) override { log.push_back(l); }
     void limparLog() override { log.clear(); }
 
-    // The closing line of a run that wrote its set or was cancelled; the run has told the rest.
+    // The closing line of a run that wrote its set, was cancelled or stopped on an error;
+    // the run has told the refusals of its input.
     void desfecho(const DesfechoGeracao& d, const EntradaGeracao& entrada)
     {
         const std::string atencao = "Aten\xE7\xE3o";
@@ -129,6 +131,16 @@ public:
             break;
         case ResultadoGeracao::Cancelada:
             mostrar("Opera\xE7\xE3o Cancelada!!" + ArquivosGravadosTexto(d.arquivos), atencao, Icone::Informacao);
+            break;
+        case ResultadoGeracao::Falhou:
+            // The maintenance lock as the database's error messages say it; anything
+            // else with the files the run completed.
+            if (!d.mensagensBanco.empty()) {
+                for (const std::string& texto : d.mensagensBanco)
+                    mostrar(texto, TITULO_ERRO_BANCO, Icone::Erro);
+            } else {
+                mostrar(d.causa + ArquivosGravadosTexto(d.arquivos), "Gerador de Arquivos - Gedra", Icone::Erro);
+            }
             break;
         default: break;
         }

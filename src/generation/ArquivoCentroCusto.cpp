@@ -32,10 +32,11 @@ void TGeracao::GERA_CENTRO_CUSTO()
             LEIAUTE_CENTRO_CUSTO.verificar(registro);
             arquivo.escreverRegistro(registro);
             if (descricao.size() < 3) {
-                ESCREVE_ERRO("CENTRO_CUSTO_DESPESA == DESCRIÇÃO INVÁLIDA (CODIGO. "_w1252 + codigo + ")", "P");
+                ESCREVE_ERRO("CENTRO_CUSTO_DESPESA == DESCRIÇÃO INVÁLIDA (CODIGO. "_w1252 + codigo + ")",
+                             TipoErro::Problema);
                 ESCREVE_ERRO("INFORME NO MODULO \"CONTAS\" MENU \"CADASTRO AUXILIAREES\" ITEM \"CADASTRO DE VINCULOS\"",
-                             "S");
-                EstadoArquivo = "0";
+                             TipoErro::Solucao);
+                EstadoArquivo = CodigoStatus::DadosIncorretos;
             }
         });
 }

@@ -70,9 +70,9 @@ void TGeracao::GERA_PLANO_CONTAS()
             const std::string empresa = conta.size() > balco.size() ? conta.substr(balco.size()) : std::string();
             ESCREVE_ERRO("PLANO_DIARIO_GERAL == CONTA NÃO ENCONTRADA NO PLANO DE CONTAS (CONTA. "_w1252 + balco +
                              ") (EMP. " + empresa + ")",
-                         "P");
-            ESCREVE_ERRO(SOLUCAO_PLANO, "S");
-            EstadoArquivo = "0";
+                         TipoErro::Problema);
+            ESCREVE_ERRO(SOLUCAO_PLANO, TipoErro::Solucao);
+            EstadoArquivo = CodigoStatus::DadosIncorretos;
         } else {
             const ContaDoPlano& c = *achada;
             const Data data = Data::deTextoCurto(c.data);
@@ -92,9 +92,9 @@ void TGeracao::GERA_PLANO_CONTAS()
             if (TIRA_PONTOS(descricao).empty()) {
                 ESCREVE_ERRO("PLANO_DIARIO_GERAL == DESCRIÇÃO DA CONTA INVÁLIDA (CONTA. "_w1252 + c.codigo +
                                  ") (EMP. 00)",
-                             "P");
-                ESCREVE_ERRO(SOLUCAO_PLANO, "S");
-                EstadoArquivo = "0";
+                             TipoErro::Problema);
+                ESCREVE_ERRO(SOLUCAO_PLANO, TipoErro::Solucao);
+                EstadoArquivo = CodigoStatus::DadosIncorretos;
             }
         }
         relator.medidor(Relator::Medidor::Parte, total, ++progresso);

@@ -27,12 +27,8 @@ int lerInteiro(const std::string& texto)
 DesfechoGeracao GerarArquivos(ConexaoBanco& Conexao, Tdm& dm, Relator& relator, const EntradaGeracao& entrada)
 {
     TGeracao geracao(Conexao, dm, relator, entrada);
-    DesfechoGeracao d;
-    d.resultado = geracao.executar();
-    d.arquivos = geracao.arquivosGravados;
-    d.causa = geracao.causaFalha;
-    d.iniciada = geracao.iniciada;
-    return d;
+    const ResultadoGeracao resultado = geracao.executar();
+    return geracao.desfecho(resultado);
 }
 
 std::string ArquivosGravadosTexto(const std::vector<std::string>& arquivos)

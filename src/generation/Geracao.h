@@ -40,17 +40,24 @@ enum class ResultadoGeracao {
     Sucesso,         // four files written, no data problem
     ComErros,        // four files written, data problems logged
     Cancelada,       // "Operação Cancelada!!"
-    Falhou,          // an error stopped the run; its message was shown
+    Falhou,          // an error stopped the run: its cause is in the outcome
     EmAndamento,     // another run holds the database: only the message, nothing written
 };
 
 // How a run ended, for its front end to word: the closing notices of a run that wrote its
-// set or was cancelled are the front end's (the run has said nothing of them); the
-// refusals of its input and the error that stopped it the run has already shown.
+// set, was cancelled or stopped on an error are the front end's (the run has said nothing
+// of them); the refusals of its input the run has already shown.
 struct DesfechoGeracao {
     ResultadoGeracao resultado = ResultadoGeracao::Falhou;
     std::vector<std::string> arquivos; // the files this run completed, in their order
-    std::string causa;                 // Falhou: what stopped the run, as it was shown
+    // Falhou: the error that stopped the run, with what the run knows of it (a server
+    // that went away, the database's own explanation before its wording). The front end
+    // tells it with the files above (ArquivosGravadosTexto).
+    std::string causa;
+    // Falhou on the database's maintenance lock: what the database's error handling says
+    // of it instead (who locked it and why, looked up by the run), one box each, captioned
+    // as its boxes are (TITULO_ERRO_BANCO) and without the files.
+    std::vector<std::string> mensagensBanco;
     // The input was accepted and the run went to work (a window then keeps its choices for
     // its next start).
     bool iniciada = false;

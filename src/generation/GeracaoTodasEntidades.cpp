@@ -11,6 +11,7 @@
 #include "generation/TravaGeracao.h"
 #include "settings/Caminhos.h"
 #include "settings/Configuracao.h"
+#include "settings/TrataErros.h"
 #include "validation/Recibo.h"
 
 namespace {
@@ -20,6 +21,8 @@ const std::string CABECALHO_LOG = "====================== RELACAO DE ERROS E INC
 const std::string LINHA_IGUAIS(67, '=');
 const std::string EM_ANDAMENTO = "Outra gera\xE7\xE3o de arquivos est\xE1 em andamento nesta base de dados.";
 const std::string ROTULO_CONSOLIDADO = "CONSOLIDADO (todas as entidades)";
+// The caption of the application's standard error box.
+const std::string TITULO_APLICACAO = "Gerador de Arquivos - Gedra";
 
 std::string SemBrancos(const std::string& texto)
 {
@@ -69,6 +72,17 @@ public:
 private:
     Relator& destino_;
 };
+
+// The boxes that tell why a set's run stopped, as a single run's front ends word them.
+void MostrarFalha(const DesfechoGeracao& d, Mensageiro& mensageiro)
+{
+    if (!d.mensagensBanco.empty()) {
+        for (const std::string& texto : d.mensagensBanco)
+            mensageiro.mostrar(texto, TITULO_ERRO_BANCO, Mensageiro::Icone::Erro);
+        return;
+    }
+    mensageiro.mostrar(d.causa + ArquivosGravadosTexto(d.arquivos), TITULO_APLICACAO, Mensageiro::Icone::Erro);
+}
 
 // The entities of TABEMPRESA, in code order, each with whether it has journal lines in
 // the period.
@@ -175,7 +189,10 @@ ResultadoTodasEntidades GerarTodasEntidades(ConexaoBanco& Conexao, Tdm& dm, Rela
     // Without a period there are no entities to look for: the single run says what is
     // missing, as it would for the consolidated set.
     if (entrada.indiceReferencia < 0 || !entrada.periodo.valido()) {
-        r.resultado = GerarArquivos(Conexao, dm, relator, consolidada).resultado;
+        const DesfechoGeracao d = GerarArquivos(Conexao, dm, relator, consolidada);
+        if (d.resultado == ResultadoGeracao::Falhou)
+            MostrarFalha(d, relator);
+        r.resultado = d.resultado;
         return r;
     }
     relator.limparStatus();
@@ -231,6 +248,8 @@ ResultadoTodasEntidades GerarTodasEntidades(ConexaoBanco& Conexao, Tdm& dm, Rela
         RelatorDoConjunto doConjunto(relator);
         TGeracao geracao(Conexao, dm, doConjunto, e);
         const ResultadoGeracao resultado = geracao.executar();
+        if (resultado == ResultadoGeracao::Falhou)
+            MostrarFalha(geracao.desfecho(resultado), doConjunto);
 
         if (resultado == ResultadoGeracao::Sucesso || resultado == ResultadoGeracao::ComErros) {
             // Warnings on the way are the operator's; the closing message is the whole run's.

@@ -15,15 +15,15 @@ public:
     enum class Medidor { Parte, Todos }; // GParte, GTodos
 
     struct LinhaStatus {
-        std::string linhas;  // "Linhas", empty for status "3"
+        std::string linhas;  // "Linhas", empty for a file without data
         std::string data;    // "Data", dd/mm/yyyy
         std::string tamanho; // "Tamanho", for example «12,5 Kb»
-        int icone = 2;       // 0 incorrect data, 1 success, 2 being filled, 3 no data
+        int icone = 2;       // the status icon (IconeStatus): 0 incorrect data, 1 success, 2 being filled, 3 no data
     };
 
-    // ESCREVE_ESTATUS with code "2": a new row at the end, which becomes the current row.
+    // ESCREVE_ESTATUS of a file being written: a new row at the end, which becomes the current row.
     virtual void novaLinhaStatus(const std::string& arquivo) = 0;
-    // ESCREVE_ESTATUS with codes "0", "1" and "3": completes the current row.
+    // ESCREVE_ESTATUS of a finished file (written, or without data): completes the current row.
     virtual void completarLinhaStatus(const LinhaStatus& linha) = 0;
     virtual void limparStatus() = 0;
 

@@ -20,28 +20,13 @@ sigset_t SinaisDeEncerramento()
     return sinais;
 }
 
-} // namespace
-
 void BloquearSinaisDeEncerramento()
 {
     const sigset_t sinais = SinaisDeEncerramento();
     pthread_sigmask(SIG_BLOCK, &sinais, nullptr);
 }
 
-void AoReceberSinalDeEncerramento(std::function<void()> aoReceber)
-{
-    // The waiting thread lives as long as the process.
-    std::thread([aoReceber = std::move(aoReceber)] {
-        NomearThread("gedra-sinais");
-        const sigset_t sinais = SinaisDeEncerramento();
-        for (;;) {
-            int sinal = 0;
-            if (sigwait(&sinais, &sinal) != 0)
-                return;
-            aoReceber();
-        }
-    }).detach();
-}
+} // namespace
 
 struct SinaisEncerramento::Impl {
     std::atomic<bool> encerrar{false};

@@ -38,20 +38,13 @@ BOOL WINAPI AoControleConsole(DWORD evento)
     return TRUE;
 }
 
-} // namespace
-
 void BloquearSinaisDeEncerramento()
 {
     static std::once_flag instalado;
     std::call_once(instalado, [] { SetConsoleCtrlHandler(AoControleConsole, TRUE); });
 }
 
-void AoReceberSinalDeEncerramento(std::function<void()> aoReceber)
-{
-    BloquearSinaisDeEncerramento();
-    std::lock_guard<std::mutex> guarda(trava());
-    aoReceberPedido() = std::move(aoReceber);
-}
+} // namespace
 
 // The console's handler runs on the system's own thread: nothing of ours to stop at the
 // end but the call it makes.
@@ -71,5 +64,6 @@ SinaisEncerramento::~SinaisEncerramento()
 
 void SinaisEncerramento::aoReceber(std::function<void()> aoReceber)
 {
-    AoReceberSinalDeEncerramento(std::move(aoReceber));
+    std::lock_guard<std::mutex> guarda(trava());
+    aoReceberPedido() = std::move(aoReceber);
 }

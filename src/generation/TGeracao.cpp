@@ -30,8 +30,6 @@ const std::string SEPARADOR_SOLUCAO = "SOLUCAO: --------------------------------
 const std::string LINHA_TRACOS(67, '-');
 const std::string LINHA_IGUAIS(67, '=');
 const std::string ATENCAO = "Aten\xE7\xE3o";
-// The caption of the application's standard error box.
-const std::string TITULO_APLICACAO = "Gerador de Arquivos - Gedra";
 const std::string EM_ANDAMENTO = "Outra gera\xE7\xE3o de arquivos est\xE1 em andamento nesta base de dados.";
 const std::string CONEXAO_PERDIDA =
     "A conex\xE3o com o banco de dados foi perdida e a gera\xE7\xE3o foi interrompida. O arquivo em "
@@ -72,43 +70,66 @@ TGeracao::TGeracao(ConexaoBanco& conexao, Tdm& datamodule, Relator& r, const Ent
 {
 }
 
+DesfechoGeracao TGeracao::desfecho(ResultadoGeracao resultado) const
+{
+    DesfechoGeracao d;
+    d.resultado = resultado;
+    d.arquivos = arquivosGravados;
+    d.causa = causaFalha;
+    d.mensagensBanco = mensagensBanco;
+    d.iniciada = iniciada;
+    return d;
+}
+
 // ---------------------------------------------------------------------------
 // Status list and error log
 
-void TGeracao::ESCREVE_ESTATUS(const std::string& nome, const std::string& codigo, long long linhas)
+int IconeStatus(CodigoStatus codigo)
 {
-    if (codigo == "2") {
+    switch (codigo) {
+    case CodigoStatus::DadosIncorretos: return 0;
+    case CodigoStatus::Gerado: return 1;
+    case CodigoStatus::SendoPreenchido: return 2;
+    case CodigoStatus::SemInformacao: return 3;
+    }
+    return 2;
+}
+
+void TGeracao::ESCREVE_ESTATUS(const std::string& nome, CodigoStatus codigo, long long linhas)
+{
+    if (codigo == CodigoStatus::SendoPreenchido) {
         relator.novaLinhaStatus(nome);
         return;
     }
     Relator::LinhaStatus linha;
-    if (codigo == "3") {
-        linha.icone = 3;
-    } else {
+    if (codigo != CodigoStatus::SemInformacao) {
         const std::string caminho = CaminhoArquivo(nome);
         linha.linhas = std::to_string(linhas);
         linha.data = hojeTextoCurto();
         linha.tamanho = TamanhoKb(caminho);
-        linha.icone = codigo == "0" ? 0 : 1;
     }
+    linha.icone = IconeStatus(codigo);
     relator.completarLinhaStatus(linha);
 }
 
-void TGeracao::ESCREVE_ERRO(const std::string& texto, const std::string& tipo)
+void TGeracao::ESCREVE_ERRO(const std::string& texto, TipoErro tipo)
 {
     auto anexar = [this](const std::string& l) {
         log.push_back(l);
         relator.linhaLog(l);
     };
-    if (tipo == "P") {
+    switch (tipo) {
+    case TipoErro::Problema:
         anexar(SEPARADOR_PROBLEMA);
         anexar(texto);
         ++TotalErros;
-    } else if (tipo == "S") {
+        break;
+    case TipoErro::Solucao:
         anexar(SEPARADOR_SOLUCAO);
         anexar(texto);
         anexar(LINHA_TRACOS);
         anexar("");
+        break;
     }
     HouveErro = true;
 }
@@ -211,8 +232,8 @@ void TGeracao::GerarPorConsulta(const std::string& prefixo, const std::string& p
 
 void TGeracao::IniciarArquivo(ArquivoDigital& arquivo, const std::string& nome, const std::string& rotulo)
 {
-    ESCREVE_ESTATUS(nome, "2");
-    EstadoArquivo = "1";
+    ESCREVE_ESTATUS(nome, CodigoStatus::SendoPreenchido);
+    EstadoArquivo = CodigoStatus::Gerado;
     arquivo.abrir();
     relator.etapa(rotulo);
 }
@@ -225,7 +246,7 @@ void TGeracao::ConcluirArquivo(ArquivoDigital& arquivo, const std::string& nome)
         arquivosGravados.push_back(nome);
     } else {
         arquivo.descartar();
-        EstadoArquivo = "3";
+        EstadoArquivo = CodigoStatus::SemInformacao;
     }
     // The writer counted its records, each one line of the file.
     ESCREVE_ESTATUS(nome, EstadoArquivo, arquivo.registros());
@@ -381,11 +402,6 @@ void TGeracao::RemoverConjuntoAnterior()
         ArquivoDigital::remover(CaminhoArquivo(NomeArquivo(a)));
 }
 
-std::string TGeracao::ArquivosGravadosTexto() const
-{
-    return ::ArquivosGravadosTexto(arquivosGravados);
-}
-
 void TGeracao::Abertura()
 {
     relator.limparStatus();
@@ -423,28 +439,27 @@ void TGeracao::Fechamento()
     // The closing notice (success, or data problems to look at) is the front end's.
 }
 
-// An error that stopped the run, as the operator sees it: the maintenance lock with who
-// locked the database and why; a lost connection with what became of the files and the
-// balances; an engine error with a Portuguese sentence before its own wording; anything
-// else as the error's own text. The files this run completed are named after it.
-void TGeracao::MostrarFalha(const std::exception& e)
+// An error that stopped the run, kept for the front end to tell: the maintenance lock
+// with who locked the database and why; a lost connection with what became of the files
+// and the balances; an engine error with a Portuguese sentence before its own wording;
+// anything else as the error's own text.
+void TGeracao::RegistrarFalha(const std::exception& e)
 {
     const std::string texto = e.what();
+    causaFalha = texto;
     if (ErroDeBloqueio(texto)) {
-        TRATA_ERRO_BANCO(texto, relator);
+        // Looked up now, on the run's side: the database is the run's to ask.
+        mensagensBanco = MensagensErroBanco(texto);
         return;
     }
     const auto* erroBanco = dynamic_cast<const ErroBanco*>(&e);
-    std::string mensagem = texto;
     // A server that refuses a new attachment in the middle of a run (the work table's own
     // attachment, opened beside the first files) has gone away as surely as one that
     // drops an open connection.
     if (erroBanco && erroBanco->servidorSemResposta())
-        mensagem = CONEXAO_PERDIDA + texto;
+        causaFalha = CONEXAO_PERDIDA + texto;
     else if (erroBanco && !erroBanco->causa().empty())
-        mensagem = erroBanco->causa() + "\r\r" + texto;
-    causaFalha = mensagem;
-    relator.mostrar(mensagem + ArquivosGravadosTexto(), TITULO_APLICACAO, Mensageiro::Icone::Erro);
+        causaFalha = erroBanco->causa() + "\r\r" + texto;
 }
 
 ResultadoGeracao TGeracao::executar()
@@ -464,7 +479,7 @@ ResultadoGeracao TGeracao::executar()
         }
     } catch (const std::exception& e) {
         PassosFinais();
-        MostrarFalha(e);
+        RegistrarFalha(e);
         return ResultadoGeracao::Falhou;
     }
     if (!ValidarEntrada()) {
@@ -555,7 +570,7 @@ ResultadoGeracao TGeracao::executar()
             LiberarPreenchimento();
             trava.reset();
             PassosFinais();
-            MostrarFalha(e);
+            RegistrarFalha(e);
             return ResultadoGeracao::Falhou;
         }
     }

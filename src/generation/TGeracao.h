@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "db/ConjuntoDados.h"
-#include "format/LeiauteArquivos.h"
 #include "db/MarcaEspera.h"
+#include "format/LeiauteArquivos.h"
 #include "generation/ArquivoDigital.h"
 #include "generation/Geracao.h"
 #include "generation/Relator.h"
@@ -34,6 +34,21 @@ inline constexpr ArquivoDaGeracao ARQUIVOS_GERACAO[] = {
 // Thrown by VerificarCancelamento when the operator asked the run to stop.
 struct CancelamentoGeracao { };
 
+// The state of a file on the status list, as a run passes it to ESCREVE_ESTATUS. The
+// row's icon and legend follow from it where the row is shown (IconeStatus).
+enum class CodigoStatus {
+    DadosIncorretos, // written, with at least one PROBLEMA block logged for it
+    Gerado,          // written, no data problem
+    SendoPreenchido, // being written: a new row
+    SemInformacao,   // the statement found no rows: no file is left on disk
+};
+// The index of the status list's icon for a state (0 incorrect data, 1 success, 2 being
+// filled, 3 no data), as Relator::LinhaStatus carries it.
+int IconeStatus(CodigoStatus codigo);
+
+// The two blocks of the error log that ESCREVE_ERRO writes: a problem, then its solution.
+enum class TipoErro { Problema, Solucao };
+
 // The state of one run, shared by the four file steps. Each file step is a member
 // function in a source file of its own.
 class TGeracao {
@@ -41,11 +56,13 @@ public:
     TGeracao(ConexaoBanco& Conexao, Tdm& dm, Relator& relator, const EntradaGeracao& entrada);
 
     ResultadoGeracao executar();
+    // How the run ended, with what it wrote and what stopped it.
+    DesfechoGeracao desfecho(ResultadoGeracao resultado) const;
 
     // Status list and error log (engine side).
-    // linhas: the file's lines, for codes "0" and "1".
-    void ESCREVE_ESTATUS(const std::string& nome, const std::string& codigo, long long linhas = 0);
-    void ESCREVE_ERRO(const std::string& texto, const std::string& tipo);
+    // linhas: the file's lines, for a written file (DadosIncorretos, Gerado).
+    void ESCREVE_ESTATUS(const std::string& nome, CodigoStatus codigo, long long linhas = 0);
+    void ESCREVE_ERRO(const std::string& texto, TipoErro tipo);
 
     // File names: item prefix + "_" + entity text + file word.
     std::string NomeArquivo(const std::string& prefixo, const std::string& palavra) const;
@@ -97,13 +114,14 @@ public:
     // Run state.
     int TotalErros = 0;
     bool HouveErro = false;
-    std::string EstadoArquivo = "1";
+    CodigoStatus EstadoArquivo = CodigoStatus::Gerado;
     std::vector<std::string> log; // the error log's lines, as Memo1 holds them
     int progressoTodos = 0;
     int maximoTodos = 0;
     std::string UltimoIndicadorDiario;         // D/C letter of the last journal record, empty when none
     std::vector<std::string> arquivosGravados; // names of the files this run completed
-    std::string causaFalha;                    // the error that stopped the run, as shown
+    std::string causaFalha;                    // the error that stopped the run (DesfechoGeracao::causa)
+    std::vector<std::string> mensagensBanco;   // of a stop on the maintenance lock (DesfechoGeracao)
     bool iniciada = false;                     // the input was accepted and the run took the database
 
     ConjuntoDados cdsTemp;  // used accounts: DATA, CONTA, BALCO, EMPRESA, VALOR, INDICADOR
@@ -111,9 +129,9 @@ public:
 
     void AvancarTodos(); // GTodos + 1, repaint
 
-    // The frame of every file: its status row, state "1", the file opened under its
+    // The frame of every file: its status row, state Gerado, the file opened under its
     // temporary name and the step label; at the end the final name (or no file when it
-    // got no record, state "3") and the completed status row.
+    // got no record, state SemInformacao) and the completed status row.
     void IniciarArquivo(ArquivoDigital& arquivo, const std::string& nome, const std::string& rotulo);
     void ConcluirArquivo(ArquivoDigital& arquivo, const std::string& nome);
 
@@ -125,7 +143,7 @@ public:
 private:
     void RefazerTabelaTrabalho();
     bool ExercicioConfere();
-    void MostrarFalha(const std::exception& e);
+    void RegistrarFalha(const std::exception& e);
     void Abertura();
     void Fechamento();
     void PassosFinais();
@@ -133,7 +151,6 @@ private:
     bool ValidarPasta();
     bool EmpresaCadastrada();
     void RemoverConjuntoAnterior();
-    std::string ArquivosGravadosTexto() const;
 };
 
 // The journal statement of the period (both halves), as the journal file runs it.

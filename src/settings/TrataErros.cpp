@@ -12,8 +12,6 @@
 
 namespace {
 
-const char* const TITULO = "Erro";
-
 const char* const MSG_VALOR_MENOR_ANULADO =
     "Atenção!!! \r\rErro de checagem! Com essa alteração o valor poderá ficar negativo devido "
     "já existir uma anulação! \rA Operação será cancelada.\r\r Checagem:"_w1252;
@@ -73,28 +71,20 @@ bool ErroDeBloqueio(const std::string& erro)
     return maiusculo.find(BLOQUEADO) != std::string::npos || maiusculo.find(CATASTROFICA) != std::string::npos;
 }
 
-void TRATA_ERRO_BANCO(const std::string& erro, Mensageiro& mensageiro)
+std::vector<std::string> MensagensErroBanco(const std::string& erro)
 {
     const std::string maiusculo = MAIUSCULAS_AZ(erro);
-    const auto mostrar = [&](const std::string& texto) { mensageiro.mostrar(texto, TITULO, Mensageiro::Icone::Erro); };
-    bool mostrado = false;
+    std::vector<std::string> mensagens;
 
-    if (const size_t p = maiusculo.find("VALOR_MENOR_ANULADO"); p != std::string::npos) {
-        mostrar(MSG_VALOR_MENOR_ANULADO + nomeEntreAspas(erro, p));
-        mostrado = true;
-    }
-    if (const size_t p = maiusculo.find("FK_"); p != std::string::npos) {
-        mostrar(MSG_CHAVE_ESTRANGEIRA + nomeEntreAspas(erro, p));
-        mostrado = true;
-    }
-    if (maiusculo.find("UNIQUE INDEX") != std::string::npos || maiusculo.find("PK_") != std::string::npos) {
-        mostrar(MSG_CHAVE_PRIMARIA + maiusculo);
-        mostrado = true;
-    }
-    if (maiusculo.find("MUST HAVE A VALUE") != std::string::npos) {
-        mostrar(MSG_OBRIGATORIO);
-        mostrado = true;
-    }
+    if (const size_t p = maiusculo.find("VALOR_MENOR_ANULADO"); p != std::string::npos)
+        mensagens.push_back(MSG_VALOR_MENOR_ANULADO + nomeEntreAspas(erro, p));
+    if (const size_t p = maiusculo.find("FK_"); p != std::string::npos)
+        mensagens.push_back(MSG_CHAVE_ESTRANGEIRA + nomeEntreAspas(erro, p));
+    if (maiusculo.find("UNIQUE INDEX") != std::string::npos || maiusculo.find("PK_") != std::string::npos)
+        mensagens.push_back(MSG_CHAVE_PRIMARIA + maiusculo);
+    if (maiusculo.find("MUST HAVE A VALUE") != std::string::npos)
+        mensagens.push_back(MSG_OBRIGATORIO);
+    bool mostrado = !mensagens.empty();
     if (ErroDeBloqueio(erro)) {
         // A lock check that cannot reach the database shows nothing of its own and
         // leaves the general message below to say what happened.
@@ -106,9 +96,16 @@ void TRATA_ERRO_BANCO(const std::string& erro, Mensageiro& mensageiro)
         } catch (const std::exception&) {
         }
         if (consultado)
-            mostrar(texto);
+            mensagens.push_back(texto);
         mostrado = consultado;
     }
     if (!mostrado)
-        mostrar(MSG_GERAL + erro);
+        mensagens.push_back(MSG_GERAL + erro);
+    return mensagens;
+}
+
+void TRATA_ERRO_BANCO(const std::string& erro, Mensageiro& mensageiro)
+{
+    for (const std::string& texto : MensagensErroBanco(erro))
+        mensageiro.mostrar(texto, TITULO_ERRO_BANCO, Mensageiro::Icone::Erro);
 }

@@ -7,7 +7,7 @@
 
 #include "generation/SinaisEncerramento.h"
 
-void EncerrarAoReceberSinal(QObject* dono, std::function<void()> aoPedir)
+void EncerrarAoReceberSinal(QObject* dono, SinaisEncerramento& sinais, std::function<void()> aoPedir)
 {
     int canal[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, canal) != 0)
@@ -20,7 +20,7 @@ void EncerrarAoReceberSinal(QObject* dono, std::function<void()> aoPedir)
         aoPedir();
     });
     // One byte per request, from the waiting thread to the user-interface thread.
-    AoReceberSinalDeEncerramento([escrita = canal[0]] {
+    sinais.aoReceber([escrita = canal[0]] {
         const char byte = 1;
         [[maybe_unused]] const ssize_t escrito = ::write(escrita, &byte, 1);
     });

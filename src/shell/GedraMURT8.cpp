@@ -44,6 +44,9 @@ LinhaComando::Descricao descricao()
 
 int main(int argc, char** argv)
 {
+    // The signals first, while this is the only thread: every thread to come (Qt's, the
+    // database client's) starts with them blocked, and only the program's own takes them.
+    SinaisEncerramento sinais;
     SilenciarAvisosQt(false);
     LinhaComando linha(descricao());
     linha.adicionar(LinhaComando::OpcaoConfig());
@@ -61,7 +64,6 @@ int main(int argc, char** argv)
     if (const auto ausente = LinhaComando::MurtIniNaoEncontrado())
         linha.diagnostico(*ausente);
 
-    BloquearSinaisDeEncerramento(); // before any thread exists, so every thread inherits it
     TAplicacaoGedra aplicacao(argc, argv);
     InterfaceUsuarioQt iu;
     aplicacao.definirInterface(&iu);
@@ -70,6 +72,9 @@ int main(int argc, char** argv)
     // The window counts its arguments from the program's path, as the suite passes them.
     const QStringList argumentos = QStringList{QApplication::arguments().value(0)} + linha.argumentos();
     TfrmPrincipalGedra janela(argumentos, iu);
+    // From the start: a message box of the start-up must not keep the program from
+    // ending when the session ends.
+    EncerrarAoReceberSinal(&janela, sinais, [&janela] { janela.PedidoDeEncerramento(); });
     if (!IniciarGedra(janela))
         return 1;
     const int resultado = aplicacao.exec();

@@ -2,15 +2,11 @@
 
 #include <QScreen>
 
-#include "shell/EncerramentoPorSinal.h"
 #include "shell/UPrincipalGedra.h"
 #include "windows/PackForm.h"
 
 bool IniciarGedra(TfrmPrincipalGedra& janela)
 {
-    // From the start: a message box of the start-up must not keep the program from
-    // ending when the session ends.
-    EncerrarAoReceberSinal(&janela, [&janela] { janela.PedidoDeEncerramento(); });
     if (!janela.CriarModuloDados() || janela.encerramentoPedido())
         return false;
     delete Form1;

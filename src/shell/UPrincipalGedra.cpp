@@ -32,6 +32,7 @@
 #include "settings/Caminhos.h"
 #include "settings/Conexao.h"
 #include "settings/Configuracao.h"
+#include "settings/TrataErros.h"
 #include "shell/RelatorJanela.h"
 #include "shell/VersaoExe.h"
 #include "validation/PacoteEntrega.h"
@@ -550,6 +551,9 @@ void TfrmPrincipalGedra::aoTerminarExecucao(const DesfechoGeracao& desfecho, std
         execucao_.reset();
     }
     ultimoResultado_ = desfecho.resultado;
+    // What stopped a run is its last word, told before anything the window does after it.
+    if (!rodada && desfecho.resultado == ResultadoGeracao::Falhou)
+        mostrarFalha(desfecho);
     if (desfecho.iniciada)
         LembrarEscolhas(entrada);
     if (rodada) {
@@ -648,8 +652,23 @@ void TfrmPrincipalGedra::mostrarDesfecho(const DesfechoGeracao& desfecho, const 
                      QStringLiteral("Operação Cancelada!!") + ParaQString(ArquivosGravadosTexto(desfecho.arquivos)),
                      atencao, Icone::Informacao);
         break;
-    default: break; // the run has told what refused its input or stopped it
+    default: break; // the run has told what refused its input; a failure is told first
     }
+}
+
+void TfrmPrincipalGedra::mostrarFalha(const DesfechoGeracao& desfecho)
+{
+    if (encerramentoPedido_ && !isVisible())
+        return;
+    // The maintenance lock, in the database error boxes that say who locked it and why;
+    // anything else in the application's error box, with the files the run completed.
+    if (!desfecho.mensagensBanco.empty()) {
+        for (const std::string& texto : desfecho.mensagensBanco)
+            iu_.mensagem(this, ParaQString(texto), ParaQString(TITULO_ERRO_BANCO), Icone::Erro);
+        return;
+    }
+    iu_.mensagem(this, ParaQString(desfecho.causa + ArquivosGravadosTexto(desfecho.arquivos)),
+                 ParaQString(TITULO_APLICACAO), Icone::Erro);
 }
 
 void TfrmPrincipalGedra::esvaziarRelatos()

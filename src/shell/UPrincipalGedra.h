@@ -204,6 +204,8 @@ private:
                             std::shared_ptr<const ResultadoTodasEntidades> rodada);
     // The closing notice of a run that wrote its set or was cancelled.
     void mostrarDesfecho(const DesfechoGeracao& desfecho, const EntradaGeracao& entrada);
+    // The boxes of a run that an error stopped.
+    void mostrarFalha(const DesfechoGeracao& desfecho);
     // The choices of a run that went to work, in RARIVIDEZE.ini for the next start.
     void LembrarEscolhas(const EntradaGeracao& entrada);
     // The operator or the system asked to close during a run: the run is cancelled, and

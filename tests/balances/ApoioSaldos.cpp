@@ -60,7 +60,8 @@ ResultadoGeracao Saldos::gerar(const std::string& empresa, int indice, std::shar
     e.nome = "ENTIDADE";
     e.caminho = saida.string() + "/";
     e.fonte = std::move(fonte);
-    return GerarArquivos(Conexao, dm, relator, e).resultado;
+    desfecho = GerarArquivos(Conexao, dm, relator, e);
+    return desfecho.resultado;
 }
 
 std::vector<std::string> Saldos::conplaMes(const std::string& condicao)

@@ -38,6 +38,7 @@ protected:
     GravadorSaldos relator;
     Tdm dm{Conexao, relator};
     std::filesystem::path saida;
+    DesfechoGeracao desfecho; // of the last run of gerar
 
     void abrir();
     // A run for the entity text; indice 0 is "TODOS", 1 to 12 a month.

@@ -26,7 +26,7 @@ TEST_F(Saldos, MovimentosRecusadosNaTabelaDeTrabalhoFalhamAExecucao)
 
     // Both movements of 711101 were refused; the first refusal's wording follows.
     const std::string inicio = "N\xE3o foi poss\xEDvel gravar 2 movimento(s) na tabela de trabalho GEDRA_CONDIA.\r";
-    const std::string msg = relator.ultimaMensagem();
+    const std::string msg = desfecho.causa;
     EXPECT_EQ(msg.substr(0, inicio.size()), inicio);
     EXPECT_NE(msg.find("CK_GEDRA_TESTE"), std::string::npos) << msg;
 
@@ -106,15 +106,14 @@ TEST_P(SaldoRecusado, DesfazOMesEParaAExecucao)
     EXPECT_FALSE(meses12.empty());
     EXPECT_FALSE(Conexao.emTransacao());
 
-    // The refused rows told as the database error messages (a few at most), then why
-    // the run stopped.
-    ASSERT_FALSE(relator.mensagens.empty());
-    const std::string fim = relator.ultimaMensagem();
+    // The refused rows told as the database error messages (a few at most); why the run
+    // stopped is in its outcome, for the front end to tell.
+    const std::string fim = desfecho.causa;
     EXPECT_EQ(fim.rfind("O banco de dados recusou ", 0), 0u) << fim;
     EXPECT_NE(fim.find(" saldo(s) do m\xEAs 3 na tabela CONPLA_MES. Os saldos desse m\xEAs ficaram como estavam"),
               std::string::npos)
         << fim;
-    const int avisos = static_cast<int>(relator.mensagens.size()) - 1;
+    const int avisos = static_cast<int>(relator.mensagens.size());
     if (caso.avisos >= 0)
         EXPECT_EQ(avisos, caso.avisos);
     else
@@ -137,7 +136,7 @@ TEST_P(SaldoRecusado, DesfazOMesEParaAExecucao)
     Conexao.executar(caso.desfaz);
     relator = GravadorSaldos();
     EXPECT_NE(gerar(caso.empresa, 0, caso.referencia ? Referencia() : nullptr), ResultadoGeracao::Falhou)
-        << relator.ultimaMensagem();
+        << desfecho.causa;
     EXPECT_EQ(conplaMes("MES < 3"), meses12);
 }
 
@@ -188,7 +187,7 @@ TEST_F(Saldos, LinhasBloqueadasPorOutraEstacao)
         EXPECT_EQ(gerar("5"), ResultadoGeracao::Falhou);
         outra->desfazer();
 
-        const std::string msg = relator.ultimaMensagem();
+        const std::string msg = desfecho.causa;
         EXPECT_EQ(msg.rfind(caso.mensagem, 0), 0u) << msg;
         EXPECT_GT(relator.maiorEsperaBanco, 0); // the wait went through the notice path
         EXPECT_EQ(conplaMes("MES >= " + std::to_string(caso.intactosDesde)), DoMesEmDiante(antes, caso.intactosDesde));

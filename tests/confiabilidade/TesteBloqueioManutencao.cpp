@@ -58,18 +58,20 @@ TEST(BloqueioManutencao, OperadorVeQuemBloqueouEPorque)
     RelatorGravador relator;
     Tdm dm(Conexao, relator);
     ASSERT_TRUE(dm.DataModuleCreate());
-    EXPECT_EQ(GerarArquivos(Conexao, dm, relator, Entrada("5", 0, saida)).resultado, ResultadoGeracao::Falhou);
+    const DesfechoGeracao desfecho = GerarArquivos(Conexao, dm, relator, Entrada("5", 0, saida));
+    EXPECT_EQ(desfecho.resultado, ResultadoGeracao::Falhou);
 
-    ASSERT_EQ(relator.mensagens.size(), 1u);
+    // Looked up by the run, told by the front end.
+    EXPECT_TRUE(relator.mensagens.empty());
+    ASSERT_EQ(desfecho.mensagensBanco.size(), 1u);
     const std::string inicio =
         "Aten\xE7\xE3o!!! \r\rOpera\xE7\xE3o n\xE3o permitida, banco de dados bloqueado para manuten\xE7\xE3o!\r\r"
         "A Opera\xE7\xE3o ser\xE1 cancelada.\r\rUsu\xE1rio respons\xE1vel pelo bloqueio: ANA\r"
         "Mensagem do usu\xE1rio: C\xF3pia de seguran\xE7"
         "a do exerc\xED"
         "cio\r\rErro:";
-    EXPECT_EQ(relator.mensagens[0].texto.substr(0, inicio.size()), inicio) << relator.mensagens[0].texto;
-    EXPECT_NE(relator.mensagens[0].texto.find(BLOQUEADO), std::string::npos);
-    EXPECT_EQ(relator.mensagens[0].titulo, "Erro");
+    EXPECT_EQ(desfecho.mensagensBanco[0].substr(0, inicio.size()), inicio) << desfecho.mensagensBanco[0];
+    EXPECT_NE(desfecho.mensagensBanco[0].find(BLOQUEADO), std::string::npos);
 
     EXPECT_EQ(tabelas(banco), antes);
     for (const std::string& nome : ArquivosDaPasta(saida)) {

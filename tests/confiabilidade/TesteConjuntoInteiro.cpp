@@ -104,15 +104,13 @@ TEST_F(ConjuntoInteiro, ExecucaoInterrompidaNaoDeixaArquivosDeOutraExecucao)
             EXPECT_NE(LerArquivo(saida + antigos[i]), "EXECUCAO ANTERIOR\r\n") << antigos[i];
         for (const std::string& nome : alheios)
             EXPECT_EQ(LerArquivo(saida + nome), "OUTRA\r\n") << nome;
-        // The outcome names what this run wrote, and so does a failure's message.
+        // The outcome names what this run wrote (a failure's message names them after its
+        // cause), and the run itself has told nothing of how it ended.
         EXPECT_EQ(desfecho.arquivos, (std::vector<std::string>{antigos[0], antigos[1]}));
         if (desfecho.resultado == ResultadoGeracao::Falhou) {
-            ASSERT_FALSE(relator.mensagens.empty());
-            EXPECT_NE(relator.mensagens.back().texto.find("Arquivos gravados nesta execu\xE7\xE3o:\r" + antigos[0] +
-                                                          "\r" + antigos[1]),
-                      std::string::npos)
-                << relator.mensagens.back().texto;
+            EXPECT_EQ(desfecho.causa, "disco removido");
         }
+        EXPECT_TRUE(relator.mensagens.empty()) << relator.ultimaMensagem();
     }
 }
 
@@ -301,4 +299,27 @@ TEST(CancelamentoNaInstrucao, DoisSinaisNoMeioDoDiarioNaoDeixamTemporario)
     EXPECT_TRUE(ArquivoCompleto(LerArquivo(saida + "/ARQ_4.9.3__CENTRO_CUSTO_DESPESA.txt"), motivo)) << motivo;
     std::error_code erro;
     fs::remove_all(pasta, erro);
+}
+
+// gedra-lote tells a run that an error stopped on standard error, its cause and then the
+// files it completed, one a line, and ends with status 3.
+TEST(ConjuntoInteiroLote, FalhaContaOsArquivosGravados)
+{
+    BancoTeste banco("saldos.sql");
+    banco.executar("CREATE EXCEPTION E_TESTE 'recusado pelo teste'");
+    banco.executar("CREATE TRIGGER TG_TESTE FOR GEDRA_CONDIA BEFORE INSERT AS BEGIN EXCEPTION E_TESTE; END");
+    const std::string saida = banco.pasta() + "/saida/";
+    fs::create_directories(saida);
+
+    const ResultadoProcesso r =
+        ExecutarLote({"--config", banco.pasta(), "--referencia", "TODOS", "--empresa", "5", "--saida", saida});
+    EXPECT_EQ(r.codigo, 3) << r.saida;
+    const std::string inicio = "gedra-lote: N\xC3\xA3o foi poss\xC3\xADvel gravar ";
+    // (the entity has no cost centre: that file is not written)
+    const std::string fim = "\n\nArquivos gravados nesta execu\xC3\xA7\xC3\xA3o:\nARQ_4.1.1_5_LANC_DIARIO_GERAL.txt\n";
+    const auto p = r.saida.find(inicio);
+    ASSERT_NE(p, std::string::npos) << r.saida;
+    const auto f = r.saida.find(fim, p);
+    ASSERT_NE(f, std::string::npos) << r.saida;
+    EXPECT_NE(r.saida.substr(p, f - p).find("recusado pelo teste"), std::string::npos) << r.saida;
 }

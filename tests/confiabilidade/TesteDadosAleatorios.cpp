@@ -160,21 +160,20 @@ TEST(DadosAleatorios, NenhumaExecucaoQuebra)
             const std::string saida = banco.pasta() + "/saida" + empresa + "_" + std::to_string(indice) + "/";
             fs::create_directories(saida);
             relator.mensagens.clear();
-            const ResultadoGeracao r = GerarArquivos(Conexao, dm, relator, Entrada(empresa, indice, saida)).resultado;
+            const DesfechoGeracao d = GerarArquivos(Conexao, dm, relator, Entrada(empresa, indice, saida));
+            const ResultadoGeracao r = d.resultado;
             EXPECT_TRUE(r == ResultadoGeracao::Sucesso || r == ResultadoGeracao::ComErros ||
                         r == ResultadoGeracao::Falhou);
             if (r == ResultadoGeracao::Falhou) {
-                // At worst a message that says what went wrong.
-                ASSERT_FALSE(relator.mensagens.empty());
-                EXPECT_GT(relator.mensagens.back().texto.size(), 10u);
-                EXPECT_FALSE(ano.extremos && relator.mensagens.back().texto.empty());
+                // At worst a cause that says what went wrong.
+                EXPECT_FALSE(d.causa.empty());
             } else {
                 for (const auto& l : relator.linhas)
                     EXPECT_TRUE(l.completa) << l.arquivo;
                 EXPECT_EQ(relator.linhas.size(), 4u);
             }
             if (!ano.extremos) {
-                EXPECT_NE(r, ResultadoGeracao::Falhou) << relator.ultimaMensagem();
+                EXPECT_NE(r, ResultadoGeracao::Falhou) << d.causa;
             }
             for (const std::string& nome : ArquivosDaPasta(saida)) {
                 std::string motivo;

@@ -142,23 +142,23 @@ TEST_P(QuedaServidor, ExecucaoFalhaSemPerderNadaERepeteIgual)
     relator.etapaGatilho = ponto.etapa;
     relator.mensagemGatilho = ponto.mensagem;
     relator.acao = [&] { servidor->derrubar(); };
-    const ResultadoGeracao r = GerarArquivos(Conexao, dm, relator, Entrada("5", 0, saida)).resultado;
+    const DesfechoGeracao desfecho = GerarArquivos(Conexao, dm, relator, Entrada("5", 0, saida));
+    const ResultadoGeracao r = desfecho.resultado;
 
-    // A failed run, told in plain words, once.
+    // A failed run, its cause in plain words for the front end to tell.
     ASSERT_TRUE(relator.disparado);
     EXPECT_EQ(r, ResultadoGeracao::Falhou);
-    ASSERT_FALSE(relator.mensagens.empty());
     // (the refused row, told before the server went, may be what stopped the run)
-    const std::string& ultima = relator.mensagens.back().texto;
-    EXPECT_TRUE(ultima.rfind(CONEXAO_PERDIDA, 0) == 0 ||
-                (recusa && ultima.rfind("O banco de dados recusou 1 saldo(s) do m\xEAs 3", 0) == 0))
-        << ultima;
-    EXPECT_EQ(relator.mensagens.back().titulo, "Gerador de Arquivos - Gedra");
-    // Before it, only the reports of the refused balance row (the client library may
-    // give the last answer of the dead server once more): no message per row left.
-    for (size_t i = 0; i + 1 < relator.mensagens.size(); ++i)
-        EXPECT_NE(relator.mensagens[i].texto.find("CK_QUEDA"), std::string::npos) << relator.mensagens[i].texto;
-    EXPECT_LE(relator.mensagens.size(), 3u);
+    const std::string& causa = desfecho.causa;
+    EXPECT_TRUE(causa.rfind(CONEXAO_PERDIDA, 0) == 0 ||
+                (recusa && causa.rfind("O banco de dados recusou 1 saldo(s) do m\xEAs 3", 0) == 0))
+        << causa;
+    EXPECT_EQ(causa.find(SENHA_BANCO), std::string::npos) << causa;
+    // The run's own messages are only the reports of the refused balance row (the client
+    // library may give the last answer of the dead server once more): no message per row left.
+    for (const auto& m : relator.mensagens)
+        EXPECT_NE(m.texto.find("CK_QUEDA"), std::string::npos) << m.texto;
+    EXPECT_LE(relator.mensagens.size(), 2u);
     EXPECT_FALSE(relator.emExecucao);
     for (const auto& m : relator.mensagens)
         EXPECT_EQ(m.texto.find(SENHA_BANCO), std::string::npos) << m.texto;

@@ -338,3 +338,63 @@ TEST_F(GeracaoJanela, PastaAcentuadaEPastaForaDoWindows1252)
         << t->iu.ultima()->texto.toStdString();
     EXPECT_TRUE(std::filesystem::is_empty(polonesa));
 }
+
+// A run that an error stops: the window tells it last, in the application's error box with
+// the files the run completed, or, for the maintenance lock, in the database's error box
+// that says who locked it and why.
+TEST(FalhaJanela, CaixaDaFalhaComOsArquivosGravados)
+{
+    struct Caso {
+        const char* nome;
+        std::vector<std::string> preparar;
+        QString inicio;
+        QString titulo;
+        QString contem;
+        QString fim; // the files of a run that stopped; the lock's box names none
+    };
+    const std::string recusa = "CREATE TRIGGER TG_TESTE FOR GEDRA_CONDIA BEFORE INSERT AS BEGIN "
+                               "EXCEPTION E_TESTE; END";
+    const Caso casos[] = {
+        {"tabela de trabalho recusada",
+         {"CREATE EXCEPTION E_TESTE 'recusado pelo teste'", recusa},
+         QStringLiteral("Não foi possível gravar "),
+         QStringLiteral("Gerador de Arquivos - Gedra"),
+         QStringLiteral("recusado pelo teste"),
+         QStringLiteral("\r\rArquivos gravados nesta execução:\r") + NOMES[0] + QStringLiteral("\r") + NOMES[1]},
+        {"bloqueio de manutenção",
+         {"UPDATE CADCLI SET BLOQBANCO = 'S', BLOQNOME = 'ANA', BLOQMSG = 'Backup'",
+          "CREATE EXCEPTION E_TESTE 'Opera\xE7\xE3o n\xE3o permitida, banco de dados bloqueado!'", recusa},
+         QStringLiteral("Atenção!!! \r\rOperação não permitida, banco de dados bloqueado para manutenção!\r\r"
+                        "A Operação será cancelada.\r\rUsuário responsável pelo bloqueio: ANA\r"
+                        "Mensagem do usuário: Backup\r\rErro:"),
+         QStringLiteral("Erro"),
+         QStringLiteral("Não foi possível gravar "),
+         QString()},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        JanelaTeste t(QStringLiteral("operador"), [&](InstalacaoJanelas& i) {
+            for (const std::string& sql : caso.preparar)
+                i.banco.executar(sql);
+        });
+        ASSERT_TRUE(t.iniciou);
+        TfrmPrincipalGedra& j = *t.janela;
+        j.spGeraClick();
+        j.edEmpresa->setText(QStringLiteral("3"));
+        j.edCaminho->setText(QString::fromStdString(t.instalacao.pastaSaida()));
+        j.cbMesRef->setCurrentIndex(0);
+        GerarEAguardar(j);
+
+        ASSERT_EQ(j.ultimoResultado(), ResultadoGeracao::Falhou);
+        ASSERT_EQ(t.iu.mensagens.size(), 1u);
+        const auto& caixa = t.iu.mensagens[0];
+        EXPECT_TRUE(caixa.texto.startsWith(caso.inicio)) << caixa.texto.toStdString();
+        EXPECT_TRUE(caixa.texto.contains(caso.contem)) << caixa.texto.toStdString();
+        EXPECT_TRUE(caixa.texto.endsWith(caso.fim)) << caixa.texto.toStdString();
+        EXPECT_EQ(caixa.texto.contains(QStringLiteral("Arquivos gravados")), !caso.fim.isEmpty());
+        EXPECT_EQ(caixa.titulo, caso.titulo);
+        EXPECT_EQ(caixa.icone, Mensageiro::Icone::Erro);
+        EXPECT_TRUE(j.btnGeraArq->isEnabled());
+        EXPECT_FALSE(j.btnVisualizar->isVisible());
+    }
+}
