@@ -2,4 +2,6 @@
 // offices run (SetThreadDescription came with Windows 10 1607): nothing to do.
 #include "generation/NomeThread.h"
 
-void NomearThread(const char*) { }
+void NomearThread(const char*)
+{
+}

@@ -9,8 +9,8 @@
 #define SI_IMPLEMENTATION
 #include <SimpleIni.h>
 
-#include "format/Plataforma.h"
 #include "format/Literal1252.h"
+#include "format/Plataforma.h"
 #include "format/funcoes_tce.h"
 #include "settings/Configuracao.h"
 

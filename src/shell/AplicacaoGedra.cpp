@@ -4,9 +4,9 @@
 #include <exception>
 
 #include "shell/SessaoGrafica.h"
-#include <QTranslator>
 #include "windows/InterfaceUsuario.h"
 #include "windows/RecursosJanelas.h"
+#include <QTranslator>
 
 TAplicacaoGedra::TAplicacaoGedra(int& argc, char** argv)
     : QApplication(argc, argv)

@@ -8,8 +8,8 @@
 
 #include <gcrypt.h>
 
-#include "format/Plataforma.h"
 #include "format/Literal1252.h"
+#include "format/Plataforma.h"
 #include "format/Texto1252.h"
 
 namespace {
