@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QLineEdit>
 
 #include "settings/Configuracao.h"
@@ -69,8 +70,14 @@ int main(int argc, char** argv)
     janela.cbMesRef->setCurrentIndex(0); // TODOS
     QApplication::processEvents();
 
+    // The run goes on its own thread; the window's loop runs meanwhile (repaints, gauges),
+    // up to the window's closing steps.
+    QEventLoop laco;
+    QObject::connect(&janela, &TfrmPrincipalGedra::execucaoTerminada, &laco, &QEventLoop::quit);
     const auto inicio = std::chrono::steady_clock::now();
     janela.btnGeraArqClick();
+    if (janela.emExecucao())
+        laco.exec();
     const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
     std::printf("%.3f\n", segundos);
     return 0;
