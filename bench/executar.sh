@@ -151,6 +151,9 @@ for n in "${tamanhos[@]}"; do
     cp "$banco" "$pasta/original.fdb"
   fi
   cp "$pasta/original.fdb" "$banco"
+  # The installation's Murt.ini names its own folder (bench/dados may have been copied
+  # from another checkout).
+  sed -i "s|^Caminho_Base_Dados=.*|Caminho_Base_Dados=${pasta//\//\\\\}\\\\|" "$pasta/Murt.ini"
   echo "== $n linhas" >>"$dados/referencia.log"
   # Twice: the first reads the file into the system's cache, as the runs find it.
   varrer "$banco"
