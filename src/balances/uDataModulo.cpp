@@ -207,17 +207,23 @@ void CalcularMes(Tdm& dm, const Periodo& doMes, const std::string& tipo, const s
             bool recusou = false;
             int recusadas = 0;
             std::string primeiraRecusa;
+            auto aoRecusar = [&](const std::string& m) {
+                recusou = true;
+                if (umaEscrita)
+                    return;
+                if (recusadas++ == 0)
+                    primeiraRecusa = m;
+                if (recusadas <= RECUSAS_AVISADAS)
+                    dm.cdsBalanceteReconcileError(m);
+            };
             auto aplicar = [&] {
-                cdsBalancete.aplicarAlteracoesEmLote(Conexao, "CONPLA_MES", CHAVE_CONPLA_MES,
-                                                     [&](const std::string& m) {
-                                                         recusou = true;
-                                                         if (umaEscrita)
-                                                             return;
-                                                         if (recusadas++ == 0)
-                                                             primeiraRecusa = m;
-                                                         if (recusadas <= RECUSAS_AVISADAS)
-                                                             dm.cdsBalanceteReconcileError(m);
-                                                     });
+                // Many rows a statement spare a server its round trips; the embedded
+                // engine has none to spare, and compiling each block costs it more than
+                // the prepared insert run once a row.
+                if (Conexao.viaServidor())
+                    cdsBalancete.aplicarAlteracoesEmLote(Conexao, "CONPLA_MES", CHAVE_CONPLA_MES, aoRecusar);
+                else
+                    cdsBalancete.aplicarAlteracoes(Conexao, "CONPLA_MES", CHAVE_CONPLA_MES, aoRecusar);
                 if (recusou && !umaEscrita)
                     throw SaldosRecusados(mes, recusadas, primeiraRecusa);
             };

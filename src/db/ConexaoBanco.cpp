@@ -1,5 +1,6 @@
-#include "db/ConexaoBanco.h"
+#include <cctype>
 
+#include "db/ConexaoBanco.h"
 #include "db/ConexaoBancoImpl.h"
 #include "db/ErroBanco.h"
 #include "format/funcoes_tce.h"
@@ -229,6 +230,20 @@ std::chrono::milliseconds ConexaoBanco::esperaAtual() const
 const ParametrosConexao& ConexaoBanco::parametros() const
 {
     return impl_->parametros;
+}
+
+bool ConexaoBanco::viaServidor() const
+{
+    return BancoViaServidor(impl_->parametros.DataBase);
+}
+
+bool BancoViaServidor(const std::string& d)
+{
+    const auto doisPontos = d.find(':');
+    if (doisPontos == std::string::npos || d.rfind('/', 0) == 0)
+        return false;
+    // A drive letter is no host.
+    return doisPontos != 1 || !std::isalpha(static_cast<unsigned char>(d[0]));
 }
 
 void ConexaoBanco::criarBanco(const ParametrosConexao& p)

@@ -10,6 +10,11 @@
 #include "db/Valor.h"
 
 // What a connection needs, already mapped onto what Firebird understands.
+// A DataBase text names a database on a server ("host:path", "host/port:path"), not a
+// file that the embedded engine opens in this process ("/dir/file.fdb",
+// "C:\\dir\\file.fdb", a relative path).
+bool BancoViaServidor(const std::string& DataBase);
+
 struct ParametrosConexao {
     std::string DataBase; // local path (embedded engine) or host[/port]:path (server), UTF-8
     std::string User_Name = "IYRVEJQ2";
@@ -52,6 +57,9 @@ public:
     // zero when none is. Any thread may ask.
     std::chrono::milliseconds esperaAtual() const;
     const ParametrosConexao& parametros() const;
+    // The database is reached through a server, not by the embedded engine in this
+    // process (BancoViaServidor of its DataBase).
+    bool viaServidor() const;
 
     // Creates a new, empty database (tools and tests).
     static void criarBanco(const ParametrosConexao& p);

@@ -308,3 +308,21 @@ TEST_F(DbConexao, LinhaDemoradaNoMeioDaLeituraEhVistaComoEspera)
     EXPECT_TRUE(visto.load());
     EXPECT_EQ(conexao->esperaAtual().count(), 0);
 }
+
+// Where the database is: on a server (a host before the colon) or a file this process's
+// embedded engine opens (a path, with a drive letter on Windows).
+TEST(BancoViaServidor, HostAntesDosDoisPontos)
+{
+    const std::vector<std::pair<std::string, bool>> casos = {
+        {"/work/dados/ARQ2008/MURT2008.FDB", false},
+        {"dados/MURT2008.FDB", false},
+        {"C:\\Contab\\ARQ2008\\MURT2008.FDB", false},
+        {"c:/Contab/MURT2008.FDB", false},
+        {"/pasta:com/dois pontos.fdb", false},
+        {"localhost:/work/dados/MURT2008.FDB", true},
+        {"127.0.0.1/3051:/work/dados/MURT2008.FDB", true},
+        {"servidor:C:\\Contab\\ARQ2008\\MURT2008.FDB", true},
+    };
+    for (const auto& [banco, servidor] : casos)
+        EXPECT_EQ(BancoViaServidor(banco), servidor) << banco;
+}

@@ -1,6 +1,8 @@
 // The in-memory dataset: locate, ordering, append/edit/post and the apply of the
 // pending changes, against a real database.
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "apoio/BancoTeste.h"
@@ -125,7 +127,22 @@ TEST_F(DbConjunto, OrdenaDeFormaEstavelComNulosPrimeiro)
     EXPECT_EQ(vistos, (std::vector<int64_t>{3, 6, 4, 7, 2, 5, 1}));
 }
 
-TEST_F(DbConjunto, AplicaComUmaLinhaRecusadaQueFicaPendente)
+// Row by row and many rows a statement (a block the database refuses is undone and its
+// rows go one by one): the same refusals, told the same way, the same rows written.
+class DbConjuntoAplicar : public DbConjunto, public ::testing::WithParamInterface<bool> {
+protected:
+    int aplicar(const std::function<void(const std::string&)>& aoRecusar)
+    {
+        const std::vector<std::string> chave = {"MES", "UG", "BALCO", "TIPO_FINAL"};
+        return GetParam() ? cds.aplicarAlteracoesEmLote(*conexao, "CONPLA_MES", chave, aoRecusar)
+                          : cds.aplicarAlteracoes(*conexao, "CONPLA_MES", chave, aoRecusar);
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Modos, DbConjuntoAplicar, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "EmBlocos" : "LinhaALinha"; });
+
+TEST_P(DbConjuntoAplicar, AplicaComUmaLinhaRecusadaQueFicaPendente)
 {
     banco.executar("INSERT INTO CONPLA_MES (MES, UG, BALCO, TIPO_FINAL, SALDO_FINAL) VALUES (1, 3, '211203', 'UG', 5)");
     cds.abrir(*conexao, BUFFER_CONPLA_MES);
@@ -135,8 +152,7 @@ TEST_F(DbConjunto, AplicaComUmaLinhaRecusadaQueFicaPendente)
     ASSERT_EQ(cds.alteracoesPendentes(), 3);
 
     std::vector<std::string> mensagens;
-    const int recusadas = cds.aplicarAlteracoes(*conexao, "CONPLA_MES", {"MES", "UG", "BALCO", "TIPO_FINAL"},
-                                                [&](const std::string& m) { mensagens.push_back(m); });
+    const int recusadas = aplicar([&](const std::string& m) { mensagens.push_back(m); });
     EXPECT_EQ(recusadas, 1);
     ASSERT_EQ(mensagens.size(), 1u);
     EXPECT_NE(mensagens[0].find("violation of PRIMARY or UNIQUE KEY constraint \"UNQ_CONPLA_MES\""), std::string::npos)
@@ -154,9 +170,7 @@ TEST_F(DbConjunto, AplicaComUmaLinhaRecusadaQueFicaPendente)
     ASSERT_TRUE(cds.localizar({"BALCO", "UG"}, {Valor::texto("211203"), Valor::texto("3")}));
     EXPECT_EQ(cds.campo("SALDO_FINAL").comoMoeda().escalado(), 10000);
     mensagens.clear();
-    EXPECT_EQ(cds.aplicarAlteracoes(*conexao, "CONPLA_MES", {"MES", "UG", "BALCO", "TIPO_FINAL"},
-                                    [&](const std::string& m) { mensagens.push_back(m); }),
-              1);
+    EXPECT_EQ(aplicar([&](const std::string& m) { mensagens.push_back(m); }), 1);
     EXPECT_EQ(mensagens.size(), 1u);
 }
 
