@@ -189,8 +189,11 @@ void DiarioAgrupado::percorrer(const std::function<void(const GrupoDiario&)>& fa
         }
         g.sequencia = l.nulos & NULO_SEQUENCIA ? std::string() : std::to_string(l.sequencia);
         g.ie = l.nulos & NULO_IE ? std::string() : std::to_string(l.ie);
-        g.historico =
-            l.historico == 0 ? std::string() : std::string(historicos_.texto(historicoDoPosto_[l.historico - 1]));
+        if (l.historico == 0)
+            g.historico.clear();
+        else
+            g.historico.assign(historicos_.texto(historicoDoPosto_[l.historico - 1]));
+        g.numeroHistorico = l.historico;
         g.empresa = l.nulos & NULO_EMPRESA ? 0 : l.empresa;
         g.debito = l.nulos & NULO_DEBITO ? std::nullopt : std::optional<Moeda>(emCentavos(l.debito));
         g.credito = l.nulos & NULO_CREDITO ? std::nullopt : std::optional<Moeda>(emCentavos(l.credito));
