@@ -24,14 +24,6 @@ std::string remover(const std::string& texto, char alvo)
     return r;
 }
 
-std::string trocar(std::string texto, char alvo, char novo)
-{
-    for (char& c : texto)
-        if (c == alvo)
-            c = novo;
-    return texto;
-}
-
 // Trim of the old runtime: drops leading and trailing bytes up to code 32.
 std::string aparar(const std::string& texto)
 {
@@ -200,18 +192,39 @@ std::string TIRA_ACENTOS(const std::string& texto)
     return r;
 }
 
+// Quotes, backslash, slash and CR become blanks, hyphens and line feeds go, accents go,
+// a to z are upper-cased, and the ends are trimmed: in one pass, since it runs on every
+// field of every record (the steps do not feed one another: none makes a byte another
+// one acts on).
 std::string LIMPA_TEXTO(const std::string& texto)
 {
-    std::string r = trocar(texto, '\'', ' ');
-    r = trocar(r, '"', ' ');
-    r = trocar(r, '\\', ' ');
-    r = trocar(r, '/', ' ');
-    r = trocar(r, '\r', ' ');
-    r = remover(r, '-');
-    r = TIRA_QUEBRAS(r);
-    r = TIRA_ACENTOS(r);
-    r = MAIUSCULAS_AZ(r);
-    return aparar(r);
+    std::string r;
+    r.reserve(texto.size());
+    for (char c : texto) {
+        switch (c) {
+        case '-':
+        case '\n': continue;
+        case '\'':
+        case '"':
+        case '\\':
+        case '/':
+        case '\r': r += ' '; continue;
+        default: break;
+        }
+        c = semAcento(byte(c));
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+        r += c;
+    }
+    std::size_t ini = 0;
+    while (ini < r.size() && byte(r[ini]) <= 32)
+        ++ini;
+    std::size_t fim = r.size();
+    while (fim > ini && byte(r[fim - 1]) <= 32)
+        --fim;
+    r.erase(fim);
+    r.erase(0, ini);
+    return r;
 }
 
 std::string TIRA_PONTOS(const std::string& texto)
