@@ -126,6 +126,12 @@ void TGeracao::GERA_LANCAMENTOS()
     };
     long long empresaLida = 0;
     std::unordered_set<std::string> registradas; // the accounts this file put in cdsTemp
+    // The last account and entity looked up there: records of one account follow one
+    // another, and an account once looked up is in it.
+    std::string contaVista;
+    long long empresaVista = 0;
+    bool vista = false;
+    std::string campoData;
     Data data;
     std::string conta;
     long long empresa = 0;
@@ -136,7 +142,10 @@ void TGeracao::GERA_LANCAMENTOS()
             if (p != historicoPadrao().end())
                 historico = std::string_view(p->second).substr(0, CORTE_HISTORICO);
         }
-        data = r.data;
+        if (r.data != data || campoData.empty()) {
+            data = r.data;
+            campoData = DATA_DDMMAAAA(data);
+        }
         conta = r.conta;
         empresa = r.empresa;
         if (conta != contaLida || empresa != empresaLida || campoConta.empty()) {
@@ -161,7 +170,7 @@ void TGeracao::GERA_LANCAMENTOS()
         const char* indicador = debito ? (negativo ? "C" : "D") : (negativo ? "D" : "C");
 
         registro.clear();
-        registro += DATA_DDMMAAAA(data);
+        registro += campoData;
         registro += campoConta;
         registro += campoCentro;
         registro += reservado;
@@ -174,10 +183,15 @@ void TGeracao::GERA_LANCAMENTOS()
         LEIAUTE_LANCAMENTOS.verificar(registro);
         arquivo.escreverRegistro(registro);
 
-        std::string contaEmpresa = ContaComEmpresa(conta, empresa);
-        if (!registradas.count(contaEmpresa)) {
-            RegistrarConta(contaEmpresa, conta, empresa, data.textoCurto(), valor, indicador);
-            registradas.insert(std::move(contaEmpresa));
+        if (!vista || conta != contaVista || empresa != empresaVista) {
+            std::string contaEmpresa = ContaComEmpresa(conta, empresa);
+            if (!registradas.count(contaEmpresa)) {
+                RegistrarConta(contaEmpresa, conta, empresa, data.textoCurto(), valor, indicador);
+                registradas.insert(std::move(contaEmpresa));
+            }
+            contaVista = conta;
+            empresaVista = empresa;
+            vista = true;
         }
         UltimoIndicadorDiario = indicador;
         const long dia = data.diasDesdeEpoca() - primeiroDia.diasDesdeEpoca() + 1;
