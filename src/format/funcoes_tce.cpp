@@ -1,5 +1,6 @@
 #include "format/funcoes_tce.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -163,10 +164,12 @@ std::string ZEROS_ESQUERDA(const std::string& texto, int largura)
 
 std::string VALOR_ZEROS(const std::string& texto, int largura)
 {
-    std::string r = remover(texto, '.');
-    r = remover(r, ',');
-    r = remover(r, ' ');
-    r = remover(r, '-');
+    // Every amount of the files passes here: the separators, blanks and sign go in one pass.
+    std::string r;
+    r.reserve(std::max<std::size_t>(texto.size(), largura > 0 ? static_cast<std::size_t>(largura) : 0));
+    for (char c : texto)
+        if (c != '.' && c != ',' && c != ' ' && c != '-')
+            r += c;
     return ZEROS_ESQUERDA(r, largura);
 }
 
