@@ -196,9 +196,9 @@ std::string TIRA_ACENTOS(const std::string& texto)
 }
 
 // Quotes, backslash, slash and CR become blanks, hyphens and line feeds go, accents go,
-// a to z are upper-cased, and the ends are trimmed: in one pass, since it runs on every
-// field of every record (the steps do not feed one another: none makes a byte another
-// one acts on).
+// a to z are upper-cased, and the ends are trimmed, each byte taken through the steps in
+// that order (a letter that loses its accent is then upper-cased); in one pass, since it
+// runs on fields of every record.
 std::string LIMPA_TEXTO(const std::string& texto)
 {
     std::string r;
