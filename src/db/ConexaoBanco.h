@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "db/Registro.h"
@@ -97,6 +98,8 @@ private:
 // by itself at exit, and a second call does nothing.
 void EncerrarBibliotecasCliente();
 
+class LinhaCursor;
+
 class Cursor {
 public:
     Cursor(Cursor&&) noexcept;
@@ -107,11 +110,43 @@ public:
     bool proximo();
     const Registro& atual() const;
 
+    // Moves to the next row without making its values: the row is then read through
+    // linha(), and atual() is left as it was. For a reader of a great many rows that
+    // keeps little of each.
+    bool proximaLinha();
+    LinhaCursor linha() const;
+
     struct Impl;
     explicit Cursor(std::unique_ptr<Impl> impl);
 
 private:
     std::unique_ptr<Impl> impl_;
+};
+
+// The row a cursor has just fetched (Cursor::proximaLinha), its columns read where they
+// lie. Each reading gives what the column's Valor in atual() would give (a null as a
+// null Valor does), without making that value: texto is comoTexto (a CHAR with its
+// padding, a VARCHAR as stored, Windows-1252 bytes), inteiro comoInteiro, moeda
+// comoMoeda, data comoData, and they fail where those fail. Valid while the cursor stays
+// on the row; the text of a CHAR or VARCHAR column lies in the fetched row, that of
+// another type in the cursor, until the next reading of a text of such a column.
+class LinhaCursor {
+public:
+    std::size_t tamanho() const;
+    bool nulo(std::size_t coluna) const;
+    std::string_view texto(std::size_t coluna) const;
+    int64_t inteiro(std::size_t coluna) const;
+    Moeda moeda(std::size_t coluna) const;
+    ::Data data(std::size_t coluna) const;
+    Valor valor(std::size_t coluna) const;
+
+private:
+    friend class Cursor;
+    explicit LinhaCursor(Cursor::Impl& cursor)
+        : c_(&cursor)
+    {
+    }
+    Cursor::Impl* c_;
 };
 
 class Comando {

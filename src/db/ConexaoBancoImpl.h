@@ -94,6 +94,8 @@ struct Cursor::Impl {
     // Reads the next row into `valores`; false at the end, when everything is closed
     // and a transaction of its own is committed.
     bool proximo(std::vector<Valor>& valores);
+    // The same, leaving the row in `buffer` unread.
+    bool buscar();
     const std::shared_ptr<const Colunas>& colunas() const { return leitor.colunas(); }
     void encerrar();
 
@@ -107,4 +109,5 @@ struct Cursor::Impl {
     LeitorRegistro leitor;
     std::vector<unsigned char> buffer;
     Registro atual;
+    std::string textoConvertido; // LinhaCursor::texto of a column that is not a text
 };

@@ -50,7 +50,7 @@ void Cursor::Impl::encerrar()
     }
 }
 
-bool Cursor::Impl::proximo(std::vector<Valor>& valores)
+bool Cursor::Impl::buscar()
 {
     if (!resultado)
         return false;
@@ -60,20 +60,29 @@ bool Cursor::Impl::proximo(std::vector<Valor>& valores)
         // does its work): most rows come from the client's buffer, but each time it runs
         // out a row waits on the server, and a server that stops answering in the middle
         // of a long read is waited for there.
-        {
-            MarcaEspera marca(conexao.espera, MarcaEspera::SemRelogio{});
-            r = estado([&](auto* st) { return resultado->fetchNext(st, buffer.data()); });
-        }
-        if (r == Firebird::IStatus::RESULT_OK) {
-            leitor.ler(buffer.data(), valores, estado, anexo, transacao.get());
-            return true;
-        }
+        MarcaEspera marca(conexao.espera, MarcaEspera::SemRelogio{});
+        r = estado([&](auto* st) { return resultado->fetchNext(st, buffer.data()); });
     } catch (...) {
         encerrar();
         throw;
     }
+    if (r == Firebird::IStatus::RESULT_OK)
+        return true;
     encerrar();
     return false;
+}
+
+bool Cursor::Impl::proximo(std::vector<Valor>& valores)
+{
+    if (!buscar())
+        return false;
+    try {
+        leitor.ler(buffer.data(), valores, estado, anexo, transacao.get());
+    } catch (...) {
+        encerrar();
+        throw;
+    }
+    return true;
 }
 
 Cursor::Cursor(std::unique_ptr<Impl> impl)
@@ -98,4 +107,53 @@ bool Cursor::proximo()
 const Registro& Cursor::atual() const
 {
     return impl_->atual;
+}
+
+bool Cursor::proximaLinha()
+{
+    return impl_ && impl_->buscar();
+}
+
+LinhaCursor Cursor::linha() const
+{
+    return LinhaCursor(*impl_);
+}
+
+std::size_t LinhaCursor::tamanho() const
+{
+    return static_cast<std::size_t>(c_->colunas()->tamanho());
+}
+
+bool LinhaCursor::nulo(std::size_t coluna) const
+{
+    return c_->leitor.nulo(c_->buffer.data(), coluna);
+}
+
+std::string_view LinhaCursor::texto(std::size_t coluna) const
+{
+    std::string_view t;
+    if (c_->leitor.textoNoLugar(c_->buffer.data(), coluna, t))
+        return t;
+    c_->textoConvertido = valor(coluna).comoTexto();
+    return c_->textoConvertido;
+}
+
+int64_t LinhaCursor::inteiro(std::size_t coluna) const
+{
+    return valor(coluna).comoInteiro();
+}
+
+Moeda LinhaCursor::moeda(std::size_t coluna) const
+{
+    return valor(coluna).comoMoeda();
+}
+
+::Data LinhaCursor::data(std::size_t coluna) const
+{
+    return valor(coluna).comoData();
+}
+
+Valor LinhaCursor::valor(std::size_t coluna) const
+{
+    return c_->leitor.lerColuna(c_->buffer.data(), coluna, c_->estado, c_->anexo, c_->transacao.get());
 }

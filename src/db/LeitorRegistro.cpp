@@ -91,38 +91,53 @@ void LeitorRegistro::ler(const unsigned char* msg, std::vector<Valor>& valores, 
                          Firebird::IAttachment* anexo, Firebird::ITransaction* transacao) const
 {
     valores.resize(layout_.size());
-    for (size_t i = 0; i < layout_.size(); ++i) {
-        const Coluna& c = layout_[i];
-        if (lerBruto<ISC_SHORT>(msg + c.deslocamentoNulo) != 0) {
-            valores[i] = Valor();
-            continue;
-        }
-        const unsigned char* p = msg + c.deslocamento;
-        switch (c.tipo) {
-        case SQL_SHORT: valores[i] = numero(lerBruto<ISC_SHORT>(p), c.escala); break;
-        case SQL_LONG: valores[i] = numero(lerBruto<ISC_LONG>(p), c.escala); break;
-        case SQL_INT64: valores[i] = numero(lerBruto<ISC_INT64>(p), c.escala); break;
-        case SQL_FLOAT: valores[i] = Valor::duplo(lerBruto<float>(p)); break;
-        case SQL_DOUBLE:
-        case SQL_D_FLOAT: valores[i] = Valor::duplo(lerBruto<double>(p)); break;
-        case SQL_TYPE_DATE: valores[i] = Valor::data(DataDeIsc(lerBruto<ISC_DATE>(p))); break;
-        case SQL_TIMESTAMP: valores[i] = Valor::data(DataDeIsc(lerBruto<ISC_TIMESTAMP>(p).timestamp_date)); break;
-        case SQL_TYPE_TIME: valores[i] = Valor::texto(textoHora(lerBruto<ISC_TIME>(p))); break;
-        case SQL_TEXT: valores[i] = Valor::texto(std::string(reinterpret_cast<const char*>(p), c.tamanho)); break;
-        case SQL_VARYING: {
-            const auto tamanho = lerBruto<uint16_t>(p);
-            valores[i] = Valor::texto(std::string(reinterpret_cast<const char*>(p) + 2, tamanho));
-            break;
-        }
-        case SQL_BOOLEAN: valores[i] = Valor::inteiro(*p ? 1 : 0); break;
-        case SQL_BLOB: {
-            const ISC_QUAD id = lerBruto<ISC_QUAD>(p);
-            valores[i] = Valor::texto(lerBlob(estado, anexo, transacao, &id));
-            break;
-        }
-        default: // SQL_NULL and anything this layer does not know
-            valores[i] = Valor();
-            break;
-        }
+    for (size_t i = 0; i < layout_.size(); ++i)
+        valores[i] = lerColuna(msg, i, estado, anexo, transacao);
+}
+
+bool LeitorRegistro::nulo(const unsigned char* msg, std::size_t coluna) const
+{
+    return lerBruto<ISC_SHORT>(msg + layout_.at(coluna).deslocamentoNulo) != 0;
+}
+
+bool LeitorRegistro::textoNoLugar(const unsigned char* msg, std::size_t coluna, std::string_view& texto) const
+{
+    const Coluna& c = layout_.at(coluna);
+    if (lerBruto<ISC_SHORT>(msg + c.deslocamentoNulo) != 0)
+        return false;
+    const char* p = reinterpret_cast<const char*>(msg + c.deslocamento);
+    switch (c.tipo) {
+    case SQL_TEXT: texto = std::string_view(p, c.tamanho); return true;
+    case SQL_VARYING: texto = std::string_view(p + 2, lerBruto<uint16_t>(msg + c.deslocamento)); return true;
+    default: return false;
+    }
+}
+
+Valor LeitorRegistro::lerColuna(const unsigned char* msg, std::size_t coluna, EstadoFirebird& estado,
+                                Firebird::IAttachment* anexo, Firebird::ITransaction* transacao) const
+{
+    const Coluna& c = layout_.at(coluna);
+    if (lerBruto<ISC_SHORT>(msg + c.deslocamentoNulo) != 0)
+        return Valor();
+    const unsigned char* p = msg + c.deslocamento;
+    switch (c.tipo) {
+    case SQL_SHORT: return numero(lerBruto<ISC_SHORT>(p), c.escala);
+    case SQL_LONG: return numero(lerBruto<ISC_LONG>(p), c.escala);
+    case SQL_INT64: return numero(lerBruto<ISC_INT64>(p), c.escala);
+    case SQL_FLOAT: return Valor::duplo(lerBruto<float>(p));
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: return Valor::duplo(lerBruto<double>(p));
+    case SQL_TYPE_DATE: return Valor::data(DataDeIsc(lerBruto<ISC_DATE>(p)));
+    case SQL_TIMESTAMP: return Valor::data(DataDeIsc(lerBruto<ISC_TIMESTAMP>(p).timestamp_date));
+    case SQL_TYPE_TIME: return Valor::texto(textoHora(lerBruto<ISC_TIME>(p)));
+    case SQL_TEXT: return Valor::texto(std::string(reinterpret_cast<const char*>(p), c.tamanho));
+    case SQL_VARYING: return Valor::texto(std::string(reinterpret_cast<const char*>(p) + 2, lerBruto<uint16_t>(p)));
+    case SQL_BOOLEAN: return Valor::inteiro(*p ? 1 : 0);
+    case SQL_BLOB: {
+        const ISC_QUAD id = lerBruto<ISC_QUAD>(p);
+        return Valor::texto(lerBlob(estado, anexo, transacao, &id));
+    }
+    default: // SQL_NULL and anything this layer does not know
+        return Valor();
     }
 }

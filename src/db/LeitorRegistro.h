@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <firebird/Interface.h>
@@ -31,6 +32,14 @@ public:
     // blobs are read whole through the attachment and transaction.
     void ler(const unsigned char* mensagem, std::vector<Valor>& valores, EstadoFirebird& estado,
              Firebird::IAttachment* anexo, Firebird::ITransaction* transacao) const;
+
+    // One column of a message, as `ler` gives it.
+    Valor lerColuna(const unsigned char* mensagem, std::size_t coluna, EstadoFirebird& estado,
+                    Firebird::IAttachment* anexo, Firebird::ITransaction* transacao) const;
+    bool nulo(const unsigned char* mensagem, std::size_t coluna) const;
+    // The bytes of a CHAR (with its padding) or VARCHAR column where they lie in the
+    // message; false for a null or a column of another type.
+    bool textoNoLugar(const unsigned char* mensagem, std::size_t coluna, std::string_view& texto) const;
 
 private:
     struct Coluna {

@@ -1,5 +1,6 @@
 #include "format/funcoes_tce.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -22,14 +23,6 @@ std::string remover(const std::string& texto, char alvo)
         if (c != alvo)
             r += c;
     return r;
-}
-
-std::string trocar(std::string texto, char alvo, char novo)
-{
-    for (char& c : texto)
-        if (c == alvo)
-            c = novo;
-    return texto;
 }
 
 // Trim of the old runtime: drops leading and trailing bytes up to code 32.
@@ -171,10 +164,12 @@ std::string ZEROS_ESQUERDA(const std::string& texto, int largura)
 
 std::string VALOR_ZEROS(const std::string& texto, int largura)
 {
-    std::string r = remover(texto, '.');
-    r = remover(r, ',');
-    r = remover(r, ' ');
-    r = remover(r, '-');
+    // Every amount of the files passes here: the separators, blanks and sign go in one pass.
+    std::string r;
+    r.reserve(std::max<std::size_t>(texto.size(), largura > 0 ? static_cast<std::size_t>(largura) : 0));
+    for (char c : texto)
+        if (c != '.' && c != ',' && c != ' ' && c != '-')
+            r += c;
     return ZEROS_ESQUERDA(r, largura);
 }
 
@@ -200,18 +195,39 @@ std::string TIRA_ACENTOS(const std::string& texto)
     return r;
 }
 
+// Quotes, backslash, slash and CR become blanks, hyphens and line feeds go, accents go,
+// a to z are upper-cased, and the ends are trimmed, each byte taken through the steps in
+// that order (a letter that loses its accent is then upper-cased); in one pass, since it
+// runs on fields of every record.
 std::string LIMPA_TEXTO(const std::string& texto)
 {
-    std::string r = trocar(texto, '\'', ' ');
-    r = trocar(r, '"', ' ');
-    r = trocar(r, '\\', ' ');
-    r = trocar(r, '/', ' ');
-    r = trocar(r, '\r', ' ');
-    r = remover(r, '-');
-    r = TIRA_QUEBRAS(r);
-    r = TIRA_ACENTOS(r);
-    r = MAIUSCULAS_AZ(r);
-    return aparar(r);
+    std::string r;
+    r.reserve(texto.size());
+    for (char c : texto) {
+        switch (c) {
+        case '-':
+        case '\n': continue;
+        case '\'':
+        case '"':
+        case '\\':
+        case '/':
+        case '\r': r += ' '; continue;
+        default: break;
+        }
+        c = semAcento(byte(c));
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+        r += c;
+    }
+    std::size_t ini = 0;
+    while (ini < r.size() && byte(r[ini]) <= 32)
+        ++ini;
+    std::size_t fim = r.size();
+    while (fim > ini && byte(r[fim - 1]) <= 32)
+        --fim;
+    r.erase(fim);
+    r.erase(0, ini);
+    return r;
 }
 
 std::string TIRA_PONTOS(const std::string& texto)

@@ -2,7 +2,9 @@
 #include <cstdlib>
 #include <limits>
 #include <map>
+#include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "balances/uDataModulo.h"
 #include "db/ConexaoBanco.h"
@@ -91,21 +93,59 @@ void TGeracao::GERA_LANCAMENTOS()
     // the account and the numbers repeat from row to row, so the last ones are kept.
     using L = LeiauteLancamentos;
     const std::string reservado(L::RESERVADO.largura, ' ');
-    std::string registro, comum, contaLida, campoConta, numeroLido, lancamentoLido, campoNumeros, centroLido,
-        campoCentro;
+    std::string registro, contaLida, campoConta, numeroLido, lancamentoLido, campoNumeros, centroLido, campoCentro;
+    // The description as it goes into the record, before the blanks that fill its field.
+    constexpr std::size_t CORTE_HISTORICO = 49;
+    std::string_view historico;
+    // Cleaning is a function of the text alone and most descriptions repeat, so each one
+    // the source numbers is cleaned once: its text kept in `historicosLimpos`, found by
+    // the description's number (place + 1; 0 not yet cleaned). One that cleans to nothing
+    // takes its entry type's text, made per record since the type may differ.
+    std::string historicosLimpos, historicoAvulso;
+    std::vector<uint32_t> inicioLimpo;
+    std::vector<uint8_t> tamanhoLimpo;
+    auto cortado = [&](const std::string& limpo) { return std::string_view(limpo).substr(0, CORTE_HISTORICO); };
+    auto historicoLimpo = [&](const GrupoDiario& r) -> std::string_view {
+        const uint32_t n = r.numeroHistorico;
+        if (n == GrupoDiario::SEM_NUMERO) {
+            historicoAvulso = LIMPA_TEXTO(r.historico);
+            return cortado(historicoAvulso);
+        }
+        if (n >= inicioLimpo.size()) {
+            inicioLimpo.resize(std::size_t(n) + 1, 0);
+            tamanhoLimpo.resize(std::size_t(n) + 1, 0);
+        }
+        if (inicioLimpo[n] == 0) {
+            const std::string inteiro = LIMPA_TEXTO(r.historico);
+            const std::string_view limpo = cortado(inteiro);
+            inicioLimpo[n] = static_cast<uint32_t>(historicosLimpos.size()) + 1;
+            tamanhoLimpo[n] = static_cast<uint8_t>(limpo.size());
+            historicosLimpos += limpo;
+        }
+        return std::string_view(historicosLimpos).substr(inicioLimpo[n] - 1, tamanhoLimpo[n]);
+    };
     long long empresaLida = 0;
     std::unordered_set<std::string> registradas; // the accounts this file put in cdsTemp
+    // The last account and entity looked up there: records of one account follow one
+    // another, and an account once looked up is in it.
+    std::string contaVista;
+    long long empresaVista = 0;
+    bool vista = false;
+    std::string campoData;
     Data data;
     std::string conta;
     long long empresa = 0;
     auto preparar = [&](const GrupoDiario& r, const std::string& arquivamento, const std::string& lancamento) {
-        std::string h = LIMPA_TEXTO(r.historico);
-        if (h.empty()) {
+        historico = historicoLimpo(r);
+        if (historico.empty()) {
             auto p = historicoPadrao().find(r.ie);
             if (p != historicoPadrao().end())
-                h = p->second;
+                historico = std::string_view(p->second).substr(0, CORTE_HISTORICO);
         }
-        data = r.data;
+        if (r.data != data || campoData.empty()) {
+            data = r.data;
+            campoData = DATA_DDMMAAAA(data);
+        }
         conta = r.conta;
         empresa = r.empresa;
         if (conta != contaLida || empresa != empresaLida || campoConta.empty()) {
@@ -124,28 +164,34 @@ void TGeracao::GERA_LANCAMENTOS()
             campoNumeros = COMPLETA_BRANCOS(L::ARQUIVAMENTO.largura, LIMPA_TEXTO(arquivamento)) +
                            COMPLETA_BRANCOS(L::LANCAMENTO.largura, LIMPA_TEXTO(lancamento));
         }
-        comum = COMPLETA_BRANCOS(L::HISTORICO.largura, h.substr(0, 49));
     };
     auto escrever = [&](Moeda valor, bool debito) {
         const bool negativo = valor < Moeda();
         const char* indicador = debito ? (negativo ? "C" : "D") : (negativo ? "D" : "C");
 
         registro.clear();
-        registro += DATA_DDMMAAAA(data);
+        registro += campoData;
         registro += campoConta;
         registro += campoCentro;
         registro += reservado;
         registro += CampoValor(valor);
         registro += indicador;
         registro += campoNumeros;
-        registro += comum;
+        constexpr auto largura = static_cast<std::size_t>(L::HISTORICO.largura);
+        registro += historico.substr(0, largura);
+        registro.append(largura - std::min(largura, historico.size()), ' ');
         LEIAUTE_LANCAMENTOS.verificar(registro);
         arquivo.escreverRegistro(registro);
 
-        std::string contaEmpresa = ContaComEmpresa(conta, empresa);
-        if (!registradas.count(contaEmpresa)) {
-            RegistrarConta(contaEmpresa, conta, empresa, data.textoCurto(), valor, indicador);
-            registradas.insert(std::move(contaEmpresa));
+        if (!vista || conta != contaVista || empresa != empresaVista) {
+            std::string contaEmpresa = ContaComEmpresa(conta, empresa);
+            if (!registradas.count(contaEmpresa)) {
+                RegistrarConta(contaEmpresa, conta, empresa, data.textoCurto(), valor, indicador);
+                registradas.insert(std::move(contaEmpresa));
+            }
+            contaVista = conta;
+            empresaVista = empresa;
+            vista = true;
         }
         UltimoIndicadorDiario = indicador;
         const long dia = data.diasDesdeEpoca() - primeiroDia.diasDesdeEpoca() + 1;

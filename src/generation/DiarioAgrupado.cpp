@@ -66,40 +66,42 @@ DiarioAgrupado DiarioAgrupado::ler(ConexaoBanco& conexao, const std::string& fil
         "SELECT A.DATAE, A.BALCO, A.VINGRUPO, A.VINCODIGO, A.SEQUENCIA, A.IE, SUBSTRING(A.DISCRI FROM 1 FOR 149), "
         "A.EMPRESA, A.DEBIT, A.CREDI FROM CONDIA A WHERE A.BALCO IS NOT NULL " +
         filtroEmpresa + "   AND (A.DATAE >= " + dataIni + " AND A.DATAE <= " + dataFim + ") ");
-    auto numero = [](TextosInternados& textos, const Valor& v) -> uint32_t {
-        return v.nulo() ? 0 : textos.interno(v.comoTexto()) + 1;
+    // Each row is read where it lies: a million rows would otherwise make ten values
+    // each, and copy every text twice, only to intern it.
+    auto numero = [](TextosInternados& textos, const LinhaCursor& r, std::size_t i) -> uint32_t {
+        return r.nulo(i) ? 0 : textos.interno(r.texto(i)) + 1;
     };
-    auto inteiro = [](const Valor& v, uint8_t bit, uint8_t& nulos) -> int32_t {
-        if (v.nulo()) {
+    auto inteiro = [](const LinhaCursor& r, std::size_t i, uint8_t bit, uint8_t& nulos) -> int32_t {
+        if (r.nulo(i)) {
             nulos |= bit;
             return 0;
         }
-        return static_cast<int32_t>(v.comoInteiro());
+        return static_cast<int32_t>(r.inteiro(i));
     };
-    auto quantia = [](const Valor& v, uint8_t bit, uint8_t& nulos) -> int64_t {
-        if (v.nulo()) {
+    auto quantia = [](const LinhaCursor& r, std::size_t i, uint8_t bit, uint8_t& nulos) -> int64_t {
+        if (r.nulo(i)) {
             nulos |= bit;
             return 0;
         }
-        return v.comoMoeda().escalado();
+        return r.moeda(i).escalado();
     };
-    while (cursor.proximo()) {
-        const Registro& r = cursor.atual();
+    while (cursor.proximaLinha()) {
+        const LinhaCursor r = cursor.linha();
         if (blocos.empty() || blocos.back().size() == linhasPorBloco) {
             blocos.emplace_back();
             blocos.back().reserve(linhasPorBloco);
         }
         Linha l{};
-        l.dia = static_cast<int32_t>(r[0].comoData().diasDesdeEpoca());
-        l.conta = d.contas_.interno(r[1].comoTexto());
-        l.grupo = numero(d.grupos_, r[2]);
-        l.codigo = numero(d.codigos_, r[3]);
-        l.sequencia = inteiro(r[4], NULO_SEQUENCIA, l.nulos);
-        l.ie = inteiro(r[5], NULO_IE, l.nulos);
-        l.historico = numero(d.historicos_, r[6]);
-        l.empresa = inteiro(r[7], NULO_EMPRESA, l.nulos);
-        l.debito = quantia(r[8], NULO_DEBITO, l.nulos);
-        l.credito = quantia(r[9], NULO_CREDITO, l.nulos);
+        l.dia = static_cast<int32_t>(r.data(0).diasDesdeEpoca());
+        l.conta = d.contas_.interno(r.texto(1));
+        l.grupo = numero(d.grupos_, r, 2);
+        l.codigo = numero(d.codigos_, r, 3);
+        l.sequencia = inteiro(r, 4, NULO_SEQUENCIA, l.nulos);
+        l.ie = inteiro(r, 5, NULO_IE, l.nulos);
+        l.historico = numero(d.historicos_, r, 6);
+        l.empresa = inteiro(r, 7, NULO_EMPRESA, l.nulos);
+        l.debito = quantia(r, 8, NULO_DEBITO, l.nulos);
+        l.credito = quantia(r, 9, NULO_CREDITO, l.nulos);
         grandeza += static_cast<__int128>(l.debito < 0 ? -static_cast<__int128>(l.debito) : l.debito) +
                     (l.credito < 0 ? -static_cast<__int128>(l.credito) : l.credito);
         blocos.back().push_back(l);
@@ -189,8 +191,11 @@ void DiarioAgrupado::percorrer(const std::function<void(const GrupoDiario&)>& fa
         }
         g.sequencia = l.nulos & NULO_SEQUENCIA ? std::string() : std::to_string(l.sequencia);
         g.ie = l.nulos & NULO_IE ? std::string() : std::to_string(l.ie);
-        g.historico =
-            l.historico == 0 ? std::string() : std::string(historicos_.texto(historicoDoPosto_[l.historico - 1]));
+        if (l.historico == 0)
+            g.historico.clear();
+        else
+            g.historico.assign(historicos_.texto(historicoDoPosto_[l.historico - 1]));
+        g.numeroHistorico = l.historico;
         g.empresa = l.nulos & NULO_EMPRESA ? 0 : l.empresa;
         g.debito = l.nulos & NULO_DEBITO ? std::nullopt : std::optional<Moeda>(emCentavos(l.debito));
         g.credito = l.nulos & NULO_CREDITO ? std::nullopt : std::optional<Moeda>(emCentavos(l.credito));

@@ -21,6 +21,11 @@ struct GrupoDiario {
     std::string sequencia; // SEQUENCIA in decimal, empty when null
     std::string ie;        // IE in decimal, empty when null
     std::string historico; // the first 149 characters of DISCRI, empty when null
+    // The same number for the same description within one pass (0 for null), so that
+    // what is made of a description can be made once; SEM_NUMERO when the source does
+    // not number them.
+    uint32_t numeroHistorico = SEM_NUMERO;
+    static constexpr uint32_t SEM_NUMERO = UINT32_MAX;
     long long empresa = 0; // 0 when null
     // Each half's sum rounded to cents as CAST(SUM(...) AS NUMERIC(18,2)) rounds it
     // (half away from zero); none when every line's amount is null.

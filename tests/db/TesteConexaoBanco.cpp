@@ -3,6 +3,8 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -193,6 +195,71 @@ TEST_F(DbConexao, CursorLeLinhaALinhaEComandoPreparadoUmaVez)
     Cursor vazio = conexao->abrirCursor("SELECT CAST(0 AS INTEGER) UG, BALCO FROM GEDRA_CONDIA WHERE 1=0");
     EXPECT_EQ(vazio.colunas().nomes(), (std::vector<std::string>{"UG", "BALCO"}));
     EXPECT_FALSE(vazio.proximo());
+}
+
+// A row read in place gives, column by column, what its values give: the same nulls,
+// CHAR padding, VARCHAR bytes (blanks at the end and Windows-1252 letters kept), NUMERIC
+// scales, dates, and the same failures, for every type the layer reads.
+TEST_F(DbConexao, LinhaLidaNoLugarIgualAosValores)
+{
+    conexao->executar("CREATE TABLE TIPOS (K INTEGER, C CHAR(10) CHARACTER SET WIN1252, "
+                      "V VARCHAR(40) CHARACTER SET WIN1252, N4 NUMERIC(18,4), N2 NUMERIC(15,2), S SMALLINT, "
+                      "I INTEGER, G BIGINT, D DOUBLE PRECISION, DT DATE, TS TIMESTAMP, H TIME, B BOOLEAN, "
+                      "T BLOB SUB_TYPE TEXT CHARACTER SET WIN1252)");
+    conexao->executar("INSERT INTO TIPOS VALUES (1, '211203', 'AB  ', 1.2345, -80.5, -7, 2147483647, 9000000000, "
+                      "2.5, '2008-02-29', '2008-01-02 13:14:15', '13:14:15', TRUE, '" +
+                      ACAO + "')");
+    conexao->executar("INSERT INTO TIPOS (K) VALUES (2)");
+    conexao->executar("INSERT INTO TIPOS VALUES (3, '" + ACAO.substr(0, 10) +
+                      "', '', -0.0001, 0, 0, -1, -9000000000, -0.125, '1858-11-17', "
+                      "'1900-03-01 00:00:00', '00:00:01', FALSE, '')");
+    conexao->executar("INSERT INTO TIPOS (K, C, V) VALUES (4, '31/12/2008', '  42 ')");
+    conexao->executar("INSERT INTO TIPOS (K, C, V) VALUES (5, '12,5', '-3.25')");
+    const std::string sql = "SELECT K, C, V, N4, N2, S, I, G, D, DT, TS, H, B, T, SUBSTRING(V FROM 1 FOR 3) SV, "
+                            "CAST(N2 AS NUMERIC(18,6)) N6 FROM TIPOS ORDER BY K";
+
+    // A reading, or the failure's absence of one.
+    auto tentar = [](auto ler) -> std::optional<decltype(ler())> {
+        try {
+            return ler();
+        } catch (const std::invalid_argument&) {
+            return std::nullopt;
+        }
+    };
+    Cursor valores = conexao->abrirCursor(sql);
+    Cursor noLugar = conexao->abrirCursor(sql);
+    int linhas = 0;
+    while (valores.proximo()) {
+        ASSERT_TRUE(noLugar.proximaLinha());
+        const Registro& r = valores.atual();
+        const LinhaCursor l = noLugar.linha();
+        ASSERT_EQ(l.tamanho(), static_cast<std::size_t>(r.colunas().tamanho()));
+        for (std::size_t i = 0; i < l.tamanho(); ++i) {
+            SCOPED_TRACE("linha " + std::to_string(linhas + 1) + ", coluna " + r.colunas().nomes()[i]);
+            const Valor& v = r[static_cast<int>(i)];
+            EXPECT_EQ(l.nulo(i), v.nulo());
+            EXPECT_EQ(l.valor(i), v);
+            EXPECT_EQ(l.valor(i).tipo(), v.tipo());
+            EXPECT_EQ(std::string(l.texto(i)), v.comoTexto());
+            EXPECT_EQ(tentar([&] { return l.inteiro(i); }), tentar([&] { return v.comoInteiro(); }));
+            EXPECT_EQ(tentar([&] { return l.moeda(i); }), tentar([&] { return v.comoMoeda(); }));
+            EXPECT_EQ(tentar([&] { return l.data(i); }), tentar([&] { return v.comoData(); }));
+        }
+        ++linhas;
+    }
+    EXPECT_EQ(linhas, 5);
+    EXPECT_FALSE(noLugar.proximaLinha());
+    EXPECT_FALSE(noLugar.proximo());
+
+    // The texts lie in the fetched row: each row's own, not the first one's.
+    Cursor textos = conexao->abrirCursor("SELECT C, V FROM TIPOS WHERE K IN (1, 3) ORDER BY K");
+    ASSERT_TRUE(textos.proximaLinha());
+    EXPECT_EQ(textos.linha().texto(0), "211203    ");
+    EXPECT_EQ(textos.linha().texto(1), "AB  ");
+    ASSERT_TRUE(textos.proximaLinha());
+    EXPECT_EQ(textos.linha().texto(0), ACAO.substr(0, 10));
+    EXPECT_EQ(textos.linha().texto(1), "");
+    EXPECT_FALSE(textos.linha().nulo(1));
 }
 
 TEST_F(DbConexao, ScriptComComentariosEInstrucoesDeVariasLinhas)

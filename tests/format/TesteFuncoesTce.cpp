@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -143,6 +144,30 @@ TEST(LimpaTexto, LimpaComoOsArquivosPedem)
     };
     for (const auto& c : casos)
         EXPECT_EQ(LIMPA_TEXTO(c.entrada), c.esperado);
+}
+
+// The cleaning done in one pass gives what its steps give one after the other, on every
+// byte alone and every pair of bytes, between blanks and letters.
+TEST(LimpaTexto, UmaPassadaIgualAosPassosUmAposOOutro)
+{
+    auto passos = [](std::string t) {
+        for (char& c : t)
+            if (c == '\'' || c == '"' || c == '\\' || c == '/' || c == '\r')
+                c = ' ';
+        std::erase(t, '-');
+        t = MAIUSCULAS_AZ(TIRA_ACENTOS(TIRA_QUEBRAS(t)));
+        const auto branco = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+        while (!t.empty() && branco(t.back()))
+            t.pop_back();
+        t.erase(0, std::find_if_not(t.begin(), t.end(), branco) - t.begin());
+        return t;
+    };
+    for (int a = 0; a < 256; ++a)
+        for (int b = 0; b < 256; ++b) {
+            const std::string t = {' ', static_cast<char>(a), 'x', static_cast<char>(b)};
+            ASSERT_EQ(LIMPA_TEXTO(t), passos(t)) << a << " " << b;
+            ASSERT_EQ(LIMPA_TEXTO(t.substr(1, 1)), passos(t.substr(1, 1))) << a;
+        }
 }
 
 TEST(TiraPontos, TiraPontosVirgulasEAparaAsPontas)
