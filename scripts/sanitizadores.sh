@@ -22,19 +22,24 @@ compilar_com_sanitizador() {
 # sanitizers lay their shadow memory at fixed addresses, and a randomised library or heap
 # placed there makes the mapping fail). A test that still died because the sanitizer
 # could not map its memory ("failed to allocate ... (errno: 12)", "unexpected memory
-# mapping") never ran our code: those are run once more. A failure with any report of
+# mapping") never ran our code: those are run again, at most twice. A failure with any report of
 # the sanitizer about our code stands.
 ctest_sanitizado() {
-  local sem_aslr=()
+  local sem_aslr=() tentativa
   setarch "$(uname -m)" -R true 2>/dev/null && sem_aslr=(setarch "$(uname -m)" -R)
   if "${sem_aslr[@]}" ctest "$@"; then
     return 0
   fi
-  local registro=Testing/Temporary/LastTest.log
-  if grep -qE 'WARNING: (Thread|Address|Leak)Sanitizer|ERROR: (Address|Leak)Sanitizer: [a-z]|runtime error:' "$registro" ||
-     ! grep -qE 'Sanitizer failed to allocate|unexpected memory mapping|Sanitizer: out of memory' "$registro"; then
-    return 1
-  fi
-  echo "O sanitizador não conseguiu mapear sua memória em algum teste; esses testes rodam de novo." >&2
-  "${sem_aslr[@]}" ctest "$@" --rerun-failed
+  for tentativa in 1 2; do
+    local registro=Testing/Temporary/LastTest.log
+    if grep -qE 'WARNING: (Thread|Address|Leak)Sanitizer|ERROR: (Address|Leak)Sanitizer: [a-z]|runtime error:' "$registro" ||
+       ! grep -qE 'Sanitizer failed to allocate|unexpected memory mapping|Sanitizer: out of memory' "$registro"; then
+      return 1
+    fi
+    echo "O sanitizador não conseguiu mapear sua memória em algum teste; esses testes rodam de novo ($tentativa)." >&2
+    if "${sem_aslr[@]}" ctest "$@" --rerun-failed; then
+      return 0
+    fi
+  done
+  return 1
 }
