@@ -22,7 +22,8 @@ compilar_com_sanitizador() {
 # sanitizers lay their shadow memory at fixed addresses, and a randomised library or heap
 # placed there makes the mapping fail). A test that still died because the sanitizer
 # could not map its memory ("failed to allocate ... (errno: 12)", "unexpected memory
-# mapping") never ran our code: those are run again, at most twice. A failure with any report of
+# mapping") never ran our code: those are run again, up to four times (one window test
+# meets this about one run in five under ThreadSanitizer). A failure with any report of
 # the sanitizer about our code stands.
 ctest_sanitizado() {
   local sem_aslr=() tentativa
@@ -30,7 +31,7 @@ ctest_sanitizado() {
   if "${sem_aslr[@]}" ctest "$@"; then
     return 0
   fi
-  for tentativa in 1 2; do
+  for tentativa in 1 2 3 4; do
     local registro=Testing/Temporary/LastTest.log
     if grep -qE 'WARNING: (Thread|Address|Leak)Sanitizer|ERROR: (Address|Leak)Sanitizer: [a-z]|runtime error:' "$registro" ||
        ! grep -qE 'Sanitizer failed to allocate|unexpected memory mapping|Sanitizer: out of memory' "$registro"; then
