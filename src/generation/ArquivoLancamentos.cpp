@@ -126,11 +126,9 @@ void TGeracao::GERA_LANCAMENTOS()
     };
     long long empresaLida = 0;
     std::unordered_set<std::string> registradas; // the accounts this file put in cdsTemp
-    // The last account and entity looked up there: records of one account follow one
-    // another, and an account once looked up is in it.
-    std::string contaVista;
-    long long empresaVista = 0;
-    bool vista = false;
+    // Records of one account follow one another, and an account once looked up there is
+    // in it: it is looked up when the account or entity changes.
+    bool contaNova = false;
     std::string campoData;
     Data data;
     std::string conta;
@@ -152,6 +150,7 @@ void TGeracao::GERA_LANCAMENTOS()
             contaLida = conta;
             empresaLida = empresa;
             campoConta = COMPLETA_BRANCOS(L::CONTA.largura, ContaComEmpresa(LIMPA_TEXTO(conta), empresa));
+            contaNova = true;
         }
         const std::string& centro = r.centro;
         if (centro != centroLido || campoCentro.empty()) {
@@ -183,15 +182,13 @@ void TGeracao::GERA_LANCAMENTOS()
         LEIAUTE_LANCAMENTOS.verificar(registro);
         arquivo.escreverRegistro(registro);
 
-        if (!vista || conta != contaVista || empresa != empresaVista) {
+        if (contaNova) {
             std::string contaEmpresa = ContaComEmpresa(conta, empresa);
             if (!registradas.count(contaEmpresa)) {
                 RegistrarConta(contaEmpresa, conta, empresa, data.textoCurto(), valor, indicador);
                 registradas.insert(std::move(contaEmpresa));
             }
-            contaVista = conta;
-            empresaVista = empresa;
-            vista = true;
+            contaNova = false;
         }
         UltimoIndicadorDiario = indicador;
         const long dia = data.diasDesdeEpoca() - primeiroDia.diasDesdeEpoca() + 1;
