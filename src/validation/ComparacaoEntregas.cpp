@@ -99,8 +99,8 @@ public:
             gcry_control(GCRYCTL_DISABLE_SECMEM, 0);
             gcry_control(GCRYCTL_INITIALIZATION_FINISHED, 0);
         }
-        if (gcry_md_open(&hash_, GCRY_MD_BLAKE2B_160, 0) != 0)
-            throw std::runtime_error("BLAKE2b indisponível na biblioteca de criptografia"_w1252);
+        if (gcry_md_open(&hash_, GCRY_MD_SHA256, 0) != 0)
+            throw std::runtime_error("SHA-256 indisponível na biblioteca de criptografia"_w1252);
     }
     ~Resumidor() { gcry_md_close(hash_); }
     Resumidor(const Resumidor&) = delete;
@@ -126,7 +126,7 @@ public:
         gcry_md_write(hash_, r.bytes.data(), r.bytes.size());
         const std::string tamanho = std::to_string(r.tamanho);
         gcry_md_write(hash_, tamanho.data(), tamanho.size());
-        std::memcpy(resumo.conteudo.data(), gcry_md_read(hash_, GCRY_MD_BLAKE2B_160), sizeof resumo.conteudo);
+        std::memcpy(resumo.conteudo.data(), gcry_md_read(hash_, GCRY_MD_SHA256), sizeof resumo.conteudo);
         return resumo;
     }
 
