@@ -154,6 +154,11 @@ void Resumir(LadoArquivo& lado, const ModoComparacao& modo, int tipo, const std:
     if (lado.caminho.empty())
         return;
     auto leitura = lado.fonte->abrir(lado.caminho);
+    // Room for every record at once: a vector that doubles as it fills holds, for a
+    // moment, one and a half times what it keeps.
+    constexpr std::uint64_t MAX_RESERVA = std::uint64_t{1} << 25;
+    lado.resumos.reserve(static_cast<std::size_t>(
+        std::min(leitura->bytes() / static_cast<std::uint64_t>(modo.leiaute->tamanho + 2) + 1, MAX_RESERVA)));
     LeitorRegistros leitor(leitura->fluxo());
     Resumidor resumidor;
     RegistroLido r;
@@ -175,7 +180,6 @@ void Resumir(LadoArquivo& lado, const ModoComparacao& modo, int tipo, const std:
         }
     }
     leitura->verificar();
-    lado.resumos.shrink_to_fit();
 }
 
 bool MenorResumo(const Resumo& a, const Resumo& b)

@@ -37,6 +37,12 @@ public:
         if (arquivo_.bad())
             throw std::runtime_error("Não foi possível ler "_w1252 + Cp1252DeUtf8(caminho_));
     }
+    std::uint64_t bytes() const override
+    {
+        std::error_code erro;
+        const auto tamanho = fs::file_size(CaminhoSistema(caminho_), erro);
+        return erro ? 0 : tamanho;
+    }
 
 private:
     std::string caminho_;
@@ -134,6 +140,7 @@ class LeituraZip : public LeituraEntrega {
 public:
     LeituraZip(std::string descricao, zip_file_t* arquivo, std::uint64_t declarado)
         : descricao_(std::move(descricao))
+        , declarado_(declarado)
         , buffer_(arquivo, declarado)
         , fluxo_(&buffer_)
     {
@@ -144,9 +151,11 @@ public:
         if (!buffer_.falha().empty())
             throw std::runtime_error("Não foi possível ler "_w1252 + descricao_ + ": " + buffer_.falha());
     }
+    std::uint64_t bytes() const override { return declarado_; }
 
 private:
     std::string descricao_;
+    std::uint64_t declarado_;
     BufferZip buffer_;
     std::istream fluxo_;
 };

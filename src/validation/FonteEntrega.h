@@ -22,6 +22,8 @@ public:
     // Throws std::runtime_error (Windows-1252) when the reading stopped for a reason
     // other than the end of the file: a damaged zip, a member longer than it declared.
     virtual void verificar() const = 0;
+    // Its size in bytes as its folder or package tells it, before reading.
+    virtual std::uint64_t bytes() const = 0;
 };
 
 class FonteEntrega {
