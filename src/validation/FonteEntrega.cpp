@@ -70,6 +70,8 @@ void LinhasManifesto(const std::string& texto, std::map<std::string, std::string
     }
 }
 
+#ifdef GEDRA_COM_ZIP
+
 bool NomeForaDaPasta(const std::string& nome)
 {
     if (nome.empty() || nome.front() == '/' || nome.front() == '\\' || nome.find(':') != std::string::npos)
@@ -85,8 +87,6 @@ bool NomeForaDaPasta(const std::string& nome)
     }
     return false;
 }
-
-#ifdef GEDRA_COM_ZIP
 
 std::string MensagemZip(zip_t* zip)
 {
@@ -168,6 +168,8 @@ FonteEntrega::FonteEntrega(const std::string& caminho)
     : caminho_(caminho)
 {
     const EntradaArquivo e = ExaminarEntrada(caminho);
+    if (e.erro == std::errc::no_such_file_or_directory)
+        throw std::runtime_error(Cp1252DeUtf8(caminho) + ": não existe (nem pasta nem pacote de entrega)"_w1252);
     if (e.erro)
         throw std::runtime_error(Cp1252DeUtf8(caminho) + ": " + Cp1252DeUtf8(e.erro.message()));
     if (e.tipo == fs::file_type::directory) {
