@@ -292,3 +292,44 @@ TEST_F(ComparacaoEntregas, PacoteHostilSaiComDoisSemGravarNada)
         EXPECT_EQ(arquivos, 7u); // the two folders, the earlier set's four files, the package
     }
 }
+
+// The real programs end to end: the package gedra-lote delivered, compared with its own
+// output folder, is the same set, known by the receipts without reading the files; after
+// one journal line gains 80,00 of credit and the month is written again, the line and the
+// balances that follow from it are what changed.
+TEST(ComparacaoEntregasReais, PacoteEntregueContraNovaExecucao)
+{
+    BancoTeste banco{"diario.sql"};
+    const fs::path saida = fs::path(banco.pasta()) / "saida";
+    const fs::path zip = fs::path(banco.pasta()) / "entrega.zip";
+    const fs::path json = fs::path(banco.pasta()) / "c.json";
+    fs::create_directories(saida);
+    const std::string lote = ProgramaCompilado("gedra-lote") + " --config '" + banco.pasta() + "' --saida '" +
+                             saida.string() + "' --referencia TODOS --empresa 3";
+    ASSERT_LE(ExecutarComando(lote + " --pacote '" + zip.string() + "' --mesmo-com-erros").codigo, 1);
+    const std::string comparar = ProgramaCompilado("gedra-validar") + " '" + saida.string() + "' --comparar '" +
+                                 zip.string() + "' --json '" + json.string() + "'";
+    ResultadoProcesso r = ExecutarComando(comparar);
+    EXPECT_EQ(r.codigo, 0) << r.saida;
+    const ResultadoProcesso pelosRecibos = ExecutarComando(
+        "python3 -c 'import json,sys; c=json.load(open(sys.argv[1]))[\"conjuntos\"][0][\"comparacao\"]; "
+        "print(all(a[\"inalterado_pelo_recibo\"] for a in c[\"arquivos\"] if a[\"no_atual\"]))' '" +
+        json.string() + "'");
+    EXPECT_EQ(pelosRecibos.saida, "True\n");
+
+    banco.executar("UPDATE CONDIA SET CREDI = CREDI + 80 WHERE ID = 3");
+    ASSERT_LE(ExecutarComando(lote).codigo, 1);
+    r = ExecutarComando(comparar);
+    EXPECT_EQ(r.codigo, 1) << r.saida;
+    EXPECT_NE(r.saida.find("ARQ_4.1.1_3_LANC_DIARIO_GERAL.txt:"), std::string::npos) << r.saida;
+    EXPECT_NE(r.saida.find("valor de 80,50 para 160,50 (diferen\xC3\xA7"
+                           "a 80,00)"),
+              std::string::npos)
+        << r.saida;
+    EXPECT_NE(r.saida.find("Compara\xC3\xA7\xC3\xA3o: 0 lan\xC3\xA7"
+                           "amentos inclu\xC3\xAD"
+                           "dos, 0 exclu\xC3\xAD"
+                           "dos, 1 alterado; saldos de 1 conta em "),
+              std::string::npos)
+        << r.saida;
+}
