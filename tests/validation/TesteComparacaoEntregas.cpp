@@ -224,8 +224,12 @@ TEST_F(ComparacaoEntregas, LinhaDeComandoSaiComoDiffEmPastasEPacotes)
     depois[TipoArquivo::Lancamentos][0] = Lancamento("15022008", "11110103", "001001", 16500, 'D');
     depois.gravar(atual.string());
     const fs::path json = raiz / "c.json";
-    r = validar(a + " --comparar " + b + " --json '" + json.string() + "'");
+    const fs::path pdf = raiz / "c.pdf";
+    r = validar(a + " --comparar " + b + " --json '" + json.string() + "' --relatorio '" + pdf.string() + "'");
     EXPECT_EQ(r.codigo, 1) << r.saida;
+    const std::string pagina = ExecutarComando("pdftotext '" + pdf.string() + "' -").saida;
+    for (const char* trecho : {"ENTREGAS DIFEREM", "165,00", "1 alterado"})
+        EXPECT_NE(pagina.find(trecho), std::string::npos) << trecho << "\n" << pagina;
     const ResultadoProcesso lido = ExecutarComando(
         "python3 -c 'import json,sys; c=json.load(open(sys.argv[1]))[\"conjuntos\"][0][\"comparacao\"]; "
         "d=c[\"arquivos\"][1]; f=d[\"diferencas\"][0]; "
