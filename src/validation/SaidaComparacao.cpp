@@ -50,9 +50,17 @@ std::string TextoDiferenca(const DiferencaRegistro& d)
     if (d.tipo != TipoDiferenca::Incluido)
         texto += " (anterior: linha " + std::to_string(d.linhaAnterior) + ")";
     texto += ": " + d.chave;
+    if (!d.campos.empty())
+        texto += ": " + TextoCampos(d);
+    return texto;
+}
+
+std::string TextoCampos(const DiferencaRegistro& d)
+{
+    std::string texto;
     for (std::size_t i = 0; i < d.campos.size(); ++i) {
         const CampoDiferente& c = d.campos[i];
-        texto += (i ? "; " : ": ") + c.campo + " ";
+        texto += (i ? "; " : "") + c.campo + " ";
         if (d.tipo == TipoDiferenca::Alterado)
             texto += "de " + c.anterior + " para " + c.atual + Diferenca(c);
         else

@@ -19,6 +19,10 @@ std::string LinhaResumoComparacao(const ComparacaoConjunto& comparacao);
 // One difference as its line, without the file and line in front.
 std::string TextoDiferenca(const DiferencaRegistro& diferenca);
 
+// What changed ("valor de 1.000,00 para 1.150,00 (diferença 150,00)") or, for a record
+// in one delivery only, its values.
+std::string TextoCampos(const DiferencaRegistro& diferenca);
+
 // "incluído", "excluído", "alterado"
 std::string NomeTipoDiferenca(TipoDiferenca tipo);
 

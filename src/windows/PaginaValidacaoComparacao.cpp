@@ -119,9 +119,10 @@ void TPaginaValidacao::btnCompararClick()
         }
         for (const ComparacaoArquivo& a : c.arquivos)
             for (const DiferencaRegistro& d : a.diferencas) {
-                std::string texto = TextoDiferenca(d);
+                // What changed first, where the eye lands; the whole line on hover.
                 adicionar(ParaQString(a.nome), d.linhaAtual, d.linhaAnterior, ParaQString(NomeTipoDiferenca(d.tipo)),
-                          ParaQString(texto));
+                          ParaQString(TextoCampos(d) + " \x97 " + d.chave));
+                tbComparacao->item(tbComparacao->rowCount() - 1, 4)->setToolTip(ParaQString(TextoDiferenca(d)));
             }
         for (const GrupoAchados& g : c.achados)
             adicionar(ParaQString(g.nomeArquivo), g.linha, 0, ParaQString(Gravidade1252(g.gravidade)),

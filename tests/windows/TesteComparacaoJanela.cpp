@@ -69,7 +69,7 @@ TEST(ComparacaoJanela, BotaoComparaAPastaComAEntregaEscolhida)
     EXPECT_EQ(pagina.tbComparacao->item(0, 1)->text(), QStringLiteral("2"));
     EXPECT_EQ(pagina.tbComparacao->item(0, 2)->text(), QStringLiteral("1"));
     EXPECT_EQ(pagina.tbComparacao->item(0, 3)->text(), QStringLiteral("alterado"));
-    EXPECT_TRUE(pagina.tbComparacao->item(0, 4)->text().endsWith(
+    EXPECT_TRUE(pagina.tbComparacao->item(0, 4)->text().startsWith(
         QStringLiteral("valor de 1.000,00 para 1.150,00 (diferen\u00E7a 150,00)")))
         << pagina.tbComparacao->item(0, 4)->text().toStdString();
     EXPECT_EQ(pagina.lblResumo->text(),
