@@ -7,9 +7,11 @@
 # one), and the window program for the consolidated run (gedra-bench-janela, on the
 # offscreen platform unless QT_QPA_PLATFORM says otherwise); and times gedra-validar on the
 # consolidated run's files against that run's own wall time (target: at most a tenth of
-# it). Beside each size's runs stands the time of one scan of the year's journal lines by
-# the engine itself (isql-fb, embedded: counts, sums and the longest description, nothing
-# sent per line), the floor a run that reads the journal once can approach. Prints a
+# it), and gedra-validar --comparar on those files and a copy of them against the
+# validation's time (target: at most twice it, in at most 256 MB). Beside each size's
+# runs stands the time of one scan of the year's journal lines by the engine itself
+# (isql-fb, embedded: counts, sums and the longest description, nothing sent per
+# line), the floor a run that reads the journal once can approach. Prints a
 # Markdown table, the server and window times over the embedded gedra-lote's, and the
 # scaling exponents of the wall time from 100 000 to 1 000 000 lines and, with the
 # 5 000 000-line row, from 1 000 000 to 5 000 000.
@@ -62,6 +64,38 @@ cronometrar() {
   SEGUNDOS=$(awk -v a="$inicio" -v b="$fim" 'BEGIN {printf "%.3f", b - a}')
   CPU=$(awk -F': ' '/User time|System time/ {s += $2} END {printf "%.1f", s}' "$saida.tempo")
   RSS_MB=$(awk -F': ' '/Maximum resident set size/ {printf "%.0f", $2 / 1024}' "$saida.tempo")
+}
+
+# Runs gedra-validar --comparar on a folder against a copy of it whose receipt is gone and
+# whose first journal record gained one cent, so every record of both is read, hashed,
+# sorted and matched; sets SEGUNDOS, CPU and RSS_MB.
+comparar() {
+  local pasta="$1" copia="$1-anterior" inicio fim codigo=0
+  rm -rf "$copia"
+  cp -r "$pasta" "$copia"
+  rm -f "$copia/SHA256SUMS"
+  python3 - "$copia" <<'PY'
+import glob, sys
+nome = glob.glob(sys.argv[1] + "/ARQ_4.1.1_*")[0]
+with open(nome, "r+b") as f:
+    registro = bytearray(f.read(284))
+    registro[108] = ord("0") + (registro[108] - ord("0") + 1) % 10
+    f.seek(0)
+    f.write(registro)
+PY
+  inicio=$(agora)
+  /usr/bin/time -v -o "$pasta.comparar.tempo" "$bin/gedra-validar" "$pasta" --comparar "$copia" \
+    >"$pasta.comparar.log" 2>&1 || codigo=$?
+  fim=$(agora)
+  # 1: the sets differ, as they must.
+  if [ "$codigo" -ne 1 ]; then
+    echo "gedra-validar --comparar saiu com $codigo; veja $pasta.comparar.log" >&2
+    exit 1
+  fi
+  SEGUNDOS=$(awk -v a="$inicio" -v b="$fim" 'BEGIN {printf "%.3f", b - a}')
+  CPU=$(awk -F': ' '/User time|System time/ {s += $2} END {printf "%.1f", s}' "$pasta.comparar.tempo")
+  RSS_MB=$(awk -F': ' '/Maximum resident set size/ {printf "%.0f", $2 / 1024}' "$pasta.comparar.tempo")
+  rm -rf "$copia"
 }
 
 # Runs gedra-validar on a folder; sets SEGUNDOS, CPU and RSS_MB.
@@ -197,6 +231,10 @@ for n in "${tamanhos[@]}"; do
       execucao_s=$SEGUNDOS
       validar "$pasta/saida-consolidado"
       linha_md "$n" "gedra-validar, consol." validação "$execucao_s"
+      # Two sets compared against one validated: the target is at most twice its time.
+      validacao_s=$SEGUNDOS
+      comparar "$pasta/saida-consolidado"
+      linha_md "$n" "gedra-validar --comparar" comparação "$validacao_s"
       janela "$pasta" "$pasta/saida-janela" "${args[@]:2}"
       linha_md "$n" "$rotulo" janela "$ref"
       comparacoes+=("$(printf 'janela / gedra-lote, %d linhas, %s: %.2f' "$n" "$rotulo" \

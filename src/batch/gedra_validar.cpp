@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QGuiApplication>
 
+#include "batch/ComparacaoLinhaComando.h"
 #include "format/GravacaoArquivo.h"
 #include "format/Plataforma.h"
 #include "format/Texto1252.h"
@@ -52,8 +53,25 @@ LinhaComando::Descricao descricao()
             "  conjunto, com o veredito, como\n"
             "    Valida\u00E7\u00E3o: 2 erros, 1 aviso (entidade 3: 4 arquivos, 17 registros) \u2014 N\u00C3O PODE SER "
             "ENTREGUE\n"
-            "  Os erros de uso, de leitura e de grava\u00E7\u00E3o v\u00E3o para a sa\u00EDda de erros.\n"),
-        .exemplo = QStringLiteral("  gedra-validar ~/srp --empresa 3 --relatorio ~/srp/validacao.pdf\n"),
+            "  Os erros de uso, de leitura e de grava\u00E7\u00E3o v\u00E3o para a sa\u00EDda de erros.\n"
+            "\n"
+            "Compara\u00E7\u00E3o de duas entregas (--comparar ANTERIOR):\n"
+            "  PASTA e ANTERIOR s\u00E3o pastas de sa\u00EDda ou pacotes de entrega (.zip), lidos sem\n"
+            "  desempacotar. Cada conjunto da PASTA \u00E9 comparado com o da mesma entidade em\n"
+            "  ANTERIOR, registro a registro pela chave do conte\u00FAdo (a ordem n\u00E3o importa), uma\n"
+            "  linha por diferen\u00E7a, na linha da entrega atual (0 se s\u00F3 a anterior a tem):\n"
+            "    ARQUIVO:LINHA: alterado (anterior: linha N): chave: campo de X para Y\n"
+            "    ARQUIVO:LINHA: inclu\u00EDdo: chave: valores\n"
+            "    ARQUIVO:0: exclu\u00EDdo (anterior: linha N): chave: valores\n"
+            "  e uma linha de resumo por conjunto, como\n"
+            "    Compara\u00E7\u00E3o: 1 lan\u00E7amento inclu\u00EDdo, 0 exclu\u00EDdos, 1 alterado; saldos de 2 "
+            "contas\n"
+            "    em 10 meses diferem (entidade 3)\n"
+            "  Um arquivo cujo SHA-256 \u00E9 o mesmo nos recibos (SHA256SUMS) das duas entregas \u00E9\n"
+            "  dado por inalterado sem ser lido. Sa\u00EDda como a do diff: 0 iguais, 1 diferem,\n"
+            "  2 problema. --json e --relatorio gravam a compara\u00E7\u00E3o; --ano n\u00E3o vale aqui.\n"),
+        .exemplo = QStringLiteral("  gedra-validar ~/srp --empresa 3 --relatorio ~/srp/validacao.pdf\n"
+                                  "  gedra-validar ~/srp --comparar ~/srp-marco.zip --relatorio ~/comparacao.pdf\n"),
         .aceitaArgumentos = true,
     };
 }
@@ -113,6 +131,11 @@ int main(int argc, char** argv)
                      QStringLiteral("grava o relat\u00F3rio da valida\u00E7\u00E3o, com o gr\u00E1fico mensal, em\n"
                                     "ARQUIVO.pdf"),
                      QStringLiteral("ARQUIVO.pdf")});
+    linha.adicionar({QStringLiteral("comparar"),
+                     QStringLiteral("compara cada conjunto da PASTA (ou do pacote .zip) com o da mesma\n"
+                                    "entidade na entrega ANTERIOR (pasta ou pacote): registros inclu\u00EDdos,\n"
+                                    "exclu\u00EDdos e alterados; sa\u00EDda 0 iguais, 1 diferem, 2 problema"),
+                     QStringLiteral("ANTERIOR")});
     if (const auto fim = linha.interpretar(argc, argv))
         return *fim;
 
@@ -122,6 +145,8 @@ int main(int argc, char** argv)
         return linha.erroUso(QStringLiteral("falta a PASTA dos arquivos"));
     if (posicionais.size() > 1)
         return linha.erroUso(QStringLiteral("argumento inesperado: %1").arg(posicionais.at(1)));
+    if (linha.tem(QStringLiteral("comparar")))
+        return ExecutarComparacao(linha, posicionais.first(), argc, argv);
     std::optional<int> anoInformado;
     if (linha.tem(QStringLiteral("ano"))) {
         const QString ano = linha.valor(QStringLiteral("ano"));

@@ -145,3 +145,29 @@ std::vector<ConjuntoArquivos> LocalizarConjuntos(const std::string& pasta, const
     }
     return conjuntos;
 }
+
+std::vector<ConjuntoArquivos> ConjuntosDosNomes(const std::vector<std::string>& nomes,
+                                                const std::optional<std::string>& empresa)
+{
+    std::map<std::string, ConjuntoArquivos> porEmpresa;
+    for (const std::string& nome : nomes)
+        for (int i = 0; i < TIPOS_ARQUIVO; ++i) {
+            const auto e = EmpresaDoNome(nome, i);
+            if (!e || (empresa && *e != *empresa))
+                continue;
+            ConjuntoArquivos& c = porEmpresa[*e];
+            c.empresa = *e;
+            if (!c.arquivos[i].caminho.empty())
+                throw std::runtime_error("dois arquivos do mesmo tipo para a mesma entidade: "_w1252 +
+                                         c.arquivos[i].caminho + " e " + nome);
+            c.arquivos[i] = {nome, nome};
+        }
+    std::vector<ConjuntoArquivos> conjuntos;
+    for (auto& [e, c] : porEmpresa) {
+        for (int i = 0; i < TIPOS_ARQUIVO; ++i)
+            if (c.arquivos[i].nome.empty())
+                c.arquivos[i].nome = NomeArquivo(static_cast<TipoArquivo>(i), e);
+        conjuntos.push_back(std::move(c));
+    }
+    return conjuntos;
+}

@@ -113,3 +113,8 @@ std::string JsonValidacao(const std::vector<ResultadoValidacao>& resultados)
     }
     return s + "]}\n";
 }
+
+std::string TextoJson(const std::string& cp1252)
+{
+    return Json(cp1252);
+}

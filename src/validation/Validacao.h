@@ -44,6 +44,11 @@ void VerificarArquivoComum(const std::string& caminho);
 std::vector<ConjuntoArquivos> LocalizarConjuntos(const std::string& pasta,
                                                  const std::optional<std::string>& empresa = std::nullopt);
 
+// The same, over names alone (a package's members): each present file's `caminho` is
+// its name. Throws std::runtime_error when two names give one file of one set.
+std::vector<ConjuntoArquivos> ConjuntosDosNomes(const std::vector<std::string>& nomes,
+                                                const std::optional<std::string>& empresa = std::nullopt);
+
 // Totals of the set, always computed, findings or not. Amounts in cents.
 struct TotaisMes {
     std::int64_t debitosDiario = 0;

@@ -143,6 +143,7 @@ TPaginaValidacao::TPaginaValidacao(InterfaceUsuario& iu, std::function<Cabecalho
     tbConjuntos->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     tbConjuntos->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     abas->addTab(tbConjuntos, QStringLiteral("Conjuntos"));
+    criarComparacao();
     coluna->addWidget(abas, 1);
 
     auto* linhaBotoes = new QHBoxLayout;

@@ -46,6 +46,9 @@ public:
     // set), and the run's error log that goes into the package (Windows-1252 lines).
     std::function<std::string()> nomePacote;
     std::function<std::vector<std::string>()> logErros;
+    // The earlier delivery to compare with (a folder or a package); the file dialog
+    // unless a test answers. Empty: cancelled.
+    std::function<std::optional<QString>(QWidget*)> escolherEntregaAnterior;
 
     QLineEdit* edPasta;
     QToolButton* btnPasta;
@@ -60,6 +63,8 @@ public:
     QPushButton* btnEmpacotar;
     QPushButton* btnImprimir;
     QPushButton* btnSalvar;
+    QPushButton* btnComparar;
+    QTableWidget* tbComparacao; // one row per difference of the last comparison
 
 public slots:
     void btnPastaClick();
@@ -68,11 +73,13 @@ public slots:
     void btnImprimirClick();
     void btnSalvarClick();
     void btnEmpacotarClick();
+    void btnCompararClick();
 
 private:
     void preencherAchados(const ResultadoValidacao& r);
     void preencherTotais(const ResultadoValidacao& r);
     void preencherConjuntos();
+    void criarComparacao();
 
     InterfaceUsuario& iu_;
     std::function<CabecalhoRelatorio()> cabecalho_;

@@ -92,7 +92,8 @@ TEST_F(LinhaComandoLote, AjudaEVersaoNaSaidaPadrao)
           "Cada valor do Murt.ini \xC3\xA9 lido como UTF-8 quando", "Exemplo:\n  gedra-lote "}},
         {"gedra-validar",
          {"Uso: gedra-validar PASTA ", "--empresa=E", "--ano=AAAA", "--json=ARQUIVO", "--relatorio=ARQUIVO.pdf",
-          "--version", codigos, "\n  1  ", "\n  2  ", "ARQUIVO:LINHA: erro: texto", "ARQUIVO:LINHA: aviso: texto",
+          "--comparar=ANTERIOR", "--version", codigos, "\n  1  ", "\n  2  ", "ARQUIVO:LINHA: erro: texto",
+          "ARQUIVO:LINHA: aviso: texto",
           "Valida\xC3\xA7\xC3\xA3o: 2 erros, 1 aviso (entidade 3: 4 arquivos, 17 registros) \xE2\x80\x94 "
           "N\xC3\x83O PODE SER ENTREGUE\n",
           "Exemplo:\n  gedra-validar "}},
