@@ -7,8 +7,8 @@
 #include "db/ConjuntoDados.h"
 #include "format/TextoAscii.h"
 #include "generation/Geracao.h"
-#include "generation/TGeracao.h"
-#include "generation/TabelaTrabalho.h"
+#include "generation/PreenchimentoTabelaTrabalho.h"
+#include "generation/SqlGeracao.h"
 
 void FonteGeracao::percorrerDiario(ConexaoBanco& Conexao, const std::string& filtroEmpresa, const std::string& dataIni,
                                    const std::string& dataFim, const RegistroDiario& registrar) const
@@ -42,6 +42,32 @@ void FonteGeracao::preencherTabelaTrabalho(ConexaoBanco& Conexao, const std::str
 void FonteGeracao::calcularMes(Tdm& dm, const Periodo& mes, const std::string& tipo, const std::string& entidade) const
 {
     dm.CALCULA_CONPLA_MES(mes, tipo, entidade);
+}
+
+std::vector<CentroCusto> FonteGeracao::centrosCusto(ConexaoBanco& Conexao) const
+{
+    ConjuntoDados cdsAux;
+    cdsAux.abrir(Conexao, SqlCentroCusto());
+    std::vector<CentroCusto> centros;
+    centros.reserve(static_cast<std::size_t>(cdsAux.contar()));
+    for (cdsAux.primeiro(); !cdsAux.fim(); cdsAux.proximo())
+        centros.push_back({cdsAux.campo("DATA_ATUALIZACAO").comoTexto(),
+                           cdsAux.campo("CODIGO_CENTRO_CUSTO").comoTexto(), cdsAux.campo("DESCRICAO").comoTexto()});
+    return centros;
+}
+
+void FonteGeracao::lerPlano(ConexaoBanco& Conexao, ConjuntoDados& plano) const
+{
+    plano.fechar();
+    plano.abrir(Conexao, SqlPlanoContas());
+}
+
+std::vector<std::string> FonteGeracao::contasSinteticas(ConexaoBanco& Conexao) const
+{
+    std::vector<std::string> contas;
+    for (const Registro& r : Conexao.consultar(SqlContasSinteticas()))
+        contas.push_back(r["BALCO"].comoTexto());
+    return contas;
 }
 
 FonteGeracao::BuscaConta FonteGeracao::contasDoPlano(ConexaoBanco&, ConjuntoDados& plano) const

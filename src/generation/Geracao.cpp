@@ -7,7 +7,6 @@
 #include "db/ConjuntoDados.h"
 #include "format/Inteiro.h"
 #include "format/funcoes_tce.h"
-#include "generation/TGeracao.h"
 
 namespace {
 
@@ -23,13 +22,6 @@ int lerInteiro(const std::string& texto)
 }
 
 } // namespace
-
-DesfechoGeracao GerarArquivos(ConexaoBanco& Conexao, Tdm& dm, Relator& relator, const EntradaGeracao& entrada)
-{
-    TGeracao geracao(Conexao, dm, relator, entrada);
-    const ResultadoGeracao resultado = geracao.executar();
-    return geracao.desfecho(resultado);
-}
 
 std::string ArquivosGravadosTexto(const std::vector<std::string>& arquivos)
 {

@@ -4,10 +4,12 @@
 #include <optional>
 
 #include "db/ConexaoBanco.h"
+#include "format/LeiauteArquivos.h"
 #include "format/funcoes_tce.h"
+#include "generation/ArquivoDigital.h"
 #include "generation/ReciboExecucao.h"
+#include "generation/RegistroExecucao.h"
 #include "generation/Relator.h"
-#include "generation/TGeracao.h"
 #include "generation/TravaGeracao.h"
 #include "settings/Caminhos.h"
 #include "settings/Configuracao.h"
@@ -17,8 +19,6 @@
 namespace {
 
 const std::string ATENCAO = "Aten\xE7\xE3o";
-const std::string CABECALHO_LOG = "====================== RELACAO DE ERROS E INCONCISTENCIAS =========";
-const std::string LINHA_IGUAIS(67, '=');
 const std::string EM_ANDAMENTO = "Outra gera\xE7\xE3o de arquivos est\xE1 em andamento nesta base de dados.";
 const std::string ROTULO_CONSOLIDADO = "CONSOLIDADO (todas as entidades)";
 // The caption of the application's standard error box.
@@ -33,9 +33,9 @@ std::string SemBrancos(const std::string& texto)
 }
 
 // What one set's run tells, passed on to the run of all sets' reporter: the status rows
-// accumulate over the sets, the gauges and steps go straight through, the set's error
-// log and messages are kept for the run of all sets to word, and the frame of a run
-// (start, end, cancel request cleared) belongs to the run of all sets.
+// accumulate over the sets, the gauges and steps go straight through, the set's messages
+// are kept for the run of all sets to word (its error log comes with its outcome), and
+// the frame of a run (start, end, cancel request cleared) belongs to the run of all sets.
 class RelatorDoConjunto : public Relator {
 public:
     explicit RelatorDoConjunto(Relator& destino)
@@ -48,14 +48,13 @@ public:
         std::string titulo;
         Icone icone;
     };
-    std::vector<std::string> log;
     std::vector<Mensagem> mensagens;
 
     void novaLinhaStatus(const std::string& arquivo) override { destino_.novaLinhaStatus(arquivo); }
     void completarLinhaStatus(const LinhaStatus& linha) override { destino_.completarLinhaStatus(linha); }
     void limparStatus() override { }
-    void linhaLog(const std::string& linha) override { log.push_back(linha); }
-    void limparLog() override { log.clear(); }
+    void linhaLog(const std::string&) override { }
+    void limparLog() override { }
     void medidor(Medidor qual, int maximo, int progresso) override { destino_.medidor(qual, maximo, progresso); }
     void etapa(const std::string& rotulo) override { destino_.etapa(rotulo); }
     void inicioEtapaLonga(const std::string& legenda) override { destino_.inicioEtapaLonga(legenda); }
@@ -111,8 +110,8 @@ void RemoverConjuntos(const std::string& pasta, const std::vector<EntidadeDaRoda
     if (pasta.empty())
         return;
     for (std::size_t k = desde; k < conjuntos.size(); ++k)
-        for (const ArquivoDaGeracao& a : ARQUIVOS_GERACAO)
-            ArquivoDigital::remover(pasta + a.prefixo + "_" + conjuntos[k].empresa + a.palavra);
+        for (const LeiauteArquivo* a : LEIAUTES)
+            ArquivoDigital::remover(pasta + a->nomeArquivo(conjuntos[k].empresa));
 }
 
 std::string ConjuntosGravadosTexto(const std::vector<ConjuntoDaRodada>& conjuntos)
@@ -218,7 +217,7 @@ ResultadoTodasEntidades GerarTodasEntidades(ConexaoBanco& Conexao, Tdm& dm, Rela
     }
     aGerar.push_back({}); // the consolidated set, last
 
-    for (const std::string& l : {CABECALHO_LOG, std::string()}) {
+    for (const std::string& l : {std::string(CABECALHO_LOG), std::string()}) {
         r.log.push_back(l);
         relator.linhaLog(l);
     }
@@ -246,10 +245,10 @@ ResultadoTodasEntidades GerarTodasEntidades(ConexaoBanco& Conexao, Tdm& dm, Rela
         EntradaGeracao e = EntradaDoConjunto(entrada, entidade);
         e.travaDoChamador = true;
         RelatorDoConjunto doConjunto(relator);
-        TGeracao geracao(Conexao, dm, doConjunto, e);
-        const ResultadoGeracao resultado = geracao.executar();
+        DesfechoGeracao desfecho = GerarArquivos(Conexao, dm, doConjunto, e);
+        const ResultadoGeracao resultado = desfecho.resultado;
         if (resultado == ResultadoGeracao::Falhou)
-            MostrarFalha(geracao.desfecho(resultado), doConjunto);
+            MostrarFalha(desfecho, doConjunto);
 
         if (resultado == ResultadoGeracao::Sucesso || resultado == ResultadoGeracao::ComErros) {
             // Warnings on the way are the operator's; the closing message is the whole run's.
@@ -259,9 +258,9 @@ ResultadoTodasEntidades GerarTodasEntidades(ConexaoBanco& Conexao, Tdm& dm, Rela
             ConjuntoDaRodada c;
             c.entidade = entidade;
             c.resultado = resultado;
-            c.erros = geracao.TotalErros;
-            c.log = std::move(doConjunto.log);
-            c.arquivos = geracao.arquivosGravados;
+            c.erros = desfecho.erros;
+            c.log = std::move(desfecho.log);
+            c.arquivos = std::move(desfecho.arquivos);
             visualizar = visualizar || resultado == ResultadoGeracao::ComErros;
             AnexarLogDoConjunto(r, c, relator);
             r.conjuntos.push_back(std::move(c));
@@ -296,10 +295,10 @@ ResultadoTodasEntidades GerarTodasEntidades(ConexaoBanco& Conexao, Tdm& dm, Rela
         for (const ConjuntoDaRodada& c : r.conjuntos)
             total += c.erros;
         for (const std::string& l :
-             {LINHA_IGUAIS,
+             {std::string(LINHA_IGUAIS),
               "TOTAL: FORAM ENCONTRADOS " + std::to_string(total) + " ERROS NA GERACAO DOS ARQUIVOS DE " +
                   std::to_string(r.conjuntos.size()) + " CONJUNTOS",
-              LINHA_IGUAIS}) {
+              std::string(LINHA_IGUAIS)}) {
             r.log.push_back(l);
             relator.linhaLog(l);
         }
