@@ -17,9 +17,9 @@ namespace {
 
 // The history of an entry whose own description cleans to nothing, by entry type.
 // Used as it stands: these texts keep their accents and hyphen in the file.
-const std::map<std::string, std::string>& historicoPadrao()
+const std::map<std::string, std::string>& HistoricoPadrao()
 {
-    static const std::map<std::string, std::string> tabela = {
+    static const std::map<std::string, std::string> TABELA = {
         {"1", "SALDO DE BALANÇO"_w1252},
         {"2", "SALDO DE BALANÇO"_w1252},
         {"3", "SALDO DE BALANÇO"_w1252},
@@ -44,7 +44,7 @@ const std::map<std::string, std::string>& historicoPadrao()
         {"37", "INCORPORAÇÃO DE BENS PATRIMONIAIS"_w1252},
         {"38", "BAIXA DE BENS PATRIMONIAIS"},
     };
-    return tabela;
+    return TABELA;
 }
 
 } // namespace
@@ -106,8 +106,8 @@ ResultadoLancamentos EscreverLancamentos(const Periodo& periodo, const Percorrer
     auto preparar = [&](const GrupoDiario& r, const std::string& arquivamento, const std::string& lancamento) {
         historico = historicoLimpo(r);
         if (historico.empty()) {
-            auto p = historicoPadrao().find(r.ie);
-            if (p != historicoPadrao().end())
+            auto p = HistoricoPadrao().find(r.ie);
+            if (p != HistoricoPadrao().end())
                 historico = std::string_view(p->second).substr(0, CORTE_HISTORICO);
         }
         if (r.data != data || campoData.empty()) {
@@ -146,9 +146,9 @@ ResultadoLancamentos EscreverLancamentos(const Periodo& periodo, const Percorrer
         registro += CampoValor(valor);
         registro += indicador;
         registro += campoNumeros;
-        constexpr auto largura = static_cast<std::size_t>(L::HISTORICO.largura);
-        registro += historico.substr(0, largura);
-        registro.append(largura - std::min(largura, historico.size()), ' ');
+        constexpr auto LARGURA = static_cast<std::size_t>(L::HISTORICO.largura);
+        registro += historico.substr(0, LARGURA);
+        registro.append(LARGURA - std::min(LARGURA, historico.size()), ' ');
         LEIAUTE_LANCAMENTOS.verificar(registro);
         arquivo.escreverRegistro(registro);
 

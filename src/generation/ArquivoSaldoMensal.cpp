@@ -38,9 +38,9 @@ void EscritorSaldoMensal::escreverMes(int ano, int mes, ConjuntoDados& saldos)
         if (natureza != naturezas_.end()) {
             const long long empresa = saldos.campo("UG").comoInteiro();
             const Moeda inicial = saldos.campo("SALDO_INICIAL").comoMoeda();
-            const Moeda final_ = saldos.campo("SALDO_FINAL").comoMoeda();
+            const Moeda saldoFinal = saldos.campo("SALDO_FINAL").comoMoeda();
             INDICADOR_DC(natureza->second, balco, inicial, indicadorInicial_);
-            INDICADOR_DC(natureza->second, balco, final_, indicadorFinal_);
+            INDICADOR_DC(natureza->second, balco, saldoFinal, indicadorFinal_);
 
             using L = LeiauteSaldoMensal;
             texto_.clear();
@@ -50,7 +50,7 @@ void EscritorSaldoMensal::escreverMes(int ano, int mes, ConjuntoDados& saldos)
             texto_ += COMPLETA_BRANCOS(L::INDICADOR_INICIAL.largura, indicadorInicial_);
             texto_ += CampoValor(saldos.campo("DEBIT").comoMoeda());
             texto_ += CampoValor(saldos.campo("CREDI").comoMoeda());
-            texto_ += CampoValor(final_);
+            texto_ += CampoValor(saldoFinal);
             texto_ += COMPLETA_BRANCOS(L::INDICADOR_FINAL.largura, indicadorFinal_);
             LEIAUTE_SALDO_MENSAL.verificar(texto_);
             arquivo_.escreverRegistro(texto_);

@@ -69,7 +69,7 @@ std::optional<RecusaEntrada> ValidarPasta(const EntradaGeracao& entrada, Context
 
 } // namespace
 
-std::string ContextoGeracao::NomeArquivo(const NomeLeiaute& arquivo) const
+std::string ContextoGeracao::nomeArquivo(const NomeLeiaute& arquivo) const
 {
     return arquivo.prefixo + ("_" + entrada.empresa) + arquivo.palavra;
 }
@@ -88,9 +88,9 @@ std::variant<ContextoGeracao, RecusaEntrada> PrepararContexto(const EntradaGerac
     if (!ctx.consolidado) {
         ctx.numeroEmpresa = *ent.numero;
         const std::string n = std::to_string(ctx.numeroEmpresa);
-        ctx.FiltroEmpresaDiario = "   AND (A.EMPRESA = " + n + " OR A.EMPRESA IS NULL) ";
-        ctx.FiltroEmpresaTrabalho = "B.EMPRESA= " + n + " AND ";
-        ctx.CodigoEmpresa = n;
+        ctx.filtroEmpresaDiario = "   AND (A.EMPRESA = " + n + " OR A.EMPRESA IS NULL) ";
+        ctx.filtroEmpresaTrabalho = "B.EMPRESA= " + n + " AND ";
+        ctx.codigoEmpresa = n;
     }
 
     // The year goes into the statements as it is: only digits may reach them.

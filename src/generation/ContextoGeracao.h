@@ -15,17 +15,17 @@ struct ContextoGeracao {
     EntradaGeracao entrada;
     bool consolidado = true;
     long long numeroEmpresa = 0;       // the validated entity number (not consolidado)
-    std::string FiltroEmpresaDiario;   // "   AND (A.EMPRESA = n OR A.EMPRESA IS NULL) " or empty
-    std::string FiltroEmpresaTrabalho; // "B.EMPRESA= n AND " or empty
-    std::string CodigoEmpresa;         // run entity code: the number's digits, empty when consolidated
+    std::string filtroEmpresaDiario;   // "   AND (A.EMPRESA = n OR A.EMPRESA IS NULL) " or empty
+    std::string filtroEmpresaTrabalho; // "B.EMPRESA= n AND " or empty
+    std::string codigoEmpresa;         // run entity code: the number's digits, empty when consolidated
     std::string pastaSaida;            // POSIX output folder with a trailing "/"
     std::string DataIniSQL;            // the period as quoted literals 'dd.mm.yyyy'
     std::string DataFimSQL;
 
     // File names: item prefix + "_" + entity text + file word.
-    std::string NomeArquivo(const NomeLeiaute& arquivo) const;
+    std::string nomeArquivo(const NomeLeiaute& arquivo) const;
     // Output folder + name.
-    std::string CaminhoArquivo(const std::string& nome) const { return pastaSaida + nome; }
+    std::string caminhoArquivo(const std::string& nome) const { return pastaSaida + nome; }
     // The consolidation type of the monthly balances: "CO" or "UG".
     std::string tipoConsolidacao() const { return consolidado ? "CO" : "UG"; }
 };

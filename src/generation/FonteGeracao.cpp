@@ -94,6 +94,6 @@ FonteGeracao::BuscaConta FonteGeracao::contasDoPlano(ConexaoBanco&, ConjuntoDado
 
 const FonteGeracao& FonteDe(const EntradaGeracao& entrada)
 {
-    static const FonteGeracao propria;
-    return entrada.fonte ? *entrada.fonte : propria;
+    static const FonteGeracao PROPRIA;
+    return entrada.fonte ? *entrada.fonte : PROPRIA;
 }

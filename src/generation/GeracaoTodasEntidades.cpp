@@ -5,6 +5,7 @@
 
 #include "db/ConexaoBanco.h"
 #include "format/LeiauteArquivos.h"
+#include "format/TextoAscii.h"
 #include "format/funcoes_tce.h"
 #include "generation/ArquivoDigital.h"
 #include "generation/ReciboExecucao.h"
@@ -23,14 +24,6 @@ const std::string EM_ANDAMENTO = "Outra gera\xE7\xE3o de arquivos est\xE1 em and
 const std::string ROTULO_CONSOLIDADO = "CONSOLIDADO (todas as entidades)";
 // The caption of the application's standard error box.
 const std::string TITULO_APLICACAO = "Gerador de Arquivos - Gedra";
-
-std::string SemBrancos(const std::string& texto)
-{
-    const auto i = texto.find_first_not_of(' ');
-    if (i == std::string::npos)
-        return {};
-    return texto.substr(i, texto.find_last_not_of(' ') - i + 1);
-}
 
 // What one set's run tells, passed on to the run of all sets' reporter: the status rows
 // accumulate over the sets, the gauges and steps go straight through, the set's messages
@@ -96,7 +89,7 @@ std::vector<std::pair<EntidadeDaRodada, bool>> EntidadesDoPeriodo(ConexaoBanco& 
         if (r[0].nulo())
             continue;
         EntidadeDaRodada e;
-        e.empresa = SemBrancos(r[0].comoTexto());
+        e.empresa = Aparar(r[0].comoTexto());
         e.nome = r[1].nulo() ? std::string() : r[1].comoTexto();
         e.codAudesp = r[2].nulo() ? std::string() : r[2].comoTexto();
         entidades.emplace_back(e, r[3].comoTexto() == "1");
@@ -158,18 +151,14 @@ void AnexarLogDoConjunto(ResultadoTodasEntidades& r, const ConjuntoDaRodada& c, 
 
 bool PedeTodasEntidades(const std::string& texto)
 {
-    std::string t = SemBrancos(texto);
-    for (char& c : t)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return t == TEXTO_TODAS_ENTIDADES;
+    return MAIUSCULAS_AZ(Aparar(texto)) == TEXTO_TODAS_ENTIDADES;
 }
 
 std::string RotuloEntidade(const EntidadeDaRodada& entidade)
 {
     if (entidade.empresa.empty())
         return ROTULO_CONSOLIDADO;
-    return entidade.empresa + " - " + SemBrancos(entidade.nome);
+    return entidade.empresa + " - " + Aparar(entidade.nome);
 }
 
 EntradaGeracao EntradaDoConjunto(const EntradaGeracao& entrada, const EntidadeDaRodada& entidade)
@@ -356,7 +345,8 @@ std::vector<std::string> LinhasResumoTodas(const ResultadoTodasEntidades& rodada
     std::vector<std::string> linhas;
     char buf[512];
     std::snprintf(buf, sizeof buf, "%-8s %-30s %-9s %8s %8s %8s %8s %6s %6s  %s", "Entidade", "Nome", "CODAUDESP",
-                  "4.9.3", "4.1.1", "4.1.2", "4.9.2", "Erros", "Avisos", "Situa\xE7\xE3o");
+                  LEIAUTES[0]->item, LEIAUTES[1]->item, LEIAUTES[2]->item, LEIAUTES[3]->item, "Erros", "Avisos",
+                  "Situa\xE7\xE3o");
     linhas.emplace_back(buf);
     long long erros = 0;
     long long avisos = 0;
@@ -369,7 +359,7 @@ std::vector<std::string> LinhasResumoTodas(const ResultadoTodasEntidades& rodada
             registros[t] = v.totais.registros[static_cast<std::size_t>(t)] < 0
                                ? std::string("-")
                                : std::to_string(v.totais.registros[static_cast<std::size_t>(t)]);
-        const std::string nome = e.empresa.empty() ? std::string("Consolidado") : SemBrancos(e.nome);
+        const std::string nome = e.empresa.empty() ? std::string("Consolidado") : Aparar(e.nome);
         std::snprintf(buf, sizeof buf, "%-8s %-30.30s %-9s %8s %8s %8s %8s %6lld %6lld  %s",
                       e.empresa.empty() ? "-" : e.empresa.c_str(), nome.c_str(),
                       e.codAudesp.empty() ? "-" : e.codAudesp.c_str(), registros[0].c_str(), registros[1].c_str(),
@@ -381,7 +371,7 @@ std::vector<std::string> LinhasResumoTodas(const ResultadoTodasEntidades& rodada
     }
     for (const EntidadeDaRodada& e : rodada.semMovimento) {
         std::snprintf(buf, sizeof buf, "%-8s %-30.30s %-9s  sem movimento no per\xEDodo: nenhum arquivo",
-                      e.empresa.c_str(), SemBrancos(e.nome).c_str(), e.codAudesp.empty() ? "-" : e.codAudesp.c_str());
+                      e.empresa.c_str(), Aparar(e.nome).c_str(), e.codAudesp.empty() ? "-" : e.codAudesp.c_str());
         linhas.emplace_back(buf);
     }
     std::snprintf(buf, sizeof buf, "Total: %zu conjuntos, %d podem ser entregues; %lld erros, %lld avisos",

@@ -11,7 +11,7 @@
 
 namespace {
 
-std::string hojeTextoCurto()
+std::string HojeTextoCurto()
 {
     const std::tm tm = HoraLocal(std::time(nullptr));
     return Data{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday}.textoCurto();
@@ -65,7 +65,7 @@ void RegistroExecucao::ESCREVE_ESTATUS(const std::string& nome, CodigoStatus cod
     Relator::LinhaStatus linha;
     if (codigo != CodigoStatus::SemInformacao) {
         linha.linhas = std::to_string(linhas);
-        linha.data = hojeTextoCurto();
+        linha.data = HojeTextoCurto();
         linha.tamanho = TamanhoKb(pastaSaida_ + nome);
     }
     linha.icone = IconeStatus(codigo);
@@ -99,7 +99,7 @@ void RegistroExecucao::linhaLog(const std::string& linha)
 void RegistroExecucao::iniciarArquivo(ArquivoDigital& arquivo, const std::string& nome, const std::string& rotulo)
 {
     ESCREVE_ESTATUS(nome, CodigoStatus::SendoPreenchido);
-    EstadoArquivo = CodigoStatus::Gerado;
+    estadoArquivo_ = CodigoStatus::Gerado;
     arquivo.abrir();
     relator_.etapa(rotulo);
 }
@@ -112,10 +112,10 @@ void RegistroExecucao::concluirArquivo(ArquivoDigital& arquivo, const std::strin
         arquivosGravados.push_back(nome);
     } else {
         arquivo.descartar();
-        EstadoArquivo = CodigoStatus::SemInformacao;
+        estadoArquivo_ = CodigoStatus::SemInformacao;
     }
     // The writer counted its records, each one line of the file.
-    ESCREVE_ESTATUS(nome, EstadoArquivo, arquivo.registros());
+    ESCREVE_ESTATUS(nome, estadoArquivo_, arquivo.registros());
 }
 
 void RegistroExecucao::medidorParte(int maximo, int progresso)

@@ -46,7 +46,7 @@ public:
     // A PROBLEMA or SOLUCAO block.
     void ESCREVE_ERRO(const std::string& texto, TipoErro tipo);
     // The file in progress is written with incorrect data (its row's state).
-    void dadosIncorretos() { EstadoArquivo = CodigoStatus::DadosIncorretos; }
+    void dadosIncorretos() { estadoArquivo_ = CodigoStatus::DadosIncorretos; }
     // A line of the log outside the blocks (its heading, its count line).
     void linhaLog(const std::string& linha);
 
@@ -71,7 +71,7 @@ public:
 private:
     Relator& relator_;
     std::string pastaSaida_;
-    CodigoStatus EstadoArquivo = CodigoStatus::Gerado;
+    CodigoStatus estadoArquivo_ = CodigoStatus::Gerado;
     int progressoTodos_ = 0;
     int maximoTodos_ = 0;
 };

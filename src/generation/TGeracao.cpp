@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <type_traits>
 #include <variant>
 
 #include "db/ConexaoBanco.h"
@@ -63,7 +64,7 @@ DesfechoGeracao TGeracao::desfecho(ResultadoGeracao resultado) const
     return d;
 }
 
-void TGeracao::VerificarCancelamento()
+void TGeracao::verificarCancelamento()
 {
     if (relator.cancelamentoPedido())
         throw CancelamentoGeracao{};
@@ -72,67 +73,75 @@ void TGeracao::VerificarCancelamento()
 // ---------------------------------------------------------------------------
 // The four files: the source reads, the writer writes, the record frames the file.
 
+// The frame of every file: its status row, the file opened under its temporary name, the
+// writer's work, then the final name (or no file when it got no record) and the row
+// completed. Gives what the writer gives.
+template <typename Escrever>
+auto TGeracao::gerarArquivo(const LeiauteArquivo& leiaute, Escrever&& escrever)
+{
+    const std::string nome = contexto.nomeArquivo(leiaute.nome);
+    ArquivoDigital arquivo(contexto.caminhoArquivo(nome));
+    registro.iniciarArquivo(arquivo, nome, leiaute.rotulo);
+    if constexpr (std::is_void_v<decltype(escrever(arquivo))>) {
+        escrever(arquivo);
+        registro.concluirArquivo(arquivo, nome);
+    } else {
+        auto resultado = escrever(arquivo);
+        registro.concluirArquivo(arquivo, nome);
+        return resultado;
+    }
+}
+
 void TGeracao::GERA_CENTRO_CUSTO()
 {
-    const std::string nome = contexto.NomeArquivo(LEIAUTE_CENTRO_CUSTO.nome);
-    ArquivoDigital arquivo(contexto.CaminhoArquivo(nome));
-    registro.iniciarArquivo(arquivo, nome, "4.9.3. Centro de Custo/Despesa");
-    EscreverCentrosCusto(fonte.centrosCusto(Conexao), arquivo, registro);
-    registro.concluirArquivo(arquivo, nome);
+    gerarArquivo(LEIAUTE_CENTRO_CUSTO, [&](ArquivoDigital& arquivo) {
+        EscreverCentrosCusto(fonte.centrosCusto(Conexao), arquivo, registro);
+    });
 }
 
 ResultadoLancamentos TGeracao::GERA_LANCAMENTOS()
 {
-    const std::string nome = contexto.NomeArquivo(LEIAUTE_LANCAMENTOS.nome);
-    ArquivoDigital arquivo(contexto.CaminhoArquivo(nome));
-    registro.iniciarArquivo(arquivo, nome, "4.1.1. Lançamentos Diario Geral"_w1252);
-    ResultadoLancamentos diario = EscreverLancamentos(
-        contexto.entrada.periodo,
-        [&](const FonteGeracao::RegistroDiario& registrar) {
-            fonte.percorrerDiario(Conexao, contexto.FiltroEmpresaDiario, contexto.DataIniSQL, contexto.DataFimSQL,
-                                  registrar);
-        },
-        arquivo, registro);
-    registro.concluirArquivo(arquivo, nome);
-    return diario;
+    return gerarArquivo(LEIAUTE_LANCAMENTOS, [&](ArquivoDigital& arquivo) {
+        return EscreverLancamentos(
+            contexto.entrada.periodo,
+            [&](const FonteGeracao::RegistroDiario& registrar) {
+                fonte.percorrerDiario(Conexao, contexto.filtroEmpresaDiario, contexto.DataIniSQL, contexto.DataFimSQL,
+                                      registrar);
+            },
+            arquivo, registro);
+    });
 }
 
 // The monthly balances that CALCULA_CONPLA_MES rebuilds on the work table, month by month.
 void TGeracao::GERA_SALDO_MENSAL(ConjuntoDados& plano, ResultadoLancamentos& diario)
 {
-    const std::string nome = contexto.NomeArquivo(LEIAUTE_SALDO_MENSAL.nome);
-    ArquivoDigital arquivo(contexto.CaminhoArquivo(nome));
-    registro.iniciarArquivo(arquivo, nome, "4.1.2. Saldos Mensais Diario Geral");
+    gerarArquivo(LEIAUTE_SALDO_MENSAL, [&](ArquivoDigital& arquivo) {
+        fonte.lerPlano(Conexao, plano);
+        // The work table's sums are held for the months until they end.
+        struct Liberacao {
+            EtapaSaldos& saldos;
+            ~Liberacao() { saldos.liberarTabelaTrabalho(); }
+        } liberacao{saldos};
+        saldos.recriarTabelaTrabalho(contexto, registro);
 
-    fonte.lerPlano(Conexao, plano);
-    // The work table's sums are held for the months until they end.
-    struct Liberacao {
-        EtapaSaldos& saldos;
-        ~Liberacao() { saldos.LiberarTabelaTrabalho(); }
-    } liberacao{saldos};
-    saldos.RecriarTabelaTrabalho(contexto, registro);
-
-    EscritorSaldoMensal escritor(plano, diario.ultimoIndicador, diario.contas, arquivo, registro);
-    const Periodo& periodo = contexto.entrada.periodo;
-    const int ano = periodo.inicio.ano;
-    for (int mes = periodo.primeiroMes(); mes <= periodo.ultimoMes(); ++mes) {
-        registro.etapa("4.1.2. Saldos Mensais Diario Geral / Mês = "_w1252 + DoisDigitos(mes));
-        escritor.escreverMes(ano, mes, saldos.calcularMes(Periodo::DoMes(ano, mes), contexto));
-        registro.avancarTodos();
-        VerificarCancelamento();
-    }
-
-    registro.concluirArquivo(arquivo, nome);
+        EscritorSaldoMensal escritor(plano, diario.ultimoIndicador, diario.contas, arquivo, registro);
+        const Periodo& periodo = contexto.entrada.periodo;
+        const int ano = periodo.inicio.ano;
+        for (int mes = periodo.primeiroMes(); mes <= periodo.ultimoMes(); ++mes) {
+            registro.etapa("4.1.2. Saldos Mensais Diario Geral / Mês = "_w1252 + DoisDigitos(mes));
+            escritor.escreverMes(ano, mes, saldos.calcularMes(Periodo::DoMes(ano, mes), contexto));
+            registro.avancarTodos();
+            verificarCancelamento();
+        }
+    });
 }
 
 void TGeracao::GERA_PLANO_CONTAS(ConjuntoDados& plano, ContasUsadas contas)
 {
-    const std::string nome = contexto.NomeArquivo(LEIAUTE_PLANO_CONTAS.nome);
-    ArquivoDigital arquivo(contexto.CaminhoArquivo(nome));
-    registro.iniciarArquivo(arquivo, nome, "4.9.2. Plano de Contas Diario Geral");
-    const std::vector<std::string> sinteticas = fonte.contasSinteticas(Conexao);
-    EscreverPlanoContas(std::move(contas), sinteticas, fonte.contasDoPlano(Conexao, plano), arquivo, registro);
-    registro.concluirArquivo(arquivo, nome);
+    gerarArquivo(LEIAUTE_PLANO_CONTAS, [&](ArquivoDigital& arquivo) {
+        const std::vector<std::string> sinteticas = fonte.contasSinteticas(Conexao);
+        EscreverPlanoContas(std::move(contas), sinteticas, fonte.contasDoPlano(Conexao, plano), arquivo, registro);
+    });
 }
 
 // ---------------------------------------------------------------------------
@@ -140,21 +149,21 @@ void TGeracao::GERA_PLANO_CONTAS(ConjuntoDados& plano, ContasUsadas contas)
 
 // The four names of this run start empty, so that a run that stops half-way never
 // leaves this run's files beside an earlier run's under the names of one set.
-void TGeracao::RemoverConjuntoAnterior()
+void TGeracao::removerConjuntoAnterior()
 {
     for (const LeiauteArquivo* a : LEIAUTES)
-        ArquivoDigital::remover(contexto.CaminhoArquivo(contexto.NomeArquivo(a->nome)));
+        ArquivoDigital::remover(contexto.caminhoArquivo(contexto.nomeArquivo(a->nome)));
 }
 
-ResultadoGeracao TGeracao::Recusar(const RecusaEntrada& r)
+ResultadoGeracao TGeracao::recusar(const RecusaEntrada& r)
 {
     recusa = r.texto;
     relator.mostrar(r.texto, ATENCAO, Mensageiro::Icone::Aviso);
-    PassosFinais();
+    passosFinais();
     return ResultadoGeracao::EntradaInvalida;
 }
 
-void TGeracao::Abertura()
+void TGeracao::abertura()
 {
     relator.limparStatus();
     relator.medidor(Relator::Medidor::Parte, 100, 0);
@@ -164,7 +173,7 @@ void TGeracao::Abertura()
     relator.limparCancelamento();
 }
 
-void TGeracao::PassosFinais()
+void TGeracao::passosFinais()
 {
     relator.medidor(Relator::Medidor::Parte, 100, 0);
     relator.medidor(Relator::Medidor::Todos, registro.maximoTodos() > 0 ? registro.maximoTodos() : 100, 0);
@@ -172,7 +181,7 @@ void TGeracao::PassosFinais()
     relator.fimExecucao();
 }
 
-void TGeracao::Fechamento()
+void TGeracao::fechamento()
 {
     relator.medidor(Relator::Medidor::Parte, 100, 0);
     relator.medidor(Relator::Medidor::Todos, registro.maximoTodos(), 0);
@@ -189,7 +198,7 @@ void TGeracao::Fechamento()
 // with who locked the database and why; a lost connection with what became of the files
 // and the balances; an engine error with a Portuguese sentence before its own wording;
 // anything else as the error's own text.
-void TGeracao::RegistrarFalha(const std::exception& e)
+void TGeracao::registrarFalha(const std::exception& e)
 {
     const std::string texto = e.what();
     causaFalha = texto;
@@ -210,25 +219,25 @@ void TGeracao::RegistrarFalha(const std::exception& e)
 
 ResultadoGeracao TGeracao::executar()
 {
-    Abertura();
+    abertura();
     if (entrada.indiceReferencia < 0) {
         relator.mostrar("Escolha o M\xEAs de Refer\xEAncia ou Informe um Per\xEDodo !", ATENCAO,
                         Mensageiro::Icone::Informacao);
-        PassosFinais();
+        passosFinais();
         return ResultadoGeracao::SemPeriodo;
     }
     // The database's exercise first: a year that is no year also leaves the period empty.
     try {
         if (const auto r = ConferirExercicio(Conexao, entrada))
-            return Recusar(*r);
+            return recusar(*r);
     } catch (const std::exception& e) {
-        PassosFinais();
-        RegistrarFalha(e);
+        passosFinais();
+        registrarFalha(e);
         return ResultadoGeracao::Falhou;
     }
     auto pedido = PrepararContexto(entrada);
     if (const auto* r = std::get_if<RecusaEntrada>(&pedido))
-        return Recusar(*r);
+        return recusar(*r);
     contexto = std::get<ContextoGeracao>(std::move(pedido));
     registro.usarPasta(contexto.pastaSaida);
     ResultadoGeracao resultado = ResultadoGeracao::Falhou;
@@ -253,13 +262,13 @@ ResultadoGeracao TGeracao::executar()
     };
     auto cancelar = [&] {
         desfazerTransacao();
-        saldos.LiberarPreenchimento();
+        saldos.liberarPreenchimento();
         trava.reset();
         resultado = ResultadoGeracao::Cancelada;
     };
     try {
         if (const auto r = ConferirEmpresa(Conexao, contexto))
-            return Recusar(*r);
+            return recusar(*r);
         if (!entrada.travaDoChamador)
             trava.emplace(Conexao.parametros());
 
@@ -270,31 +279,31 @@ ResultadoGeracao TGeracao::executar()
         relator.inicioExecucao();
         relator.limparStatus();
 
-        RemoverConjuntoAnterior();
+        removerConjuntoAnterior();
 
-        saldos.IniciarTabelaTrabalho(contexto);
+        saldos.iniciarTabelaTrabalho(contexto);
         GERA_CENTRO_CUSTO();
         registro.avancarTodos();
-        VerificarCancelamento();
+        verificarCancelamento();
 
         ResultadoLancamentos diario = GERA_LANCAMENTOS();
         registro.avancarTodos();
-        VerificarCancelamento();
+        verificarCancelamento();
 
         // The chart, read for the balances' natures, describes the accounts of the chart file.
         ConjuntoDados plano;
         GERA_SALDO_MENSAL(plano, diario);
-        VerificarCancelamento();
+        verificarCancelamento();
 
         GERA_PLANO_CONTAS(plano, std::move(diario.contas));
         registro.avancarTodos();
-        VerificarCancelamento();
+        verificarCancelamento();
 
         trava.reset();
-        Fechamento();
+        fechamento();
         resultado = registro.HouveErro ? ResultadoGeracao::ComErros : ResultadoGeracao::Sucesso;
     } catch (const GeracaoEmAndamento&) {
-        PassosFinais();
+        passosFinais();
         relator.mostrar(EM_ANDAMENTO, ATENCAO, Mensageiro::Icone::Aviso);
         return ResultadoGeracao::EmAndamento;
     } catch (const CancelamentoGeracao&) {
@@ -306,13 +315,13 @@ ResultadoGeracao TGeracao::executar()
             cancelar();
         } else {
             desfazerTransacao();
-            saldos.LiberarPreenchimento();
+            saldos.liberarPreenchimento();
             trava.reset();
-            PassosFinais();
-            RegistrarFalha(e);
+            passosFinais();
+            registrarFalha(e);
             return ResultadoGeracao::Falhou;
         }
     }
-    PassosFinais();
+    passosFinais();
     return resultado;
 }

@@ -38,14 +38,17 @@ private:
     void GERA_SALDO_MENSAL(ConjuntoDados& plano, ResultadoLancamentos& diario); // ARQ_4.1.2
     void GERA_PLANO_CONTAS(ConjuntoDados& plano, ContasUsadas contas);          // ARQ_4.9.2
 
+    template <typename Escrever>
+    auto gerarArquivo(const LeiauteArquivo& leiaute, Escrever&& escrever);
+
     // Throws the cancel exception when the operator asked to stop.
-    void VerificarCancelamento();
-    void RegistrarFalha(const std::exception& e);
-    ResultadoGeracao Recusar(const RecusaEntrada& recusa);
-    void Abertura();
-    void Fechamento();
-    void PassosFinais();
-    void RemoverConjuntoAnterior();
+    void verificarCancelamento();
+    void registrarFalha(const std::exception& e);
+    ResultadoGeracao recusar(const RecusaEntrada& recusa);
+    void abertura();
+    void fechamento();
+    void passosFinais();
+    void removerConjuntoAnterior();
 
     ConexaoBanco& Conexao;
     Tdm& dm;

@@ -58,7 +58,7 @@ private:
 } // namespace
 
 EtapaSaldos::EtapaSaldos(ConexaoBanco& Conexao, Tdm& dm, Relator& relator, const FonteGeracao& fonte)
-    : Conexao_(Conexao)
+    : conexao_(Conexao)
     , dm_(dm)
     , relator_(relator)
     , fonte_(fonte)
@@ -67,16 +67,16 @@ EtapaSaldos::EtapaSaldos(ConexaoBanco& Conexao, Tdm& dm, Relator& relator, const
 
 EtapaSaldos::~EtapaSaldos()
 {
-    LiberarPreenchimento();
+    liberarPreenchimento();
 }
 
 // The daily balance work table GEDRA_CONDIA: emptied and refilled with the movements of
 // the period, in one transaction, so that the balances are never computed from a table
 // that is half of one run and half of another.
-void EtapaSaldos::RecriarTabelaTrabalho(const ContextoGeracao& contexto, RegistroExecucao& registroExecucao)
+void EtapaSaldos::recriarTabelaTrabalho(const ContextoGeracao& contexto, RegistroExecucao& registroExecucao)
 {
     try {
-        RefazerTabelaTrabalho(contexto, registroExecucao);
+        refazerTabelaTrabalho(contexto, registroExecucao);
     } catch (const ErroBanco& e) {
         if (!e.conflitoDeBloqueio())
             throw;
@@ -91,14 +91,14 @@ void EtapaSaldos::RecriarTabelaTrabalho(const ContextoGeracao& contexto, Registr
     }
 }
 
-void EtapaSaldos::RefazerTabelaTrabalho(const ContextoGeracao& contexto, RegistroExecucao& registroExecucao)
+void EtapaSaldos::refazerTabelaTrabalho(const ContextoGeracao& contexto, RegistroExecucao& registroExecucao)
 {
-    GuardaEtapa guarda(Conexao_, relator_);
-    // Started with the run (IniciarTabelaTrabalho), the refill has been going on beside the
+    GuardaEtapa guarda(conexao_, relator_);
+    // Started with the run (iniciarTabelaTrabalho), the refill has been going on beside the
     // first files; otherwise it happens here.
     if (!preenchimento_) {
-        Conexao_.iniciarTransacao();
-        Conexao_.executar("DELETE FROM GEDRA_CONDIA");
+        conexao_.iniciarTransacao();
+        conexao_.executar("DELETE FROM GEDRA_CONDIA");
     }
 
     relator_.etapa("4.1.2. Calculando - Saldos Mensais Diario Geral");
@@ -115,11 +115,11 @@ void EtapaSaldos::RefazerTabelaTrabalho(const ContextoGeracao& contexto, Registr
             movimentos = preenchimento_->concluir();
         }
         dm_.UsarTabelaTrabalho(std::move(movimentos));
-        LiberarPreenchimento();
+        liberarPreenchimento();
     } else {
-        fonte_.preencherTabelaTrabalho(Conexao_, contexto.FiltroEmpresaTrabalho, contexto.DataIniSQL,
+        fonte_.preencherTabelaTrabalho(conexao_, contexto.filtroEmpresaTrabalho, contexto.DataIniSQL,
                                        contexto.DataFimSQL);
-        Conexao_.confirmar();
+        conexao_.confirmar();
         // Read once for all the months; it stays as filled until the next run.
         dm_.LerTabelaTrabalho();
     }
@@ -129,15 +129,15 @@ void EtapaSaldos::RefazerTabelaTrabalho(const ContextoGeracao& contexto, Registr
     registroExecucao.avancarTodos();
 }
 
-void EtapaSaldos::IniciarTabelaTrabalho(const ContextoGeracao& contexto)
+void EtapaSaldos::iniciarTabelaTrabalho(const ContextoGeracao& contexto)
 {
-    auto novo = fonte_.iniciarPreenchimento(Conexao_.parametros(), contexto.FiltroEmpresaTrabalho, contexto.DataIniSQL,
+    auto novo = fonte_.iniciarPreenchimento(conexao_.parametros(), contexto.filtroEmpresaTrabalho, contexto.DataIniSQL,
                                             contexto.DataFimSQL);
     std::lock_guard<std::mutex> trava(mutex_);
     preenchimento_ = std::move(novo);
 }
 
-void EtapaSaldos::LiberarPreenchimento()
+void EtapaSaldos::liberarPreenchimento()
 {
     std::unique_ptr<PreenchimentoTabelaTrabalho> liberado;
     {
@@ -151,11 +151,11 @@ void EtapaSaldos::LiberarPreenchimento()
 ConjuntoDados& EtapaSaldos::calcularMes(const Periodo& mes, const ContextoGeracao& contexto)
 {
     fonte_.calcularMes(dm_, mes, contexto.tipoConsolidacao(),
-                       contexto.consolidado ? std::string() : contexto.CodigoEmpresa);
+                       contexto.consolidado ? std::string() : contexto.codigoEmpresa);
     return dm_.cdsBalancete;
 }
 
-void EtapaSaldos::LiberarTabelaTrabalho()
+void EtapaSaldos::liberarTabelaTrabalho()
 {
     dm_.LiberarTabelaTrabalho();
 }

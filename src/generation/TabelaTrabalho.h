@@ -29,17 +29,17 @@ public:
     EtapaSaldos& operator=(const EtapaSaldos&) = delete;
 
     // Starts the refill beside the first files, where the source does it so.
-    void IniciarTabelaTrabalho(const ContextoGeracao& contexto);
+    void iniciarTabelaTrabalho(const ContextoGeracao& contexto);
     // The work table rebuilt for the period (its refill committed, or made here in one
     // transaction) and read for the months; a table held by another workstation stops
     // the run with what to do.
-    void RecriarTabelaTrabalho(const ContextoGeracao& contexto, RegistroExecucao& registroExecucao);
+    void recriarTabelaTrabalho(const ContextoGeracao& contexto, RegistroExecucao& registroExecucao);
     // Rewrites the month's rows of CONPLA_MES and gives them (Tdm::cdsBalancete).
     ConjuntoDados& calcularMes(const Periodo& mes, const ContextoGeracao& contexto);
     // Lets go of the work table's sums read for the months.
-    void LiberarTabelaTrabalho();
+    void liberarTabelaTrabalho();
     // Stops (unless concluded) and lets go of the refill; the watcher may be reaching it.
-    void LiberarPreenchimento();
+    void liberarPreenchimento();
 
     // For the run's watcher, from its thread: how long the run has waited for the refill,
     // and the operator's cancel passed on to it.
@@ -47,9 +47,9 @@ public:
     void cancelarOperacao();
 
 private:
-    void RefazerTabelaTrabalho(const ContextoGeracao& contexto, RegistroExecucao& registroExecucao);
+    void refazerTabelaTrabalho(const ContextoGeracao& contexto, RegistroExecucao& registroExecucao);
 
-    ConexaoBanco& Conexao_;
+    ConexaoBanco& conexao_;
     Tdm& dm_;
     Relator& relator_;
     const FonteGeracao& fonte_;
