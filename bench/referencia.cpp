@@ -24,8 +24,9 @@
 #include "balances/uDataModulo.h"
 #include "db/ConexaoBanco.h"
 #include "format/funcoes_tce.h"
+#include "generation/ContasUsadas.h"
 #include "generation/Geracao.h"
-#include "generation/TGeracao.h"
+#include "generation/SqlGeracao.h"
 #include "settings/Configuracao.h"
 
 namespace {
@@ -54,17 +55,6 @@ long long Ler(ConexaoBanco& conexao, const std::string& sql, const std::function
             linha(c.atual());
     return n;
 }
-
-// The used-accounts table: CONTA in the order first met, with its BALCO.
-struct ContasUsadas {
-    std::unordered_set<std::string> vistas;
-    std::vector<std::string> balcos;
-    void registrar(const std::string& conta, const std::string& balco)
-    {
-        if (vistas.insert(conta).second)
-            balcos.push_back(balco);
-    }
-};
 
 // The rows of the work table per movement and level, filled on the server: what a
 // program that follows the five-level statement of the table pays at the least.
@@ -145,7 +135,7 @@ int main(int argc, char** argv)
 
             referencia.percorrerDiario(Conexao, filtroDiario, DataIniSQL, DataFimSQL,
                                        [&](const GrupoDiario& g, const std::string&, const std::string&, Moeda, bool) {
-                                           usadas.registrar(TGeracao::ContaComEmpresa(g.conta, g.empresa), g.conta);
+                                           usadas.registrar(ContaComEmpresa(g.conta, g.empresa), g.conta);
                                        });
             marcar("lancamentos");
 
@@ -170,7 +160,7 @@ int main(int argc, char** argv)
                     const std::string balco = r["BALCO"].comoTexto();
                     if (balco.size() >= 6 && balco.compare(4, 2, "00") != 0 && plano.count(balco)) {
                         const long long ug = porEntidade ? *entidade.numero : r["UG"].comoInteiro();
-                        usadas.registrar(TGeracao::ContaComEmpresa(balco, ug), balco);
+                        usadas.registrar(ContaComEmpresa(balco, ug), balco);
                     }
                 };
                 Ler(Conexao, SqlSaldos(PassoSaldos::Anterior, restricao, s, e), usada);
@@ -180,12 +170,12 @@ int main(int argc, char** argv)
 
             Ler(Conexao, SqlContasSinteticas(), [&](const Registro& r) {
                 const std::string balco = r["BALCO"].comoTexto();
-                usadas.registrar(TGeracao::ContaComEmpresa(balco, 0), balco);
+                usadas.registrar(ContaComEmpresa(balco, 0), balco);
             });
             ConjuntoDados semPlano;
             const FonteGeracao::BuscaConta buscar = referencia.contasDoPlano(Conexao, semPlano);
-            for (const std::string& balco : usadas.balcos)
-                buscar(balco);
+            for (const ContaUsada& usada : usadas.emOrdem())
+                buscar(usada.balco);
             marcar("uma instrucao por conta usada");
 
             std::fprintf(stderr, "  %-34s %8.2f s\n", "total", Segundos(inicio));

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <iterator>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "format/Literal1252.h"
 #include "format/Moeda.h"
 
 // The layout of the four digital files, written once: the writers build their records
@@ -36,10 +38,23 @@ struct NomeLeiaute {
     const char* palavra; // what follows the entity, extension included
 };
 
+// The four files of a set, in the order a run writes them.
+enum class TipoArquivo { CentroCusto = 0, Lancamentos = 1, SaldoMensal = 2, PlanoContas = 3 };
+constexpr int TIPOS_ARQUIVO = 4;
+
+// When a set may lack the file: never (every set describes its accounts and cost
+// centres), or with the period's movements (a period without movements has neither the
+// journal nor the balances; one without the other is a set cut short).
+enum class AusenciaArquivo { Nunca, SemMovimento };
+
 struct LeiauteArquivo {
     NomeLeiaute nome;
     int tamanho; // bytes of a record before its CR LF
     std::span<const CampoLeiaute> campos;
+    TipoArquivo tipo;
+    const char* item;   // the item of the layout, as the columns of the summaries head it: "4.9.3"
+    const char* rotulo; // the run's step label while the file is written (Windows-1252)
+    AusenciaArquivo ausencia;
 
     std::string nomeArquivo(const std::string& empresa) const;
     // Throws std::logic_error when a record built by a writer does not have the length
@@ -96,24 +111,53 @@ struct LeiautePlanoContas {
 
 inline constexpr LeiauteArquivo LEIAUTE_CENTRO_CUSTO{{"ARQ_4.9.3", "_CENTRO_CUSTO_DESPESA.txt"},
                                                      81,
-                                                     LeiauteCentroCusto::CAMPOS};
+                                                     LeiauteCentroCusto::CAMPOS,
+                                                     TipoArquivo::CentroCusto,
+                                                     "4.9.3",
+                                                     "4.9.3. Centro de Custo/Despesa",
+                                                     AusenciaArquivo::Nunca};
 inline constexpr LeiauteArquivo LEIAUTE_LANCAMENTOS{{"ARQ_4.1.1", "_LANC_DIARIO_GERAL.txt"},
                                                     284,
-                                                    LeiauteLancamentos::CAMPOS};
+                                                    LeiauteLancamentos::CAMPOS,
+                                                    TipoArquivo::Lancamentos,
+                                                    "4.1.1",
+                                                    "4.1.1. Lançamentos Diario Geral"_w1252,
+                                                    AusenciaArquivo::SemMovimento};
 inline constexpr LeiauteArquivo LEIAUTE_SALDO_MENSAL{{"ARQ_4.1.2", "_SALDO_MESAL_DIARIO_GERAL.txt"},
                                                      106,
-                                                     LeiauteSaldoMensal::CAMPOS};
+                                                     LeiauteSaldoMensal::CAMPOS,
+                                                     TipoArquivo::SaldoMensal,
+                                                     "4.1.2",
+                                                     "4.1.2. Saldos Mensais Diario Geral",
+                                                     AusenciaArquivo::SemMovimento};
 inline constexpr LeiauteArquivo LEIAUTE_PLANO_CONTAS{{"ARQ_4.9.2", "_PLANO_DIARIO_GERAL.txt"},
                                                      110,
-                                                     LeiautePlanoContas::CAMPOS};
+                                                     LeiautePlanoContas::CAMPOS,
+                                                     TipoArquivo::PlanoContas,
+                                                     "4.9.2",
+                                                     "4.9.2. Plano de Contas Diario Geral",
+                                                     AusenciaArquivo::Nunca};
 
-// The four, in the order a run writes them.
+// The four, in the order a run writes them: LEIAUTES[int(tipo)] is the file of a type.
 inline constexpr const LeiauteArquivo* LEIAUTES[] = {
     &LEIAUTE_CENTRO_CUSTO,
     &LEIAUTE_LANCAMENTOS,
     &LEIAUTE_SALDO_MENSAL,
     &LEIAUTE_PLANO_CONTAS,
 };
+static_assert(std::size(LEIAUTES) == TIPOS_ARQUIVO);
+constexpr bool NaOrdemDosTipos()
+{
+    for (int i = 0; i < TIPOS_ARQUIVO; ++i)
+        if (static_cast<int>(LEIAUTES[i]->tipo) != i)
+            return false;
+    return true;
+}
+static_assert(NaOrdemDosTipos());
+inline const LeiauteArquivo& LeiauteDe(TipoArquivo tipo)
+{
+    return *LEIAUTES[static_cast<int>(tipo)];
+}
 
 // An amount field (TipoCampo::Valor) of an amount: its cents in 17 digits, zero-padded.
 std::string CampoValor(Moeda valor);

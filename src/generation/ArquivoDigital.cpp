@@ -10,7 +10,7 @@
 namespace {
 
 // Where the folder part of a file name ends (npos: there is none).
-std::size_t fimDaPasta(const std::string& caminho)
+std::size_t FimDaPasta(const std::string& caminho)
 {
     for (std::size_t p = caminho.size(); p > 0; --p)
         if (SeparadorPasta(caminho[p - 1]))
@@ -18,40 +18,40 @@ std::size_t fimDaPasta(const std::string& caminho)
     return std::string::npos;
 }
 
-std::string nomeSemPasta(const std::string& caminho)
+std::string NomeSemPasta(const std::string& caminho)
 {
-    auto p = fimDaPasta(caminho);
+    auto p = FimDaPasta(caminho);
     return p == std::string::npos ? caminho : caminho.substr(p + 1);
 }
 
-[[noreturn]] void falhar(const std::string& acao, const std::string& caminho, int erro)
+[[noreturn]] void Falhar(const std::string& acao, const std::string& caminho, int erro)
 {
     // Messages are Windows-1252 bytes; the path comes from the file system as UTF-8.
     throw std::runtime_error("N\xE3o foi poss\xEDvel " + acao + " o arquivo " + Cp1252DeUtf8(caminho) + ": " +
                              MotivoErroArquivo(erro) + ".");
 }
 
-std::string nomeTemporario(const std::string& final)
+std::string NomeTemporario(const std::string& final)
 {
-    auto p = fimDaPasta(final);
+    auto p = FimDaPasta(final);
     std::string pasta = p == std::string::npos ? std::string() : final.substr(0, p + 1);
-    return pasta + "." + nomeSemPasta(final) + ".parcial";
+    return pasta + "." + NomeSemPasta(final) + ".parcial";
 }
 
 } // namespace
 
 ArquivoDigital::ArquivoDigital(std::string caminhoFinal)
     : final_(std::move(caminhoFinal))
-    , temporario_(nomeTemporario(final_))
+    , temporario_(NomeTemporario(final_))
 {
 }
 
 void ArquivoDigital::remover(const std::string& caminhoFinal)
 {
-    for (const std::string& caminho : {caminhoFinal, nomeTemporario(caminhoFinal)})
+    for (const std::string& caminho : {caminhoFinal, NomeTemporario(caminhoFinal)})
         if (ExisteEntrada(caminho))
             if (const int erro = RemoverArquivo(caminho))
-                falhar("apagar", caminho, erro);
+                Falhar("apagar", caminho, erro);
 }
 
 ArquivoDigital::~ArquivoDigital()
@@ -64,20 +64,20 @@ void ArquivoDigital::abrir()
     // A file of an earlier run is replaced, not extended: it goes when this one starts.
     if (ExisteEntrada(final_))
         if (const int erro = RemoverArquivo(final_))
-            falhar("apagar", final_, erro);
+            Falhar("apagar", final_, erro);
     // The temporary file is created afresh, so that nothing found under its name, not
     // even a symbolic link, can send the records anywhere but into the output folder.
     int erro = 0;
     f_ = CriarArquivoParcial(temporario_, erro);
     if (!f_)
-        falhar("criar", final_, erro);
+        Falhar("criar", final_, erro);
     registros_ = 0;
 }
 
 void ArquivoDigital::escreverRegistro(const std::string& registro)
 {
     if (std::fwrite(registro.data(), 1, registro.size(), f_) != registro.size() || std::fwrite("\r\n", 1, 2, f_) != 2)
-        falhar("gravar", final_, errno);
+        Falhar("gravar", final_, errno);
     ++registros_;
 }
 
@@ -94,10 +94,10 @@ void ArquivoDigital::concluir()
         erro = errno ? errno : EIO;
     if (erro != 0) {
         DescartarArquivoParcial(temporario_);
-        falhar("gravar", final_, erro);
+        Falhar("gravar", final_, erro);
     }
     if ((erro = ConcluirArquivoParcial(temporario_, final_)) != 0)
-        falhar("gravar", final_, erro);
+        Falhar("gravar", final_, erro);
 }
 
 void ArquivoDigital::descartar()

@@ -3,32 +3,23 @@
 #include <limits>
 #include <map>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
-#include "balances/uDataModulo.h"
-#include "db/ConexaoBanco.h"
+#include "generation/ArquivoLancamentos.h"
+
+#include "format/LeiauteArquivos.h"
 #include "format/Literal1252.h"
 #include "format/funcoes_tce.h"
-#include "generation/FonteGeracao.h"
-#include "generation/TGeracao.h"
+#include "generation/ArquivoDigital.h"
+#include "generation/RegistroExecucao.h"
 
 namespace {
 
-const char* const CABECA_DEBITO =
-    "SELECT A.DATAE AS DATA_LANCAMENTO,   A.BALCO AS CODIGO_CONTA,   COALESCE(A.VINGRUPO||A.VINCODIGO, '001001') AS "
-    "CODIGO_CENTRO_CUSTO,   CAST(SUM(A.DEBIT) AS NUMERIC(18,2)) AS VALOR,   'D' AS INDICADOR_DEBITO_CREDITO,   "
-    "A.SEQUENCIA AS NUMERO_ARQUIVAMENTO,   A.SEQUENCIA AS NUMERO_LANCAMENTO, A.IE,   SUBSTRING(A.DISCRI FROM 1 FOR "
-    "149) AS HISTORICO, COALESCE(A.EMPRESA,0) AS \"EMPRESA\" FROM CONDIA A   WHERE A.BALCO IS NOT NULL ";
-const char* const AGRUPAMENTO =
-    "GROUP BY A.BALCO, A.DATAE, A.VINGRUPO, A.VINCODIGO, A.SEQUENCIA, A.IE, SUBSTRING(A.DISCRI FROM 1 FOR 149), "
-    "A.EMPRESA  ";
-
 // The history of an entry whose own description cleans to nothing, by entry type.
 // Used as it stands: these texts keep their accents and hyphen in the file.
-const std::map<std::string, std::string>& historicoPadrao()
+const std::map<std::string, std::string>& HistoricoPadrao()
 {
-    static const std::map<std::string, std::string> tabela = {
+    static const std::map<std::string, std::string> TABELA = {
         {"1", "SALDO DE BALANÇO"_w1252},
         {"2", "SALDO DE BALANÇO"_w1252},
         {"3", "SALDO DE BALANÇO"_w1252},
@@ -53,42 +44,22 @@ const std::map<std::string, std::string>& historicoPadrao()
         {"37", "INCORPORAÇÃO DE BENS PATRIMONIAIS"_w1252},
         {"38", "BAIXA DE BENS PATRIMONIAIS"},
     };
-    return tabela;
+    return TABELA;
 }
 
 } // namespace
 
-std::string SqlLancamentos(const std::string& filtroEmpresa, const std::string& dataIni, const std::string& dataFim)
+ResultadoLancamentos EscreverLancamentos(const Periodo& periodo, const PercorrerDiario& percorrer,
+                                         ArquivoDigital& arquivo, RegistroExecucao& registroExecucao)
 {
-    std::string periodo = "   AND (A.DATAE >= " + dataIni + " AND A.DATAE <= " + dataFim + ") ";
-    return std::string(CABECA_DEBITO) + filtroEmpresa + periodo + AGRUPAMENTO +
-           "HAVING CAST(SUM(A.DEBIT) AS NUMERIC(18,2)) <> 0 " + " " + "UNION ALL " + " " +
-           "SELECT A.DATAE AS DATA_LANCAMENTO, " + "  A.BALCO AS CODIGO_CONTA, " +
-           "  COALESCE(A.VINGRUPO||A.VINCODIGO, '001001') AS CODIGO_CENTRO_CUSTO, " +
-           "  CAST(SUM(A.CREDI) AS NUMERIC(18,2)) AS VALOR, " + "  'C' AS INDICADOR_DEBITO_CREDITO, " +
-           "  A.SEQUENCIA AS NUMERO_ARQUIVAMENTO, " + "  A.SEQUENCIA AS NUMERO_LANCAMENTO, A.IE, " +
-           "  SUBSTRING(A.DISCRI FROM 1 FOR 149) AS HISTORICO, COALESCE(A.EMPRESA,0) AS \"EMPRESA\" " +
-           "FROM CONDIA A " + "  WHERE A.BALCO IS NOT NULL " + filtroEmpresa + periodo + AGRUPAMENTO +
-           "HAVING CAST(SUM(A.CREDI) AS NUMERIC(18,2)) <> 0 " + "ORDER BY 1,2";
-}
-
-// ARQ_4.1.1: the journal entries of the period, a debit and a credit record per group;
-// every account met goes into the used-accounts table.
-void TGeracao::GERA_LANCAMENTOS()
-{
-    const std::string nome = NomeArquivo(ARQUIVO_LANCAMENTOS);
-    ArquivoDigital arquivo(CaminhoArquivo(nome));
-    IniciarArquivo(arquivo, nome, "4.1.1. Lançamentos Diario Geral"_w1252);
-
+    ResultadoLancamentos resultado;
     // The partial gauge follows the days of the period, since the records come in date
     // order.
-    const Data primeiroDia = entrada.periodo.inicio;
-    const long dias = std::max(1L, entrada.periodo.fim.diasDesdeEpoca() - primeiroDia.diasDesdeEpoca() + 1);
+    const Data primeiroDia = periodo.inicio;
+    const long dias = std::max(1L, periodo.fim.diasDesdeEpoca() - primeiroDia.diasDesdeEpoca() + 1);
     const int maximo = static_cast<int>(std::min<long>(dias, std::numeric_limits<int>::max()));
-    relator.medidor(Relator::Medidor::Parte, maximo, 0);
+    registroExecucao.medidorParte(maximo, 0);
 
-    const std::string DataIniSQL = LiteralSQL(entrada.periodo.inicio);
-    const std::string DataFimSQL = LiteralSQL(entrada.periodo.fim);
     // The parts of a record that a group's debit and credit records share, cleaned once;
     // the account and the numbers repeat from row to row, so the last ones are kept.
     using L = LeiauteLancamentos;
@@ -125,7 +96,6 @@ void TGeracao::GERA_LANCAMENTOS()
         return std::string_view(historicosLimpos).substr(inicioLimpo[n] - 1, tamanhoLimpo[n]);
     };
     long long empresaLida = 0;
-    std::unordered_set<std::string> registradas; // the accounts this file put in cdsTemp
     // Records of one account follow one another, and an account once looked up there is
     // in it: it is looked up when the account or entity changes.
     bool contaNova = false;
@@ -136,8 +106,8 @@ void TGeracao::GERA_LANCAMENTOS()
     auto preparar = [&](const GrupoDiario& r, const std::string& arquivamento, const std::string& lancamento) {
         historico = historicoLimpo(r);
         if (historico.empty()) {
-            auto p = historicoPadrao().find(r.ie);
-            if (p != historicoPadrao().end())
+            auto p = HistoricoPadrao().find(r.ie);
+            if (p != HistoricoPadrao().end())
                 historico = std::string_view(p->second).substr(0, CORTE_HISTORICO);
         }
         if (r.data != data || campoData.empty()) {
@@ -176,30 +146,24 @@ void TGeracao::GERA_LANCAMENTOS()
         registro += CampoValor(valor);
         registro += indicador;
         registro += campoNumeros;
-        constexpr auto largura = static_cast<std::size_t>(L::HISTORICO.largura);
-        registro += historico.substr(0, largura);
-        registro.append(largura - std::min(largura, historico.size()), ' ');
+        constexpr auto LARGURA = static_cast<std::size_t>(L::HISTORICO.largura);
+        registro += historico.substr(0, LARGURA);
+        registro.append(LARGURA - std::min(LARGURA, historico.size()), ' ');
         LEIAUTE_LANCAMENTOS.verificar(registro);
         arquivo.escreverRegistro(registro);
 
         if (contaNova) {
-            std::string contaEmpresa = ContaComEmpresa(conta, empresa);
-            if (!registradas.count(contaEmpresa)) {
-                RegistrarConta(contaEmpresa, conta, empresa, data.textoCurto(), valor, indicador);
-                registradas.insert(std::move(contaEmpresa));
-            }
+            resultado.contas.registrar(ContaComEmpresa(conta, empresa), conta);
             contaNova = false;
         }
-        UltimoIndicadorDiario = indicador;
+        resultado.ultimoIndicador = indicador;
         const long dia = data.diasDesdeEpoca() - primeiroDia.diasDesdeEpoca() + 1;
-        relator.medidor(Relator::Medidor::Parte, maximo, static_cast<int>(std::clamp<long>(dia, 0, maximo)));
+        registroExecucao.medidorParte(maximo, static_cast<int>(std::clamp<long>(dia, 0, maximo)));
     };
-    FonteDe(entrada).percorrerDiario(Conexao, FiltroEmpresaDiario, DataIniSQL, DataFimSQL,
-                                     [&](const GrupoDiario& g, const std::string& arquivamento,
-                                         const std::string& lancamento, Moeda valor, bool debito) {
-                                         preparar(g, arquivamento, lancamento);
-                                         escrever(valor, debito);
-                                     });
-
-    ConcluirArquivo(arquivo, nome);
+    percorrer([&](const GrupoDiario& g, const std::string& arquivamento, const std::string& lancamento, Moeda valor,
+                  bool debito) {
+        preparar(g, arquivamento, lancamento);
+        escrever(valor, debito);
+    });
+    return resultado;
 }

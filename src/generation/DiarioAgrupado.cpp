@@ -9,7 +9,7 @@
 
 namespace {
 
-std::vector<uint32_t> inverter(const std::vector<uint32_t>& posto)
+std::vector<uint32_t> Inverter(const std::vector<uint32_t>& posto)
 {
     std::vector<uint32_t> numero(posto.size());
     for (uint32_t n = 0; n < posto.size(); ++n)
@@ -18,7 +18,7 @@ std::vector<uint32_t> inverter(const std::vector<uint32_t>& posto)
 }
 
 // A sum of ten-thousandths rounded to hundredths, half away from zero.
-Moeda emCentavos(int64_t decimilesimos)
+Moeda EmCentavos(int64_t decimilesimos)
 {
     int64_t centavos = decimilesimos / 100;
     const int64_t resto = decimilesimos % 100;
@@ -29,7 +29,7 @@ Moeda emCentavos(int64_t decimilesimos)
     return Moeda::deEscalado(centavos * 100);
 }
 
-auto chave(const DiarioAgrupado::Linha& l)
+auto Chave(const DiarioAgrupado::Linha& l)
 {
     constexpr uint8_t NULOS_CHAVE =
         DiarioAgrupado::NULO_SEQUENCIA | DiarioAgrupado::NULO_IE | DiarioAgrupado::NULO_EMPRESA;
@@ -42,7 +42,7 @@ auto chave(const DiarioAgrupado::Linha& l)
 
 // A half is null only when all its amounts are (a null amount is held as 0). A sum out
 // of the amounts' range fails as the database's own sum fails.
-void somar(DiarioAgrupado::Linha& g, const DiarioAgrupado::Linha& o)
+void Somar(DiarioAgrupado::Linha& g, const DiarioAgrupado::Linha& o)
 {
     if (__builtin_add_overflow(g.debito, o.debito, &g.debito) ||
         __builtin_add_overflow(g.credito, o.credito, &g.credito))
@@ -120,21 +120,21 @@ DiarioAgrupado DiarioAgrupado::ler(ConexaoBanco& conexao, const std::string& fil
             l.codigo = emPosto(postoCodigo, l.codigo);
             l.historico = emPosto(postoHistorico, l.historico);
         }
-    d.contaDoPosto_ = inverter(postoConta);
-    d.grupoDoPosto_ = inverter(postoGrupo);
-    d.codigoDoPosto_ = inverter(postoCodigo);
-    d.historicoDoPosto_ = inverter(postoHistorico);
+    d.contaDoPosto_ = Inverter(postoConta);
+    d.grupoDoPosto_ = Inverter(postoGrupo);
+    d.codigoDoPosto_ = Inverter(postoCodigo);
+    d.historicoDoPosto_ = Inverter(postoHistorico);
 
     // Each block sorted and its groups summed on their own; the blocks are merged as the
     // groups are gone through, so the lines are never held twice.
     for (auto& bloco : blocos) {
-        std::sort(bloco.begin(), bloco.end(), [](const Linha& x, const Linha& y) { return chave(x) < chave(y); });
+        std::sort(bloco.begin(), bloco.end(), [](const Linha& x, const Linha& y) { return Chave(x) < Chave(y); });
         std::size_t n = 0;
         for (std::size_t i = 0; i < bloco.size();) {
             Linha g = bloco[i];
             std::size_t j = i + 1;
-            for (; j < bloco.size() && chave(bloco[j]) == chave(g); ++j)
-                somar(g, bloco[j]);
+            for (; j < bloco.size() && Chave(bloco[j]) == Chave(g); ++j)
+                Somar(g, bloco[j]);
             bloco[n++] = g;
             i = j;
         }
@@ -153,7 +153,7 @@ void DiarioAgrupado::fundir(const std::function<void(const Linha&)>& fazer) cons
     // The blocks' next groups, the least on top.
     std::vector<std::pair<std::size_t, std::size_t>> frente; // block, place in it
     auto maior = [&](const std::pair<std::size_t, std::size_t>& x, const std::pair<std::size_t, std::size_t>& y) {
-        return chave(blocos_[y.first][y.second]) < chave(blocos_[x.first][x.second]);
+        return Chave(blocos_[y.first][y.second]) < Chave(blocos_[x.first][x.second]);
     };
     for (std::size_t b = 0; b < blocos_.size(); ++b)
         if (!blocos_[b].empty())
@@ -171,8 +171,8 @@ void DiarioAgrupado::fundir(const std::function<void(const Linha&)>& fazer) cons
     };
     while (!frente.empty()) {
         Linha l = tirar();
-        while (!frente.empty() && chave(blocos_[frente.front().first][frente.front().second]) == chave(l))
-            somar(l, tirar());
+        while (!frente.empty() && Chave(blocos_[frente.front().first][frente.front().second]) == Chave(l))
+            Somar(l, tirar());
         fazer(l);
     }
 }
@@ -197,8 +197,8 @@ void DiarioAgrupado::percorrer(const std::function<void(const GrupoDiario&)>& fa
             g.historico.assign(historicos_.texto(historicoDoPosto_[l.historico - 1]));
         g.numeroHistorico = l.historico;
         g.empresa = l.nulos & NULO_EMPRESA ? 0 : l.empresa;
-        g.debito = l.nulos & NULO_DEBITO ? std::nullopt : std::optional<Moeda>(emCentavos(l.debito));
-        g.credito = l.nulos & NULO_CREDITO ? std::nullopt : std::optional<Moeda>(emCentavos(l.credito));
+        g.debito = l.nulos & NULO_DEBITO ? std::nullopt : std::optional<Moeda>(EmCentavos(l.debito));
+        g.credito = l.nulos & NULO_CREDITO ? std::nullopt : std::optional<Moeda>(EmCentavos(l.credito));
         fazer(g);
     });
 }

@@ -7,8 +7,8 @@
 #include "db/ConjuntoDados.h"
 #include "format/TextoAscii.h"
 #include "generation/Geracao.h"
-#include "generation/TGeracao.h"
-#include "generation/TabelaTrabalho.h"
+#include "generation/PreenchimentoTabelaTrabalho.h"
+#include "generation/SqlGeracao.h"
 
 void FonteGeracao::percorrerDiario(ConexaoBanco& Conexao, const std::string& filtroEmpresa, const std::string& dataIni,
                                    const std::string& dataFim, const RegistroDiario& registrar) const
@@ -44,6 +44,32 @@ void FonteGeracao::calcularMes(Tdm& dm, const Periodo& mes, const std::string& t
     dm.CALCULA_CONPLA_MES(mes, tipo, entidade);
 }
 
+std::vector<CentroCusto> FonteGeracao::centrosCusto(ConexaoBanco& Conexao) const
+{
+    ConjuntoDados cdsAux;
+    cdsAux.abrir(Conexao, SqlCentroCusto());
+    std::vector<CentroCusto> centros;
+    centros.reserve(static_cast<std::size_t>(cdsAux.contar()));
+    for (cdsAux.primeiro(); !cdsAux.fim(); cdsAux.proximo())
+        centros.push_back({cdsAux.campo("DATA_ATUALIZACAO").comoTexto(),
+                           cdsAux.campo("CODIGO_CENTRO_CUSTO").comoTexto(), cdsAux.campo("DESCRICAO").comoTexto()});
+    return centros;
+}
+
+void FonteGeracao::lerPlano(ConexaoBanco& Conexao, ConjuntoDados& plano) const
+{
+    plano.fechar();
+    plano.abrir(Conexao, SqlPlanoContas());
+}
+
+std::vector<std::string> FonteGeracao::contasSinteticas(ConexaoBanco& Conexao) const
+{
+    std::vector<std::string> contas;
+    for (const Registro& r : Conexao.consultar(SqlContasSinteticas()))
+        contas.push_back(r["BALCO"].comoTexto());
+    return contas;
+}
+
 FonteGeracao::BuscaConta FonteGeracao::contasDoPlano(ConexaoBanco&, ConjuntoDados& plano) const
 {
     // One look-up per used account in the chart that the balances file loaded, rather than
@@ -68,6 +94,6 @@ FonteGeracao::BuscaConta FonteGeracao::contasDoPlano(ConexaoBanco&, ConjuntoDado
 
 const FonteGeracao& FonteDe(const EntradaGeracao& entrada)
 {
-    static const FonteGeracao propria;
-    return entrada.fonte ? *entrada.fonte : propria;
+    static const FonteGeracao PROPRIA;
+    return entrada.fonte ? *entrada.fonte : PROPRIA;
 }

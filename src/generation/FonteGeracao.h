@@ -4,10 +4,12 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "db/ConexaoBanco.h"
 #include "format/Moeda.h"
 #include "format/Periodo.h"
+#include "generation/ArquivoCentroCusto.h"
 #include "generation/DiarioAgrupado.h"
 
 class ConjuntoDados;
@@ -26,7 +28,8 @@ struct ContaDoPlano {
     auto chave() const { return std::tie(codigo, tipo, totalizadora, descricao); }
 };
 
-// Where a run's rows come from and how its tables are filled: the journal's groups, the
+// Where a run's rows come from and how its tables are filled: the only reader of the
+// database in a run: the journal's groups, the
 // work table, each month's balances and the chart's accounts. The files are written from
 // them in one way whatever gives them. This class is the run's own way, which reads each
 // table once and sums in memory; a run given another (EntradaGeracao::fonte) writes the
@@ -60,6 +63,12 @@ public:
     // Rebuilds the month's rows of CONPLA_MES and leaves them in dm.cdsBalancete
     // (Tdm::CALCULA_CONPLA_MES).
     virtual void calcularMes(Tdm& dm, const Periodo& mes, const std::string& tipo, const std::string& entidade) const;
+
+    // The cost centres, the chart of accounts (into `plano`, with each account's nature
+    // D_C) and the codes of the chart's synthetic accounts. Read as they are by every way.
+    std::vector<CentroCusto> centrosCusto(ConexaoBanco& Conexao) const;
+    void lerPlano(ConexaoBanco& Conexao, ConjuntoDados& plano) const;
+    std::vector<std::string> contasSinteticas(ConexaoBanco& Conexao) const;
 
     // Finds an account of the chart by its code, for the chart file; `plano` is the chart
     // already loaded (SqlPlanoContas). The account found stays valid until the next call.

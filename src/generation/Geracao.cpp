@@ -6,13 +6,13 @@
 #include "db/ConexaoBanco.h"
 #include "db/ConjuntoDados.h"
 #include "format/Inteiro.h"
+#include "format/TextoAscii.h"
 #include "format/funcoes_tce.h"
-#include "generation/TGeracao.h"
 
 namespace {
 
 // StrToInt of the original: optional blanks before, an optional sign, digits.
-int lerInteiro(const std::string& texto)
+int LerInteiroComBrancos(const std::string& texto)
 {
     const std::size_t i = texto.find_first_not_of(' ');
     const std::optional<int> valor =
@@ -23,13 +23,6 @@ int lerInteiro(const std::string& texto)
 }
 
 } // namespace
-
-DesfechoGeracao GerarArquivos(ConexaoBanco& Conexao, Tdm& dm, Relator& relator, const EntradaGeracao& entrada)
-{
-    TGeracao geracao(Conexao, dm, relator, entrada);
-    const ResultadoGeracao resultado = geracao.executar();
-    return geracao.desfecho(resultado);
-}
 
 std::string ArquivosGravadosTexto(const std::vector<std::string>& arquivos)
 {
@@ -43,11 +36,11 @@ std::string ArquivosGravadosTexto(const std::vector<std::string>& arquivos)
 
 const std::vector<std::string>& ListaReferencias()
 {
-    static const std::vector<std::string> lista = {
+    static const std::vector<std::string> LISTA = {
         "TODOS",      "01 - Janeiro", "02 - Fevereiro", "03 - Mar\xE7o", "04 - Abril",    "05 - Maio",     "06 - Junho",
         "07 - Julho", "08 - Agosto",  "09 - Setembro",  "10 - Outubro",  "11 - Novembro", "12 - Dezembro",
     };
-    return lista;
+    return LISTA;
 }
 
 EntradaGeracao EntradaDaLista(int indice, const std::string& Exercicio)
@@ -91,13 +84,13 @@ Periodo cbMesRefChange(const std::string& textoLista, const std::string& Exercic
 {
     const std::string p = textoLista.substr(0, 2);
     if (p == "TO") {
-        const int ano = lerInteiro(Exercicio);
+        const int ano = LerInteiroComBrancos(Exercicio);
         if (!Data{ano, 12, 31}.valida())
             throw std::invalid_argument("Invalid argument to date encode");
         return Periodo::DoAno(ano);
     }
-    const int mes = lerInteiro(p);
-    const int ano = lerInteiro(Exercicio);
+    const int mes = LerInteiroComBrancos(p);
+    const int ano = LerInteiroComBrancos(Exercicio);
     ULTIMO_DIA_MES(mes, ano); // throws the conversion message of a month or year out of range
     if (!Data{ano, mes, 1}.valida())
         throw std::invalid_argument("Invalid argument to date encode");
@@ -110,15 +103,13 @@ EntidadeValidada ValidarEntidade(const std::string& texto)
     for (unsigned char c : texto)
         if (c == '/' || c == '\\' || c < 0x20 || c == 0x7F)
             return r;
-    if (texto.find_first_not_of(' ') == std::string::npos) {
+    const std::string numero = Aparar(texto);
+    if (numero.empty()) {
         r.valida = true; // blank: the consolidated files
         return r;
     }
     if (SO_NUMEROS(texto).empty())
         return r; // "abc" would name consolidated files after itself
-    size_t i = texto.find_first_not_of(' ');
-    size_t f = texto.find_last_not_of(' ');
-    std::string numero = texto.substr(i, f - i + 1);
     size_t d = (numero[0] == '-') ? 1 : 0;
     if (numero.size() == d || numero.size() - d > 9)
         return r;

@@ -58,9 +58,13 @@ struct DesfechoGeracao {
     // of it instead (who locked it and why, looked up by the run), one box each, captioned
     // as its boxes are (TITULO_ERRO_BANCO) and without the files.
     std::vector<std::string> mensagensBanco;
+    // EntradaInvalida: what was refused, as the run has shown it.
+    std::string recusa;
     // The input was accepted and the run went to work (a window then keeps its choices for
     // its next start).
     bool iniciada = false;
+    int erros = 0;                // the data problems logged (TotalErros)
+    std::vector<std::string> log; // the run's error log, as the window's log holds it
 };
 
 // The run of "Gerar Arquivos" (btnGeraArqClick): the four digital files of the entity

@@ -4,10 +4,13 @@
 #include <optional>
 
 #include "db/ConexaoBanco.h"
+#include "format/LeiauteArquivos.h"
+#include "format/TextoAscii.h"
 #include "format/funcoes_tce.h"
+#include "generation/ArquivoDigital.h"
 #include "generation/ReciboExecucao.h"
+#include "generation/RegistroExecucao.h"
 #include "generation/Relator.h"
-#include "generation/TGeracao.h"
 #include "generation/TravaGeracao.h"
 #include "settings/Caminhos.h"
 #include "settings/Configuracao.h"
@@ -17,25 +20,15 @@
 namespace {
 
 const std::string ATENCAO = "Aten\xE7\xE3o";
-const std::string CABECALHO_LOG = "====================== RELACAO DE ERROS E INCONCISTENCIAS =========";
-const std::string LINHA_IGUAIS(67, '=');
 const std::string EM_ANDAMENTO = "Outra gera\xE7\xE3o de arquivos est\xE1 em andamento nesta base de dados.";
 const std::string ROTULO_CONSOLIDADO = "CONSOLIDADO (todas as entidades)";
 // The caption of the application's standard error box.
 const std::string TITULO_APLICACAO = "Gerador de Arquivos - Gedra";
 
-std::string SemBrancos(const std::string& texto)
-{
-    const auto i = texto.find_first_not_of(' ');
-    if (i == std::string::npos)
-        return {};
-    return texto.substr(i, texto.find_last_not_of(' ') - i + 1);
-}
-
 // What one set's run tells, passed on to the run of all sets' reporter: the status rows
-// accumulate over the sets, the gauges and steps go straight through, the set's error
-// log and messages are kept for the run of all sets to word, and the frame of a run
-// (start, end, cancel request cleared) belongs to the run of all sets.
+// accumulate over the sets, the gauges and steps go straight through, the set's messages
+// are kept for the run of all sets to word (its error log comes with its outcome), and
+// the frame of a run (start, end, cancel request cleared) belongs to the run of all sets.
 class RelatorDoConjunto : public Relator {
 public:
     explicit RelatorDoConjunto(Relator& destino)
@@ -48,14 +41,13 @@ public:
         std::string titulo;
         Icone icone;
     };
-    std::vector<std::string> log;
     std::vector<Mensagem> mensagens;
 
     void novaLinhaStatus(const std::string& arquivo) override { destino_.novaLinhaStatus(arquivo); }
     void completarLinhaStatus(const LinhaStatus& linha) override { destino_.completarLinhaStatus(linha); }
     void limparStatus() override { }
-    void linhaLog(const std::string& linha) override { log.push_back(linha); }
-    void limparLog() override { log.clear(); }
+    void linhaLog(const std::string&) override { }
+    void limparLog() override { }
     void medidor(Medidor qual, int maximo, int progresso) override { destino_.medidor(qual, maximo, progresso); }
     void etapa(const std::string& rotulo) override { destino_.etapa(rotulo); }
     void inicioEtapaLonga(const std::string& legenda) override { destino_.inicioEtapaLonga(legenda); }
@@ -97,7 +89,7 @@ std::vector<std::pair<EntidadeDaRodada, bool>> EntidadesDoPeriodo(ConexaoBanco& 
         if (r[0].nulo())
             continue;
         EntidadeDaRodada e;
-        e.empresa = SemBrancos(r[0].comoTexto());
+        e.empresa = Aparar(r[0].comoTexto());
         e.nome = r[1].nulo() ? std::string() : r[1].comoTexto();
         e.codAudesp = r[2].nulo() ? std::string() : r[2].comoTexto();
         entidades.emplace_back(e, r[3].comoTexto() == "1");
@@ -111,8 +103,8 @@ void RemoverConjuntos(const std::string& pasta, const std::vector<EntidadeDaRoda
     if (pasta.empty())
         return;
     for (std::size_t k = desde; k < conjuntos.size(); ++k)
-        for (const ArquivoDaGeracao& a : ARQUIVOS_GERACAO)
-            ArquivoDigital::remover(pasta + a.prefixo + "_" + conjuntos[k].empresa + a.palavra);
+        for (const LeiauteArquivo* a : LEIAUTES)
+            ArquivoDigital::remover(pasta + a->nomeArquivo(conjuntos[k].empresa));
 }
 
 std::string ConjuntosGravadosTexto(const std::vector<ConjuntoDaRodada>& conjuntos)
@@ -159,18 +151,14 @@ void AnexarLogDoConjunto(ResultadoTodasEntidades& r, const ConjuntoDaRodada& c, 
 
 bool PedeTodasEntidades(const std::string& texto)
 {
-    std::string t = SemBrancos(texto);
-    for (char& c : t)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return t == TEXTO_TODAS_ENTIDADES;
+    return MAIUSCULAS_AZ(Aparar(texto)) == TEXTO_TODAS_ENTIDADES;
 }
 
 std::string RotuloEntidade(const EntidadeDaRodada& entidade)
 {
     if (entidade.empresa.empty())
         return ROTULO_CONSOLIDADO;
-    return entidade.empresa + " - " + SemBrancos(entidade.nome);
+    return entidade.empresa + " - " + Aparar(entidade.nome);
 }
 
 EntradaGeracao EntradaDoConjunto(const EntradaGeracao& entrada, const EntidadeDaRodada& entidade)
@@ -218,7 +206,7 @@ ResultadoTodasEntidades GerarTodasEntidades(ConexaoBanco& Conexao, Tdm& dm, Rela
     }
     aGerar.push_back({}); // the consolidated set, last
 
-    for (const std::string& l : {CABECALHO_LOG, std::string()}) {
+    for (const std::string& l : {std::string(CABECALHO_LOG), std::string()}) {
         r.log.push_back(l);
         relator.linhaLog(l);
     }
@@ -246,10 +234,10 @@ ResultadoTodasEntidades GerarTodasEntidades(ConexaoBanco& Conexao, Tdm& dm, Rela
         EntradaGeracao e = EntradaDoConjunto(entrada, entidade);
         e.travaDoChamador = true;
         RelatorDoConjunto doConjunto(relator);
-        TGeracao geracao(Conexao, dm, doConjunto, e);
-        const ResultadoGeracao resultado = geracao.executar();
+        DesfechoGeracao desfecho = GerarArquivos(Conexao, dm, doConjunto, e);
+        const ResultadoGeracao resultado = desfecho.resultado;
         if (resultado == ResultadoGeracao::Falhou)
-            MostrarFalha(geracao.desfecho(resultado), doConjunto);
+            MostrarFalha(desfecho, doConjunto);
 
         if (resultado == ResultadoGeracao::Sucesso || resultado == ResultadoGeracao::ComErros) {
             // Warnings on the way are the operator's; the closing message is the whole run's.
@@ -259,9 +247,9 @@ ResultadoTodasEntidades GerarTodasEntidades(ConexaoBanco& Conexao, Tdm& dm, Rela
             ConjuntoDaRodada c;
             c.entidade = entidade;
             c.resultado = resultado;
-            c.erros = geracao.TotalErros;
-            c.log = std::move(doConjunto.log);
-            c.arquivos = geracao.arquivosGravados;
+            c.erros = desfecho.erros;
+            c.log = std::move(desfecho.log);
+            c.arquivos = std::move(desfecho.arquivos);
             visualizar = visualizar || resultado == ResultadoGeracao::ComErros;
             AnexarLogDoConjunto(r, c, relator);
             r.conjuntos.push_back(std::move(c));
@@ -296,10 +284,10 @@ ResultadoTodasEntidades GerarTodasEntidades(ConexaoBanco& Conexao, Tdm& dm, Rela
         for (const ConjuntoDaRodada& c : r.conjuntos)
             total += c.erros;
         for (const std::string& l :
-             {LINHA_IGUAIS,
+             {std::string(LINHA_IGUAIS),
               "TOTAL: FORAM ENCONTRADOS " + std::to_string(total) + " ERROS NA GERACAO DOS ARQUIVOS DE " +
                   std::to_string(r.conjuntos.size()) + " CONJUNTOS",
-              LINHA_IGUAIS}) {
+              std::string(LINHA_IGUAIS)}) {
             r.log.push_back(l);
             relator.linhaLog(l);
         }
@@ -357,7 +345,8 @@ std::vector<std::string> LinhasResumoTodas(const ResultadoTodasEntidades& rodada
     std::vector<std::string> linhas;
     char buf[512];
     std::snprintf(buf, sizeof buf, "%-8s %-30s %-9s %8s %8s %8s %8s %6s %6s  %s", "Entidade", "Nome", "CODAUDESP",
-                  "4.9.3", "4.1.1", "4.1.2", "4.9.2", "Erros", "Avisos", "Situa\xE7\xE3o");
+                  LEIAUTES[0]->item, LEIAUTES[1]->item, LEIAUTES[2]->item, LEIAUTES[3]->item, "Erros", "Avisos",
+                  "Situa\xE7\xE3o");
     linhas.emplace_back(buf);
     long long erros = 0;
     long long avisos = 0;
@@ -370,7 +359,7 @@ std::vector<std::string> LinhasResumoTodas(const ResultadoTodasEntidades& rodada
             registros[t] = v.totais.registros[static_cast<std::size_t>(t)] < 0
                                ? std::string("-")
                                : std::to_string(v.totais.registros[static_cast<std::size_t>(t)]);
-        const std::string nome = e.empresa.empty() ? std::string("Consolidado") : SemBrancos(e.nome);
+        const std::string nome = e.empresa.empty() ? std::string("Consolidado") : Aparar(e.nome);
         std::snprintf(buf, sizeof buf, "%-8s %-30.30s %-9s %8s %8s %8s %8s %6lld %6lld  %s",
                       e.empresa.empty() ? "-" : e.empresa.c_str(), nome.c_str(),
                       e.codAudesp.empty() ? "-" : e.codAudesp.c_str(), registros[0].c_str(), registros[1].c_str(),
@@ -382,7 +371,7 @@ std::vector<std::string> LinhasResumoTodas(const ResultadoTodasEntidades& rodada
     }
     for (const EntidadeDaRodada& e : rodada.semMovimento) {
         std::snprintf(buf, sizeof buf, "%-8s %-30.30s %-9s  sem movimento no per\xEDodo: nenhum arquivo",
-                      e.empresa.c_str(), SemBrancos(e.nome).c_str(), e.codAudesp.empty() ? "-" : e.codAudesp.c_str());
+                      e.empresa.c_str(), Aparar(e.nome).c_str(), e.codAudesp.empty() ? "-" : e.codAudesp.c_str());
         linhas.emplace_back(buf);
     }
     std::snprintf(buf, sizeof buf, "Total: %zu conjuntos, %d podem ser entregues; %lld erros, %lld avisos",

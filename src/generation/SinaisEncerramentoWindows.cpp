@@ -8,13 +8,13 @@
 
 namespace {
 
-std::mutex& trava()
+std::mutex& Trava()
 {
     static std::mutex m;
     return m;
 }
 
-std::function<void()>& aoReceberPedido()
+std::function<void()>& AoReceberPedido()
 {
     static std::function<void()> f;
     return f;
@@ -24,8 +24,8 @@ BOOL WINAPI AoControleConsole(DWORD evento)
 {
     std::function<void()> aoReceber;
     {
-        std::lock_guard<std::mutex> guarda(trava());
-        aoReceber = aoReceberPedido();
+        std::lock_guard<std::mutex> guarda(Trava());
+        aoReceber = AoReceberPedido();
     }
     // Before anyone waits for the requests they are taken and ignored, as blocked
     // signals are on Linux: the database client's own handler must not see them.
@@ -58,12 +58,12 @@ SinaisEncerramento::SinaisEncerramento()
 
 SinaisEncerramento::~SinaisEncerramento()
 {
-    std::lock_guard<std::mutex> guarda(trava());
-    aoReceberPedido() = nullptr;
+    std::lock_guard<std::mutex> guarda(Trava());
+    AoReceberPedido() = nullptr;
 }
 
 void SinaisEncerramento::aoReceber(std::function<void()> aoReceber)
 {
-    std::lock_guard<std::mutex> guarda(trava());
-    aoReceberPedido() = std::move(aoReceber);
+    std::lock_guard<std::mutex> guarda(Trava());
+    AoReceberPedido() = std::move(aoReceber);
 }

@@ -1,56 +1,59 @@
 #pragma once
 
-#include <condition_variable>
-#include <exception>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 
-#include "balances/MovimentosTrabalho.h"
-#include "db/ConexaoBanco.h"
+#include "db/MarcaEspera.h"
+#include "format/Periodo.h"
 
-// The work table GEDRA_CONDIA emptied and refilled with the daily sums of the period on
-// an attachment and a thread of its own, while the run writes its first files on the
-// shared connection: the refill is the database's work, the journal file mostly the
-// program's. Nothing is committed until the run reaches the work-table step and calls
-// concluir(); a run that fails or is cancelled before lets the object go, which stops
-// the statement and rolls the refill back. Each attachment is used by one thread only.
-// The same thread then reads the table once for the monthly balances.
-class PreenchimentoTabelaTrabalho {
+class ConexaoBanco;
+class ConjuntoDados;
+class FonteGeracao;
+class PreenchimentoTabelaTrabalho;
+class RegistroExecucao;
+class Relator;
+class Tdm;
+struct ContextoGeracao;
+
+// The balances of a run: the daily balance work table GEDRA_CONDIA, refilled for the
+// period (started beside the first files on an attachment of its own, committed at the
+// work-table step), and each month's balances computed on it by the data module.
+class EtapaSaldos {
 public:
-    PreenchimentoTabelaTrabalho(const ParametrosConexao& parametros, std::string filtro, std::string dataIni,
-                                std::string dataFim);
-    // Stops and rolls back a refill that was not concluded, and waits for its thread.
-    ~PreenchimentoTabelaTrabalho();
-    PreenchimentoTabelaTrabalho(const PreenchimentoTabelaTrabalho&) = delete;
-    PreenchimentoTabelaTrabalho& operator=(const PreenchimentoTabelaTrabalho&) = delete;
+    EtapaSaldos(ConexaoBanco& Conexao, Tdm& dm, Relator& relator, const FonteGeracao& fonte);
+    // Stops and rolls back a refill still going on.
+    ~EtapaSaldos();
+    EtapaSaldos(const EtapaSaldos&) = delete;
+    EtapaSaldos& operator=(const EtapaSaldos&) = delete;
 
-    // Waits for the refill and commits it; throws what made it fail (nothing committed).
-    // Gives the table's sums, read by the same attachment before the commit.
-    std::shared_ptr<const MovimentosTrabalho> concluir();
-    // The operator's cancel: stops the statement in progress, if any (the refill then
-    // fails with ErroBanco::cancelada()), and any statement still to come; concluir()
-    // then commits nothing and throws CancelamentoGeracao. Any thread may call it.
+    // Starts the refill beside the first files, where the source does it so.
+    void iniciarTabelaTrabalho(const ContextoGeracao& contexto);
+    // The work table rebuilt for the period (its refill committed, or made here in one
+    // transaction) and read for the months; a table held by another workstation stops
+    // the run with what to do.
+    void recriarTabelaTrabalho(const ContextoGeracao& contexto, RegistroExecucao& registroExecucao);
+    // Rewrites the month's rows of CONPLA_MES and gives them (Tdm::cdsBalancete).
+    ConjuntoDados& calcularMes(const Periodo& mes, const ContextoGeracao& contexto);
+    // Lets go of the work table's sums read for the months.
+    void liberarTabelaTrabalho();
+    // Stops (unless concluded) and lets go of the refill; the watcher may be reaching it.
+    void liberarPreenchimento();
+
+    // For the run's watcher, from its thread: how long the run has waited for the refill,
+    // and the operator's cancel passed on to it.
+    std::chrono::milliseconds esperaAtual() const;
     void cancelarOperacao();
 
 private:
-    void executar();
-    void encerrar(bool confirmar);
+    void refazerTabelaTrabalho(const ContextoGeracao& contexto, RegistroExecucao& registroExecucao);
 
-    ParametrosConexao parametros_;
-    std::string filtro_, dataIni_, dataFim_;
-    ConexaoBanco conexao_;
-
+    ConexaoBanco& conexao_;
+    Tdm& dm_;
+    Relator& relator_;
+    const FonteGeracao& fonte_;
+    std::unique_ptr<PreenchimentoTabelaTrabalho> preenchimento_; // set and let go under the mutex
     std::mutex mutex_;
-    std::condition_variable mudou_;
-    bool aberta_ = false;     // conexao_ is open and stays so until a decision is taken
-    bool preenchida_ = false; // the refill ended, well or not
-    bool decidido_ = false;
-    bool cancelado_ = false; // the operator cancelled: no further statement, no commit
-    bool confirmar_ = false;
-    bool terminado_ = false;
-    std::exception_ptr erro_;
-    std::shared_ptr<const MovimentosTrabalho> movimentos_;
-    std::thread thread_;
+    InicioEspera espera_; // the run waiting for the refill to end
 };

@@ -5,14 +5,14 @@
 
 namespace {
 
-std::string_view semBrancosFinais(std::string_view t)
+std::string_view VistaSemBrancosFinais(std::string_view t)
 {
     while (!t.empty() && t.back() == ' ')
         t.remove_suffix(1);
     return t;
 }
 
-uint64_t espalhar(std::string_view t)
+uint64_t Espalhar(std::string_view t)
 {
     uint64_t h = 14695981039346656037ull;
     for (unsigned char c : t)
@@ -22,7 +22,7 @@ uint64_t espalhar(std::string_view t)
 
 // Two texts without blanks at the end, compared as the database compares them: the
 // shorter one goes on with blanks.
-int comparar(std::string_view a, std::string_view b)
+int CompararComoBanco(std::string_view a, std::string_view b)
 {
     const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i)
@@ -42,9 +42,9 @@ uint32_t TextosInternados::interno(std::string_view texto)
 {
     if ((entradas_.size() + 1) * 2 > tabela_.size())
         crescer();
-    const std::string_view procurada = semBrancosFinais(texto);
+    const std::string_view procurada = VistaSemBrancosFinais(texto);
     const std::size_t mascara = tabela_.size() - 1;
-    for (std::size_t i = espalhar(procurada) & mascara;; i = (i + 1) & mascara) {
+    for (std::size_t i = Espalhar(procurada) & mascara;; i = (i + 1) & mascara) {
         if (tabela_[i] == 0) {
             entradas_.push_back(
                 {arena_.size(), static_cast<uint32_t>(texto.size()), static_cast<uint32_t>(procurada.size())});
@@ -62,7 +62,7 @@ void TextosInternados::crescer()
     std::vector<uint32_t> nova(std::max<std::size_t>(64, tabela_.size() * 2), 0);
     const std::size_t mascara = nova.size() - 1;
     for (uint32_t n = 0; n < entradas_.size(); ++n) {
-        std::size_t i = espalhar(chave(entradas_[n])) & mascara;
+        std::size_t i = Espalhar(chave(entradas_[n])) & mascara;
         while (nova[i] != 0)
             i = (i + 1) & mascara;
         nova[i] = n + 1;
@@ -81,7 +81,7 @@ std::vector<uint32_t> TextosInternados::postos() const
     std::vector<uint32_t> ordem(entradas_.size());
     std::iota(ordem.begin(), ordem.end(), 0u);
     std::sort(ordem.begin(), ordem.end(),
-              [&](uint32_t a, uint32_t b) { return comparar(chave(entradas_[a]), chave(entradas_[b])) < 0; });
+              [&](uint32_t a, uint32_t b) { return CompararComoBanco(chave(entradas_[a]), chave(entradas_[b])) < 0; });
     std::vector<uint32_t> posto(entradas_.size());
     for (uint32_t p = 0; p < ordem.size(); ++p)
         posto[ordem[p]] = p;

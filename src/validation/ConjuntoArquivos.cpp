@@ -19,8 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-static_assert(std::size(LEIAUTES) == TIPOS_ARQUIVO);
-
 bool IguaisSemCaixa(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() && MAIUSCULAS_AZ(std::string(a)) == MAIUSCULAS_AZ(std::string(b));

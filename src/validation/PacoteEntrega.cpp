@@ -13,6 +13,7 @@
 
 #include "format/Literal1252.h"
 #include "format/Texto1252.h"
+#include "format/funcoes_tce.h"
 #include "validation/Recibo.h"
 #include "validation/Validacao.h"
 
@@ -37,10 +38,7 @@ std::string NomePacotePadrao(const std::string& exercicio, int indiceReferencia,
     std::snprintf(mes, sizeof mes, "%02d", indiceReferencia);
     const std::string periodo = indiceReferencia >= 1 && indiceReferencia <= 12 ? mes : "TODOS";
     std::string conjunto = empresa.empty() ? "consolidado" : "entidade" + empresa;
-    std::string maiusculas = empresa;
-    for (char& c : maiusculas)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (maiusculas == "TODAS")
+    if (MAIUSCULAS_AZ(empresa) == "TODAS")
         conjunto = "todas_entidades";
     return "gedra_" + exercicio + "_" + periodo + "_" + conjunto + ".zip";
 }

@@ -193,7 +193,7 @@ private:
     {
         const auto ausente = [this](TipoArquivo t) { return conjunto_.arquivos[static_cast<int>(t)].caminho.empty(); };
         const std::string naoFeitas = "; as verificações que dependem dele não foram feitas"_w1252;
-        if (tipo == TipoArquivo::PlanoContas || tipo == TipoArquivo::CentroCusto) {
+        if (LeiauteDe(tipo).ausencia == AusenciaArquivo::Nunca) {
             erro(tipo, 0, regra::ARQUIVO_AUSENTE, "",
                  "arquivo ausente do conjunto: todo conjunto tem o plano de contas e os centros de custo" + naoFeitas);
         } else if (ausente(TipoArquivo::Lancamentos) && ausente(TipoArquivo::SaldoMensal)) {

@@ -6,13 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "format/LeiauteArquivos.h"
 #include "validation/ColetorAchados.h"
 #include "validation/Recibo.h"
 
-// The four digital files of one entity (or of the consolidated set), in the order the
-// run writes them.
-enum class TipoArquivo { CentroCusto = 0, Lancamentos = 1, SaldoMensal = 2, PlanoContas = 3 };
-constexpr int TIPOS_ARQUIVO = 4;
+// The four digital files of one entity (or of the consolidated set): TipoArquivo, in
+// the layouts' table (format/LeiauteArquivos.h).
 
 struct ArquivoDoConjunto {
     std::string nome;    // file name, as the findings show it

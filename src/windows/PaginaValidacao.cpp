@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "format/LeiauteArquivos.h"
 #include "format/Texto1252.h"
 #include "relatorio/Paleta.h"
 #include "relatorio/RelatorioValidacao.h"
@@ -134,11 +135,11 @@ TPaginaValidacao::TPaginaValidacao(InterfaceUsuario& iu, std::function<Cabecalho
     tbTotais->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     colunaMovimento->addWidget(tbTotais, 2);
     abas->addTab(movimento, QStringLiteral("Movimento mensal e totais"));
-    tbConjuntos =
-        Tabela({QStringLiteral("Entidade"), QStringLiteral("Nome"), QStringLiteral("CODAUDESP"),
-                QStringLiteral("4.9.3"), QStringLiteral("4.1.1"), QStringLiteral("4.1.2"), QStringLiteral("4.9.2"),
-                QStringLiteral("Erros"), QStringLiteral("Avisos"), QStringLiteral("Situação")},
-               abas);
+    QStringList colunasConjuntos{QStringLiteral("Entidade"), QStringLiteral("Nome"), QStringLiteral("CODAUDESP")};
+    for (const LeiauteArquivo* leiaute : LEIAUTES)
+        colunasConjuntos << QString::fromLatin1(leiaute->item);
+    colunasConjuntos << QStringLiteral("Erros") << QStringLiteral("Avisos") << QStringLiteral("Situação");
+    tbConjuntos = Tabela(colunasConjuntos, abas);
     tbConjuntos->setObjectName(QStringLiteral("tbConjuntos"));
     tbConjuntos->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     tbConjuntos->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);

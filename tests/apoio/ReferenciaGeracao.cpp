@@ -6,8 +6,8 @@
 
 #include "balances/uDataModulo.h"
 #include "db/ErroBanco.h"
-#include "generation/TGeracao.h"
-#include "generation/TabelaTrabalho.h"
+#include "generation/PreenchimentoTabelaTrabalho.h"
+#include "generation/SqlGeracao.h"
 
 void ReferenciaGeracao::percorrerDiario(ConexaoBanco& Conexao, const std::string& filtroEmpresa,
                                         const std::string& dataIni, const std::string& dataFim,

@@ -13,7 +13,7 @@
 #include "apoio/ReferenciaGeracao.h"
 #include "balances/ApoioSaldos.h"
 #include "generation/Geracao.h"
-#include "generation/TabelaTrabalho.h"
+#include "generation/PreenchimentoTabelaTrabalho.h"
 #include "settings/Configuracao.h"
 
 namespace fs = std::filesystem;

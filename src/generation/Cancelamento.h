@@ -1,0 +1,4 @@
+#pragma once
+
+// Thrown where a run stops because the operator asked it to.
+struct CancelamentoGeracao { };
