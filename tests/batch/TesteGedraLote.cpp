@@ -111,3 +111,46 @@ TEST_F(GedraLote, ExercicioDoBancoQueNaoConfereNaoTocaEmNada)
         EXPECT_EQ(contar("GEDRA_CONDIA"), trabalho);
     }
 }
+
+// The exit status of a run of every set is taken over all of them and over both checks:
+// a data problem that the run logs makes it 1 even where the validation refuses nothing,
+// a set that the validation refuses makes it 1 even where the run logged nothing, and
+// only a run whose every set is clean ends with 0. janelas.sql moves entity 3 only: two
+// sets, entity 3's and the consolidated one.
+TEST(GedraLoteTodas, CodigoDeSaidaTomadoSobreTodosOsConjuntos)
+{
+    const struct {
+        const char* nome;
+        const char* preparar;
+        const char* opcao;
+        int codigo;
+        const char* fim;   // UTF-8
+        const char* total; // the summary's last line, as far as it is checked
+    } casos[] = {
+        {"sem problemas", "", "--empresa todas", 0, "Opera\xC3\xA7\xC3\xA3o Concluida com Sucesso!",
+         "Total: 2 conjuntos, 2 podem ser entregues; 0 erros"},
+        {"centro de custo sem descri\xC3\xA7\xC3\xA3o v\xC3\xA1lida",
+         "INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGONOME) VALUES ('009', '001', '- A')", "--todas-entidades",
+         1, "Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!",
+         "Total: 2 conjuntos, 2 podem ser entregues; 0 erros"},
+        {"centros de custo fora do arquivo", "UPDATE CONDIA SET VINGRUPO = '9', VINCODIGO = CAST(ID AS VARCHAR(3))",
+         "--empresa TODAS", 1, "Opera\xC3\xA7\xC3\xA3o Concluida com Sucesso!",
+         "Total: 2 conjuntos, 0 podem ser entregues; "},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        BancoTeste banco("janelas.sql");
+        if (*caso.preparar)
+            banco.executar(caso.preparar);
+        const fs::path saida = fs::path(banco.pasta()) / "saida";
+        fs::create_directories(saida);
+        const ResultadoProcesso r =
+            ExecutarComando(ProgramaCompilado("gedra-lote") + " --config '" + banco.pasta() + "' --saida '" +
+                            saida.string() + "' --referencia TODOS " + caso.opcao);
+        EXPECT_EQ(r.codigo, caso.codigo) << r.saida;
+        EXPECT_NE(r.saida.find(caso.fim), std::string::npos) << r.saida;
+        EXPECT_NE(r.saida.find(caso.total), std::string::npos) << r.saida;
+        EXPECT_TRUE(fs::exists(saida / "ARQ_4.1.1_3_LANC_DIARIO_GERAL.txt"));
+        EXPECT_TRUE(fs::exists(saida / "ARQ_4.1.1__LANC_DIARIO_GERAL.txt"));
+    }
+}

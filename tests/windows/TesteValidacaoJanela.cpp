@@ -1,5 +1,6 @@
 // The validation in the main window: the side-bar button and its page, the one-line
 // result after a run, and the page's table, chart, totals and PDF.
+#include <algorithm>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include "ApoioJanelas.h"
 #include "apoio/BancoTeste.h"
 #include "apoio/Processo.h"
+#include "settings/Configuracao.h"
 #include "shell/UPrincipalGedra.h"
 #include "validation/Validacao.h"
 #include "windows/PaginaValidacao.h"
@@ -248,6 +250,42 @@ TEST_F(ValidacaoJanela, TodasAsEntidadesNaPaginaENoPacote)
     for (const char* nome : {"ARQ_4.1.1_3_LANC_DIARIO_GERAL.txt: OK", "ARQ_4.1.1__LANC_DIARIO_GERAL.txt: OK",
                              "relatorio_validacao.pdf", "log_erros.txt"})
         EXPECT_NE(u.saida.find(nome), std::string::npos) << nome << "\n" << u.saida;
+}
+
+// "TODAS" whose sets have a data problem (a cost centre without a valid description, in
+// every set) ends as a run with errors: the box that points to "Visualizar Erros", the
+// button shown, and the report holding each set's part.
+TEST_F(ValidacaoJanela, TodasAsEntidadesComProblemasNosDados)
+{
+    t->instalacao.banco.executar(
+        "INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGONOME) VALUES ('009', '001', '- A')");
+    j().edEmpresa->setText(QStringLiteral("TODAS"));
+    j().edEmpresaExit();
+    j().cbMesRef->setCurrentIndex(0);
+    GerarEAguardar(j());
+
+    EXPECT_EQ(j().ultimoResultado(), ResultadoGeracao::ComErros);
+    const auto fim = std::find_if(t->iu.mensagens.begin(), t->iu.mensagens.end(), [](const auto& m) {
+        return m.texto.startsWith(
+            QStringLiteral("Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!"));
+    });
+    ASSERT_NE(fim, t->iu.mensagens.end()) << (t->iu.ultima() ? t->iu.ultima()->texto.toStdString() : "");
+    EXPECT_EQ(fim->icone, Mensageiro::Icone::Aviso);
+    EXPECT_EQ(std::count_if(t->iu.mensagens.begin(), t->iu.mensagens.end(),
+                            [](const auto& m) { return m.texto.startsWith(QStringLiteral("Operação Concluida")); }),
+              0);
+    EXPECT_TRUE(j().btnVisualizar->isVisible());
+    const std::vector<std::string>& relatorio = j().LinhasRelatorioTodas;
+    for (const std::string& entidade : {std::string("ENTIDADE: 3 - FUNDO MUNICIPAL DE SA\xDA"
+                                                    "DE"),
+                                        std::string("ENTIDADE: CONSOLIDADO (todas as entidades)")})
+        EXPECT_NE(std::find(relatorio.begin(), relatorio.end(), entidade), relatorio.end()) << entidade;
+    EXPECT_NE(std::find(relatorio.begin(), relatorio.end(),
+                        "TOTAL: FORAM ENCONTRADOS 2 ERROS NA GERACAO DOS ARQUIVOS DE 2 CONJUNTOS"),
+              relatorio.end());
+    // The choice is kept for the next start, as any run's.
+    EXPECT_EQ(LerIni(t->instalacao.arquivoParametros(), "SRP", "EMPRESA"), "TODAS");
+    EXPECT_EQ(LerIni(t->instalacao.arquivoParametros(), "SRP", "NOME"), "Todas as entidades");
 }
 
 // A set that the validation refuses is packed only once the operator confirms.
