@@ -2,9 +2,13 @@
 // table's sign rule, cancelling, and the balance computation on four-decimal amounts.
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -184,7 +188,28 @@ TEST_F(Saldos, LinhasBloqueadasPorOutraEstacao)
         outra->executar(caso.bloqueio);
 
         relator = GravadorSaldos();
+        // Should the timeout not be applied, the held rows are let go after a minute: the
+        // run then ends and the test fails saying why, instead of hanging.
+        std::mutex mutex;
+        std::condition_variable fim;
+        bool terminou = false;
+        bool soltas = false;
+        std::thread guarda([&] {
+            std::unique_lock<std::mutex> trava(mutex);
+            if (!fim.wait_for(trava, std::chrono::seconds(60), [&] { return terminou; })) {
+                soltas = true;
+                outra->desfazer();
+            }
+        });
         EXPECT_EQ(gerar("5"), ResultadoGeracao::Falhou);
+        {
+            std::lock_guard<std::mutex> trava(mutex);
+            terminou = true;
+        }
+        fim.notify_all();
+        guarda.join();
+        ASSERT_FALSE(soltas) << "the run was still waiting for the held rows 60 s after it started, with a lock "
+                                "timeout of 2 s: the timeout was not applied";
         outra->desfazer();
 
         const std::string msg = desfecho.causa;
