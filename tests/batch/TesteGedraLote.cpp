@@ -2,6 +2,8 @@
 // error report as a PDF.
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -153,4 +155,44 @@ TEST(GedraLoteTodas, CodigoDeSaidaTomadoSobreTodosOsConjuntos)
         EXPECT_TRUE(fs::exists(saida / "ARQ_4.1.1_3_LANC_DIARIO_GERAL.txt"));
         EXPECT_TRUE(fs::exists(saida / "ARQ_4.1.1__LANC_DIARIO_GERAL.txt"));
     }
+}
+
+// The log and the report of a run of every set: each set under a line naming its
+// entity, then the total; the report starts each set on a page of its own.
+TEST_F(GedraLote, TodasAsEntidadesNoLogENoRelatorio)
+{
+    const fs::path log = saida / "erros.txt";
+    const fs::path pdf = saida / "erros.pdf";
+    const ResultadoProcesso r =
+        lote("--referencia TODOS --empresa todas --log '" + log.string() + "' --relatorio '" + pdf.string() + "'");
+    ASSERT_EQ(r.codigo, 1) << r.saida;
+
+    const std::string entidades[] = {"ENTIDADE: 3 - FUNDO MUNICIPAL DE SA\xC3\x9A"
+                                     "DE",
+                                     "ENTIDADE: 4 - C\xC3\x82MARA MUNICIPAL", "ENTIDADE: 5 - PREFEITURA MUNICIPAL",
+                                     "ENTIDADE: CONSOLIDADO (todas as entidades)"};
+    const std::string texto = LerArquivo(log.string());
+    std::size_t desde = 0;
+    for (const std::string& e : entidades) {
+        const std::size_t onde = texto.find(e + "\n", desde);
+        EXPECT_NE(onde, std::string::npos) << e << "\n" << texto;
+        desde = onde == std::string::npos ? desde : onde;
+    }
+    EXPECT_NE(texto.find(" ERROS NA GERACAO DOS ARQUIVOS DE 4 CONJUNTOS\n", desde), std::string::npos) << texto;
+
+    // pdftotext ends each page with a form feed.
+    const ResultadoProcesso pt = ExecutarComando("pdftotext -layout '" + pdf.string() + "' -");
+    ASSERT_EQ(pt.codigo, 0) << pt.saida;
+    std::vector<std::string> paginas;
+    std::size_t inicio = 0;
+    for (std::size_t ff; (ff = pt.saida.find('\f', inicio)) != std::string::npos; inicio = ff + 1)
+        paginas.push_back(pt.saida.substr(inicio, ff - inicio));
+    std::vector<std::size_t> paginaDe;
+    for (const std::string& e : entidades)
+        for (std::size_t p = 0; p < paginas.size(); ++p)
+            if (paginas[p].find(e) != std::string::npos)
+                paginaDe.push_back(p);
+    ASSERT_EQ(paginaDe.size(), 4u) << pt.saida;
+    for (std::size_t i = 1; i < paginaDe.size(); ++i)
+        EXPECT_GT(paginaDe[i], paginaDe[i - 1]) << entidades[i] << "\n" << pt.saida;
 }
