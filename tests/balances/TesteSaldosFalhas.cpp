@@ -17,6 +17,7 @@
 #include "apoio/ReferenciaGeracao.h"
 #include "balances/ApoioSaldos.h"
 #include "generation/Geracao.h"
+#include "generation/TGeracao.h"
 #include "generation/TabelaTrabalho.h"
 #include "settings/Configuracao.h"
 
@@ -404,6 +405,19 @@ TEST_F(Saldos, PreenchimentoAbandonadoNoMeio)
     EXPECT_EQ(consultarTexto("SELECT COUNT(*) FROM GEDRA_CONDIA WHERE BALCO = '999999'"), "0");
     EXPECT_EQ(consultarTexto("SELECT SUM(CAST(DEBIT AS NUMERIC(18,4))) FROM GEDRA_CONDIA WHERE BALCO = '400000'"),
               "50000");
+}
+
+// "Cancelar" may reach the refill before, between or after its statements: whichever,
+// concluding it gives the cancel and nothing of it is committed.
+TEST_F(Saldos, PreenchimentoCanceladoNaoFicaGravado)
+{
+    abrir();
+    for (int vez = 0; vez < 3; ++vez) {
+        PreenchimentoTabelaTrabalho p(Conexao.parametros(), "", "'01.01.2008'", "'31.12.2008'");
+        p.cancelarOperacao();
+        EXPECT_THROW(p.concluir(), CancelamentoGeracao);
+        EXPECT_EQ(consultarTexto("SELECT COUNT(*) FROM GEDRA_CONDIA WHERE BALCO = '999999'"), "1");
+    }
 }
 
 TEST_F(Saldos, CalculoMensalComQuatroCasas)
