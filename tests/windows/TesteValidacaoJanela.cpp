@@ -254,11 +254,14 @@ TEST_F(ValidacaoJanela, TodasAsEntidadesNaPaginaENoPacote)
 
 // "TODAS" whose sets have a data problem (a cost centre without a valid description, in
 // every set) ends as a run with errors: the box that points to "Visualizar Erros", the
-// button shown, and the report holding each set's part.
+// button shown, and the report holding each set's part. Its journal lines also name cost
+// centres the file lacks, so that the validation refuses both sets: the page says so per
+// set and in its total, and the package asks about each.
 TEST_F(ValidacaoJanela, TodasAsEntidadesComProblemasNosDados)
 {
     t->instalacao.banco.executar(
         "INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGONOME) VALUES ('009', '001', '- A')");
+    t->instalacao.banco.executar("UPDATE CONDIA SET VINGRUPO = '9', VINCODIGO = CAST(ID AS VARCHAR(3))");
     j().edEmpresa->setText(QStringLiteral("TODAS"));
     j().edEmpresaExit();
     j().cbMesRef->setCurrentIndex(0);
@@ -286,6 +289,19 @@ TEST_F(ValidacaoJanela, TodasAsEntidadesComProblemasNosDados)
     // The choice is kept for the next start, as any run's.
     EXPECT_EQ(LerIni(t->instalacao.arquivoParametros(), "SRP", "EMPRESA"), "TODAS");
     EXPECT_EQ(LerIni(t->instalacao.arquivoParametros(), "SRP", "NOME"), "Todas as entidades");
+
+    QTest::mouseClick(j().btnValidacao, Qt::LeftButton);
+    const QTableWidget& tabela = *pagina().tbConjuntos;
+    ASSERT_EQ(tabela.rowCount(), 3);
+    for (int linha = 0; linha < 3; ++linha)
+        EXPECT_EQ(tabela.item(linha, 9)->text(), QStringLiteral("não pode ser entregue")) << linha;
+    EXPECT_EQ(tabela.item(2, 1)->text(), QStringLiteral("2 conjuntos, 0 podem ser entregues"));
+    t->iu.confirmacoes = {false};
+    QTest::mouseClick(pagina().btnEmpacotar, Qt::LeftButton);
+    ASSERT_EQ(t->iu.perguntas.size(), 1u);
+    EXPECT_NE(t->iu.perguntas[0].indexOf(QStringLiteral("em: Entidade 3, Consolidado.")), -1)
+        << t->iu.perguntas[0].toStdString();
+    EXPECT_TRUE(t->iu.sugestoesSalvar.empty());
 }
 
 // A set that the validation refuses is packed only once the operator confirms.
