@@ -114,8 +114,8 @@ TEST_F(TodasEntidades, IgualAsExecucoesUmaAposAOutra)
 
     todas.abrir();
     const ResultadoTodasEntidades r = GerarTodasEntidades(*todas.Conexao, *todas.dm, todas.relator, todas.entrada(""));
-    ASSERT_TRUE(r.resultado == ResultadoGeracao::Sucesso || r.resultado == ResultadoGeracao::ComErros)
-        << todas.relator.ultimaMensagem();
+    // The fixture's invalid cost centres are in every set.
+    ASSERT_EQ(r.resultado, ResultadoGeracao::ComErros) << todas.relator.ultimaMensagem();
 
     EXPECT_EQ(arquivosDaPasta(todas.saida), arquivosDaPasta(unicas.saida));
     EXPECT_EQ(linhasTabela(todas.banco, "CONPLA_MES"), linhasTabela(unicas.banco, "CONPLA_MES"));
