@@ -445,6 +445,34 @@ TEST(Validacao, LancamentosSemEntidadeNoConjuntoDeUmaEntidade)
     EXPECT_TRUE(MesDivergente(consolidado.totais.meses[2]));
 }
 
+// However many they are, the entries without entity are one warning: their count, the
+// first accounts and the first lines, and how many more.
+TEST(Validacao, MuitosLancamentosSemEntidadeNumAchadoSo)
+{
+    ConjuntoTeste c = ConjuntoTeste::Limpo();
+    for (int k = 1; k <= 12; ++k) {
+        const std::string conta = "1111" + std::string(k < 10 ? "0" : "") + std::to_string(k) + "00";
+        c[T::PlanoContas].push_back(Plano("01012008", conta, 'A', "11110000", "SEM ENTIDADE"));
+        c[T::Lancamentos].push_back(Lancamento("20022008", conta, "001001", 100, k % 2 ? 'D' : 'C'));
+    }
+    const ResultadoValidacao r = Validar(c);
+    ASSERT_EQ(r.grupos.size(), 1u) << Descrever(r.grupos);
+    EXPECT_EQ(r.grupos[0].regra, "sem-entidade");
+    EXPECT_EQ(r.avisos, 1);
+    EXPECT_TRUE(r.entregavel());
+    const std::string& texto = r.grupos[0].mensagem;
+    EXPECT_EQ(texto.rfind("12 lan\xE7"
+                          "amentos sem entidade",
+                          0),
+              0u)
+        << texto;
+    EXPECT_NE(texto.find("\xAB"
+                         "11111000\xBB e em mais 2; linhas 3, 4, 5, 6, 7, ...: o di\xE1rio"),
+              std::string::npos)
+        << texto;
+    EXPECT_EQ(r.totais.meses[1].registrosSemEntidade, 12);
+}
+
 // Entity 00 after the account code is the entity whose code is 0: in its own set those
 // entries are its movements, which its balances file must hold like any other.
 TEST(Validacao, LancamentosDaEntidadeZeroSaoOsSeusMovimentos)
