@@ -125,18 +125,19 @@ TEST(GedraLoteTodas, CodigoDeSaidaTomadoSobreTodosOsConjuntos)
         const char* nome;
         const char* preparar;
         const char* opcao;
+        int centros; // records of the cost-centre file
         int codigo;
         const char* fim;   // UTF-8
         const char* total; // the summary's last line, as far as it is checked
     } casos[] = {
-        {"sem problemas", "", "--empresa todas", 0, "Opera\xC3\xA7\xC3\xA3o Concluida com Sucesso!",
+        {"sem problemas", "", "--empresa todas", 2, 0, "Opera\xC3\xA7\xC3\xA3o Concluida com Sucesso!",
          "Total: 2 conjuntos, 2 podem ser entregues; 0 erros"},
         {"centro de custo sem descri\xC3\xA7\xC3\xA3o v\xC3\xA1lida",
          "INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGONOME) VALUES ('009', '001', '- A')", "--todas-entidades",
-         1, "Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!",
+         3, 1, "Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!",
          "Total: 2 conjuntos, 2 podem ser entregues; 0 erros"},
         {"centros de custo fora do arquivo", "UPDATE CONDIA SET VINGRUPO = '9', VINCODIGO = CAST(ID AS VARCHAR(3))",
-         "--empresa TODAS", 1, "Opera\xC3\xA7\xC3\xA3o Concluida com Sucesso!",
+         "--empresa TODAS", 2, 1, "Opera\xC3\xA7\xC3\xA3o Concluida com Sucesso!",
          "Total: 2 conjuntos, 0 podem ser entregues; "},
     };
     for (const auto& caso : casos) {
@@ -152,6 +153,13 @@ TEST(GedraLoteTodas, CodigoDeSaidaTomadoSobreTodosOsConjuntos)
         EXPECT_EQ(r.codigo, caso.codigo) << r.saida;
         EXPECT_NE(r.saida.find(caso.fim), std::string::npos) << r.saida;
         EXPECT_NE(r.saida.find(caso.total), std::string::npos) << r.saida;
+        // Entity 3's row: its name and CODAUDESP, then the records of each of its files
+        // (the cost centres, the journal, the balances, the chart).
+        EXPECT_NE(r.saida.find("3        FUNDO MUNICIPAL DE SA\xC3\x9A"
+                               "DE       003              " +
+                               std::to_string(caso.centros) + "        4       34       15"),
+                  std::string::npos)
+            << r.saida;
         EXPECT_TRUE(fs::exists(saida / "ARQ_4.1.1_3_LANC_DIARIO_GERAL.txt"));
         EXPECT_TRUE(fs::exists(saida / "ARQ_4.1.1__LANC_DIARIO_GERAL.txt"));
     }

@@ -293,6 +293,7 @@ TEST_F(ValidacaoJanela, TodasAsEntidadesComProblemasNosDados)
     QTest::mouseClick(j().btnValidacao, Qt::LeftButton);
     const QTableWidget& tabela = *pagina().tbConjuntos;
     ASSERT_EQ(tabela.rowCount(), 3);
+    EXPECT_EQ(tabela.item(0, 1)->text(), QStringLiteral("FUNDO MUNICIPAL DE SAÚDE"));
     for (int linha = 0; linha < 3; ++linha)
         EXPECT_EQ(tabela.item(linha, 9)->text(), QStringLiteral("não pode ser entregue")) << linha;
     EXPECT_EQ(tabela.item(2, 1)->text(), QStringLiteral("2 conjuntos, 0 podem ser entregues"));
