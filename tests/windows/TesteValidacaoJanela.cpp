@@ -290,6 +290,20 @@ TEST_F(ValidacaoJanela, TodasAsEntidadesComProblemasNosDados)
     EXPECT_EQ(LerIni(t->instalacao.arquivoParametros(), "SRP", "EMPRESA"), "TODAS");
     EXPECT_EQ(LerIni(t->instalacao.arquivoParametros(), "SRP", "NOME"), "Todas as entidades");
 
+    // The band under the status rows: the verdict and the counts of both sets together.
+    EXPECT_EQ(j().lblVeredito->text(), QStringLiteral("NÃO PODE SER ENTREGUE"));
+    long long erros = 0;
+    long long avisos = 0;
+    for (const char* empresa : {"3", ""}) {
+        const ResultadoValidacao v = ValidarConjunto(ConjuntoDaExecucao(saida, empresa));
+        erros += v.erros;
+        avisos += v.avisos;
+    }
+    EXPECT_EQ(j().lblValidacao->text(), QStringLiteral("Validação: %1 erros, %2 %3 em 2 conjuntos")
+                                            .arg(erros)
+                                            .arg(avisos)
+                                            .arg(avisos == 1 ? "aviso" : "avisos"));
+
     QTest::mouseClick(j().btnValidacao, Qt::LeftButton);
     const QTableWidget& tabela = *pagina().tbConjuntos;
     ASSERT_EQ(tabela.rowCount(), 3);
