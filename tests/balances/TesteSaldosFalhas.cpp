@@ -2,9 +2,13 @@
 // table's sign rule, cancelling, and the balance computation on four-decimal amounts.
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,6 +17,7 @@
 #include "apoio/ReferenciaGeracao.h"
 #include "balances/ApoioSaldos.h"
 #include "generation/Geracao.h"
+#include "generation/Cancelamento.h"
 #include "generation/PreenchimentoTabelaTrabalho.h"
 #include "settings/Configuracao.h"
 
@@ -184,7 +189,28 @@ TEST_F(Saldos, LinhasBloqueadasPorOutraEstacao)
         outra->executar(caso.bloqueio);
 
         relator = GravadorSaldos();
+        // Should the timeout not be applied, the held rows are let go after a minute: the
+        // run then ends and the test fails saying why, instead of hanging.
+        std::mutex mutex;
+        std::condition_variable fim;
+        bool terminou = false;
+        bool soltas = false;
+        std::thread guarda([&] {
+            std::unique_lock<std::mutex> trava(mutex);
+            if (!fim.wait_for(trava, std::chrono::seconds(60), [&] { return terminou; })) {
+                soltas = true;
+                outra->desfazer();
+            }
+        });
         EXPECT_EQ(gerar("5"), ResultadoGeracao::Falhou);
+        {
+            std::lock_guard<std::mutex> trava(mutex);
+            terminou = true;
+        }
+        fim.notify_all();
+        guarda.join();
+        ASSERT_FALSE(soltas) << "the run was still waiting for the held rows 60 s after it started, with a lock "
+                                "timeout of 2 s: the timeout was not applied";
         outra->desfazer();
 
         const std::string msg = desfecho.causa;
@@ -379,6 +405,19 @@ TEST_F(Saldos, PreenchimentoAbandonadoNoMeio)
     EXPECT_EQ(consultarTexto("SELECT COUNT(*) FROM GEDRA_CONDIA WHERE BALCO = '999999'"), "0");
     EXPECT_EQ(consultarTexto("SELECT SUM(CAST(DEBIT AS NUMERIC(18,4))) FROM GEDRA_CONDIA WHERE BALCO = '400000'"),
               "50000");
+}
+
+// "Cancelar" may reach the refill before, between or after its statements: whichever,
+// concluding it gives the cancel and nothing of it is committed.
+TEST_F(Saldos, PreenchimentoCanceladoNaoFicaGravado)
+{
+    abrir();
+    for (int vez = 0; vez < 3; ++vez) {
+        PreenchimentoTabelaTrabalho p(Conexao.parametros(), "", "'01.01.2008'", "'31.12.2008'");
+        p.cancelarOperacao();
+        EXPECT_THROW(p.concluir(), CancelamentoGeracao);
+        EXPECT_EQ(consultarTexto("SELECT COUNT(*) FROM GEDRA_CONDIA WHERE BALCO = '999999'"), "1");
+    }
 }
 
 TEST_F(Saldos, CalculoMensalComQuatroCasas)

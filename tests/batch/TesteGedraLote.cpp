@@ -2,6 +2,8 @@
 // error report as a PDF.
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -110,4 +112,95 @@ TEST_F(GedraLote, ExercicioDoBancoQueNaoConfereNaoTocaEmNada)
         EXPECT_EQ(contar("CONPLA_MES"), saldos);
         EXPECT_EQ(contar("GEDRA_CONDIA"), trabalho);
     }
+}
+
+// The exit status of a run of every set is taken over all of them and over both checks:
+// a data problem that the run logs makes it 1 even where the validation refuses nothing,
+// a set that the validation refuses makes it 1 even where the run logged nothing, and
+// only a run whose every set is clean ends with 0. janelas.sql moves entity 3 only: two
+// sets, entity 3's and the consolidated one.
+TEST(GedraLoteTodas, CodigoDeSaidaTomadoSobreTodosOsConjuntos)
+{
+    const struct {
+        const char* nome;
+        const char* preparar;
+        const char* opcao;
+        int centros; // records of the cost-centre file
+        int codigo;
+        const char* fim;   // UTF-8
+        const char* total; // the summary's last line, as far as it is checked
+    } casos[] = {
+        {"sem problemas", "", "--empresa todas", 2, 0, "Opera\xC3\xA7\xC3\xA3o Concluida com Sucesso!",
+         "Total: 2 conjuntos, 2 podem ser entregues; 0 erros"},
+        {"centro de custo sem descri\xC3\xA7\xC3\xA3o v\xC3\xA1lida",
+         "INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGONOME) VALUES ('009', '001', '- A')", "--todas-entidades",
+         3, 1, "Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!",
+         "Total: 2 conjuntos, 2 podem ser entregues; 0 erros"},
+        {"centros de custo fora do arquivo", "UPDATE CONDIA SET VINGRUPO = '9', VINCODIGO = CAST(ID AS VARCHAR(3))",
+         "--empresa TODAS", 2, 1, "Opera\xC3\xA7\xC3\xA3o Concluida com Sucesso!",
+         "Total: 2 conjuntos, 0 podem ser entregues; "},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        BancoTeste banco("janelas.sql");
+        if (*caso.preparar)
+            banco.executar(caso.preparar);
+        const fs::path saida = fs::path(banco.pasta()) / "saida";
+        fs::create_directories(saida);
+        const ResultadoProcesso r =
+            ExecutarComando(ProgramaCompilado("gedra-lote") + " --config '" + banco.pasta() + "' --saida '" +
+                            saida.string() + "' --referencia TODOS " + caso.opcao);
+        EXPECT_EQ(r.codigo, caso.codigo) << r.saida;
+        EXPECT_NE(r.saida.find(caso.fim), std::string::npos) << r.saida;
+        EXPECT_NE(r.saida.find(caso.total), std::string::npos) << r.saida;
+        // Entity 3's row: its name and CODAUDESP, then the records of each of its files
+        // (the cost centres, the journal, the balances, the chart).
+        EXPECT_NE(r.saida.find("3        FUNDO MUNICIPAL DE SA\xC3\x9A"
+                               "DE       003              " +
+                               std::to_string(caso.centros) + "        4       34       15"),
+                  std::string::npos)
+            << r.saida;
+        EXPECT_TRUE(fs::exists(saida / "ARQ_4.1.1_3_LANC_DIARIO_GERAL.txt"));
+        EXPECT_TRUE(fs::exists(saida / "ARQ_4.1.1__LANC_DIARIO_GERAL.txt"));
+    }
+}
+
+// The log and the report of a run of every set: each set under a line naming its
+// entity, then the total; the report starts each set on a page of its own.
+TEST_F(GedraLote, TodasAsEntidadesNoLogENoRelatorio)
+{
+    const fs::path log = saida / "erros.txt";
+    const fs::path pdf = saida / "erros.pdf";
+    const ResultadoProcesso r =
+        lote("--referencia TODOS --empresa todas --log '" + log.string() + "' --relatorio '" + pdf.string() + "'");
+    ASSERT_EQ(r.codigo, 1) << r.saida;
+
+    const std::string entidades[] = {"ENTIDADE: 3 - FUNDO MUNICIPAL DE SA\xC3\x9A"
+                                     "DE",
+                                     "ENTIDADE: 4 - C\xC3\x82MARA MUNICIPAL", "ENTIDADE: 5 - PREFEITURA MUNICIPAL",
+                                     "ENTIDADE: CONSOLIDADO (todas as entidades)"};
+    const std::string texto = LerArquivo(log.string());
+    std::size_t desde = 0;
+    for (const std::string& e : entidades) {
+        const std::size_t onde = texto.find(e + "\n", desde);
+        EXPECT_NE(onde, std::string::npos) << e << "\n" << texto;
+        desde = onde == std::string::npos ? desde : onde;
+    }
+    EXPECT_NE(texto.find(" ERROS NA GERACAO DOS ARQUIVOS DE 4 CONJUNTOS\n", desde), std::string::npos) << texto;
+
+    // pdftotext ends each page with a form feed.
+    const ResultadoProcesso pt = ExecutarComando("pdftotext -layout '" + pdf.string() + "' -");
+    ASSERT_EQ(pt.codigo, 0) << pt.saida;
+    std::vector<std::string> paginas;
+    std::size_t inicio = 0;
+    for (std::size_t ff; (ff = pt.saida.find('\f', inicio)) != std::string::npos; inicio = ff + 1)
+        paginas.push_back(pt.saida.substr(inicio, ff - inicio));
+    std::vector<std::size_t> paginaDe;
+    for (const std::string& e : entidades)
+        for (std::size_t p = 0; p < paginas.size(); ++p)
+            if (paginas[p].find(e) != std::string::npos)
+                paginaDe.push_back(p);
+    ASSERT_EQ(paginaDe.size(), 4u) << pt.saida;
+    for (std::size_t i = 1; i < paginaDe.size(); ++i)
+        EXPECT_GT(paginaDe[i], paginaDe[i - 1]) << entidades[i] << "\n" << pt.saida;
 }

@@ -114,8 +114,8 @@ TEST_F(TodasEntidades, IgualAsExecucoesUmaAposAOutra)
 
     todas.abrir();
     const ResultadoTodasEntidades r = GerarTodasEntidades(*todas.Conexao, *todas.dm, todas.relator, todas.entrada(""));
-    ASSERT_TRUE(r.resultado == ResultadoGeracao::Sucesso || r.resultado == ResultadoGeracao::ComErros)
-        << todas.relator.ultimaMensagem();
+    // The fixture's invalid cost centres are in every set.
+    ASSERT_EQ(r.resultado, ResultadoGeracao::ComErros) << todas.relator.ultimaMensagem();
 
     EXPECT_EQ(arquivosDaPasta(todas.saida), arquivosDaPasta(unicas.saida));
     EXPECT_EQ(linhasTabela(todas.banco, "CONPLA_MES"), linhasTabela(unicas.banco, "CONPLA_MES"));
@@ -152,6 +152,115 @@ TEST_F(TodasEntidades, IgualAsExecucoesUmaAposAOutra)
                 ++inicios;
             }
     EXPECT_EQ(inicios, 4);
+}
+
+// The run of all sets ends as its sets do: one set with a data problem makes the whole
+// run "with errors" (the box that points to "Visualizar Erros", exit status 1), each set
+// keeping its own outcome; only a run whose every set is clean is a success.
+TEST(TodasEntidadesDesfecho, ComErrosQuandoAlgumConjuntoTemProblemas)
+{
+    // The fixture's two cost centres without a valid description are in every set.
+    const char* const CENTROS_VALIDOS = "UPDATE VINCODIGO SET VINCODIGONOME = 'SECRETARIA DE OBRAS'";
+    // An account missing from the chart, moved by entity 4 only: its set and the
+    // consolidated one.
+    const char* const CONTA_FORA_DO_PLANO_NA_4 =
+        "INSERT INTO CONDIA (ID, DATAE, BALCO, VINGRUPO, VINCODIGO, DEBIT, CREDI, SEQUENCIA, IE, DISCRI, EMPRESA) "
+        "VALUES (40, '2008-05-02', '511101', '001', '002', 5.00, 0, 40, 3, 'conta fora do plano', 4)";
+    const struct {
+        const char* nome;
+        std::vector<const char*> preparar;
+        ResultadoGeracao resultado;
+        std::map<std::string, ResultadoGeracao> conjuntos; // by entity text
+    } casos[] = {
+        {"centros de custo invalidos em todos",
+         {},
+         ResultadoGeracao::ComErros,
+         {{"3", ResultadoGeracao::ComErros},
+          {"4", ResultadoGeracao::ComErros},
+          {"5", ResultadoGeracao::ComErros},
+          {"", ResultadoGeracao::ComErros}}},
+        {"sem problemas",
+         {CENTROS_VALIDOS},
+         ResultadoGeracao::Sucesso,
+         {{"3", ResultadoGeracao::Sucesso},
+          {"4", ResultadoGeracao::Sucesso},
+          {"5", ResultadoGeracao::Sucesso},
+          {"", ResultadoGeracao::Sucesso}}},
+        {"conta fora do plano so na entidade 4",
+         {CENTROS_VALIDOS, CONTA_FORA_DO_PLANO_NA_4},
+         ResultadoGeracao::ComErros,
+         {{"3", ResultadoGeracao::Sucesso},
+          {"4", ResultadoGeracao::ComErros},
+          {"5", ResultadoGeracao::Sucesso},
+          {"", ResultadoGeracao::ComErros}}},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        Instalacao i;
+        for (const char* sql : caso.preparar)
+            i.banco.executar(sql);
+        i.abrir();
+        const ResultadoTodasEntidades r = GerarTodasEntidades(*i.Conexao, *i.dm, i.relator, i.entrada(""));
+
+        EXPECT_EQ(r.resultado, caso.resultado) << i.relator.ultimaMensagem();
+        std::map<std::string, ResultadoGeracao> conjuntos;
+        int erros = 0;
+        for (const ConjuntoDaRodada& c : r.conjuntos) {
+            conjuntos[c.entidade.empresa] = c.resultado;
+            EXPECT_EQ(c.erros > 0, c.resultado == ResultadoGeracao::ComErros) << c.entidade.empresa;
+            erros += c.erros;
+        }
+        EXPECT_EQ(conjuntos, caso.conjuntos);
+        EXPECT_EQ(erros > 0, caso.resultado == ResultadoGeracao::ComErros);
+
+        ASSERT_FALSE(i.relator.mensagens.empty());
+        const RelatorGravador::Mensagem& fim = i.relator.mensagens.back();
+        const std::string inicio =
+            caso.resultado == ResultadoGeracao::ComErros
+                ? "Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!"
+                : "Opera\xE7\xE3o Concluida com Sucesso!\r\rArquivos Gerados em: " + i.entrada("").caminho;
+        EXPECT_EQ(fim.texto.rfind(inicio + "\r\rEntidades sem movimento", 0), 0u) << fim.texto;
+        EXPECT_EQ(fim.titulo, "Aten\xE7\xE3o");
+        EXPECT_EQ(fim.icone, caso.resultado == ResultadoGeracao::ComErros ? Mensageiro::Icone::Aviso
+                                                                          : Mensageiro::Icone::Informacao);
+    }
+}
+
+// A set whose run fails stops the run of all sets: the sets finished before stay whole
+// and are named in the failure's box, and the older files under the names of the sets
+// not reached go, so that nothing in the folder passes for this run's work.
+TEST(TodasEntidadesDesfecho, FalhaNumConjuntoParaARodada)
+{
+    Instalacao i;
+    // Entity 4's monthly balances are refused: its set fails while writing them.
+    i.banco.executar("ALTER TABLE CONPLA_MES ADD CONSTRAINT CK_TESTE_ENTIDADE_4 CHECK (UG <> 4)");
+    for (const char* empresa : {"3", "4", "5", ""})
+        std::ofstream(i.saida / (std::string("ARQ_4.9.2_") + empresa + "_PLANO_DIARIO_GERAL.txt")) << "antigo";
+    i.abrir();
+    const ResultadoTodasEntidades r = GerarTodasEntidades(*i.Conexao, *i.dm, i.relator, i.entrada(""));
+
+    EXPECT_EQ(r.resultado, ResultadoGeracao::Falhou);
+    ASSERT_EQ(r.conjuntos.size(), 1u);
+    EXPECT_EQ(r.conjuntos[0].entidade.empresa, "3");
+    const auto arquivos = arquivosDaPasta(i.saida);
+    for (const char* nome : {"ARQ_4.1.1_3_LANC_DIARIO_GERAL.txt", "ARQ_4.1.2_3_SALDO_MESAL_DIARIO_GERAL.txt",
+                             "ARQ_4.9.2_3_PLANO_DIARIO_GERAL.txt"}) {
+        ASSERT_TRUE(arquivos.count(nome)) << nome;
+        EXPECT_NE(arquivos.at(nome), "antigo") << nome;
+    }
+    for (const char* nome : {"ARQ_4.1.2_4_SALDO_MESAL_DIARIO_GERAL.txt", "ARQ_4.9.2_4_PLANO_DIARIO_GERAL.txt",
+                             "ARQ_4.9.2_5_PLANO_DIARIO_GERAL.txt", "ARQ_4.9.2__PLANO_DIARIO_GERAL.txt"})
+        EXPECT_FALSE(arquivos.count(nome)) << nome;
+    const std::string mensagem = i.relator.ultimaMensagem();
+    EXPECT_EQ(mensagem.rfind("O banco de dados recusou ", 0), 0u) << mensagem;
+    EXPECT_NE(mensagem.find("\r\rConjuntos gravados nesta execu\xE7\xE3o:\r3 - FUNDO MUNICIPAL DE SA\xDA"
+                            "DE:\r   ARQ_4.9.3_3_CENTRO_CUSTO_DESPESA.txt"),
+              std::string::npos)
+        << mensagem;
+    EXPECT_EQ(i.relator.mensagens.back().icone, Mensageiro::Icone::Erro);
+    EXPECT_FALSE(i.relator.emExecucao);
+    EXPECT_EQ(std::count_if(r.log.begin(), r.log.end(), [](const std::string& l) { return l.rfind("TOTAL:", 0) == 0; }),
+              0);
 }
 
 // "Cancelar" after the second file of the second set: the first set stays whole, the

@@ -381,19 +381,37 @@ TEST(Validacao, LocalizaOsConjuntosPeloNomeDosArquivos)
 // which the entity's balances leave out by design: one warning, and no comparison with
 // the balances. The consolidated set has no such case: the same records there still
 // lack their balances.
+namespace {
+
+// The clean set of `empresa` with two entries of entity 00 (February and March); with
+// `comSaldos`, the balances file also holds their accounts, as the run of the entity
+// whose code is 0 (or the consolidated run) writes it.
+ConjuntoTeste ComLancamentos00(const std::string& empresa, bool comSaldos)
+{
+    ConjuntoTeste c = ConjuntoTeste::Limpo();
+    c.empresa = empresa;
+    for (const char* conta : {"11110100", "21120300"})
+        c[T::PlanoContas].push_back(Plano("01012008", conta, 'A', std::string(conta, 4) + "0000", "SEM ENTIDADE"));
+    c[T::Lancamentos].push_back(Lancamento("20022008", "11110100", "001001", 500, 'D'));
+    c[T::Lancamentos].push_back(Lancamento("20022008", "21120300", "001001", 500, 'C'));
+    c[T::Lancamentos].push_back(Lancamento("21032008", "11110100", "001001", 700, 'C'));
+    c[T::Lancamentos].push_back(Lancamento("21032008", "21120300", "001001", 700, 'D'));
+    if (comSaldos)
+        for (const std::string& s :
+             {Saldo("01012008", "11110100", 0, 'D', 0, 0, 0, 'D'), Saldo("01012008", "21120300", 0, 'C', 0, 0, 0, 'C'),
+              Saldo("01022008", "11110100", 0, 'D', 500, 0, 500, 'D'),
+              Saldo("01022008", "21120300", 0, 'C', 0, 500, 500, 'C'),
+              Saldo("01032008", "11110100", 500, 'D', 0, 700, 200, 'C'),
+              Saldo("01032008", "21120300", 500, 'C', 700, 0, 200, 'D')})
+            c[T::SaldoMensal].push_back(s);
+    return c;
+}
+
+} // namespace
+
 TEST(Validacao, LancamentosSemEntidadeNoConjuntoDeUmaEntidade)
 {
-    const auto semEntidade = [](const std::string& empresa) {
-        ConjuntoTeste c = ConjuntoTeste::Limpo();
-        c.empresa = empresa;
-        for (const char* conta : {"11110100", "21120300"})
-            c[T::PlanoContas].push_back(Plano("01012008", conta, 'A', std::string(conta, 4) + "0000", "SEM ENTIDADE"));
-        c[T::Lancamentos].push_back(Lancamento("20022008", "11110100", "001001", 500, 'D'));
-        c[T::Lancamentos].push_back(Lancamento("20022008", "21120300", "001001", 500, 'C'));
-        c[T::Lancamentos].push_back(Lancamento("21032008", "11110100", "001001", 700, 'C'));
-        c[T::Lancamentos].push_back(Lancamento("21032008", "21120300", "001001", 700, 'D'));
-        return Validar(c);
-    };
+    const auto semEntidade = [](const std::string& empresa) { return Validar(ComLancamentos00(empresa, false)); };
 
     const ResultadoValidacao entidade = semEntidade("3");
     ASSERT_EQ(entidade.grupos.size(), 1u) << Descrever(entidade.grupos);
@@ -425,6 +443,62 @@ TEST(Validacao, LancamentosSemEntidadeNoConjuntoDeUmaEntidade)
     }
     EXPECT_EQ(diarioSaldos, 4) << Descrever(consolidado.grupos);
     EXPECT_TRUE(MesDivergente(consolidado.totais.meses[2]));
+}
+
+// However many they are, the entries without entity are one warning: their count, the
+// first accounts and the first lines, and how many more.
+TEST(Validacao, MuitosLancamentosSemEntidadeNumAchadoSo)
+{
+    ConjuntoTeste c = ConjuntoTeste::Limpo();
+    for (int k = 1; k <= 12; ++k) {
+        const std::string conta = "1111" + std::string(k < 10 ? "0" : "") + std::to_string(k) + "00";
+        c[T::PlanoContas].push_back(Plano("01012008", conta, 'A', "11110000", "SEM ENTIDADE"));
+        c[T::Lancamentos].push_back(Lancamento("20022008", conta, "001001", 100, k % 2 ? 'D' : 'C'));
+    }
+    const ResultadoValidacao r = Validar(c);
+    ASSERT_EQ(r.grupos.size(), 1u) << Descrever(r.grupos);
+    EXPECT_EQ(r.grupos[0].regra, "sem-entidade");
+    EXPECT_EQ(r.avisos, 1);
+    EXPECT_TRUE(r.entregavel());
+    const std::string& texto = r.grupos[0].mensagem;
+    EXPECT_EQ(texto.rfind("12 lan\xE7"
+                          "amentos sem entidade",
+                          0),
+              0u)
+        << texto;
+    EXPECT_NE(texto.find("\xAB"
+                         "11111000\xBB e em mais 2; linhas 3, 4, 5, 6, 7, ...: o di\xE1rio"),
+              std::string::npos)
+        << texto;
+    EXPECT_EQ(r.totais.meses[1].registrosSemEntidade, 12);
+}
+
+// Entity 00 after the account code is the entity whose code is 0: in its own set those
+// entries are its movements, which its balances file must hold like any other.
+TEST(Validacao, LancamentosDaEntidadeZeroSaoOsSeusMovimentos)
+{
+    const struct {
+        const char* empresa;
+        bool comSaldos;
+        long long diarioSaldos; // occurrences
+    } casos[] = {
+        {"0", true, 0},
+        {"00", true, 0},
+        {"0", false, 4},
+        {"", true, 0},
+    };
+    for (const auto& caso : casos) {
+        const ResultadoValidacao r = Validar(ComLancamentos00(caso.empresa, caso.comSaldos));
+        long long diarioSaldos = 0;
+        for (const GrupoAchados& g : r.grupos) {
+            EXPECT_EQ(g.regra, "diario-saldos") << caso.empresa << ": " << LinhaDiagnostico(g);
+            diarioSaldos += g.ocorrencias;
+        }
+        EXPECT_EQ(diarioSaldos, caso.diarioSaldos) << caso.empresa << "\n" << Descrever(r.grupos);
+        EXPECT_EQ(r.entregavel(), caso.diarioSaldos == 0) << caso.empresa;
+        for (const TotaisMes& mes : r.totais.meses)
+            EXPECT_EQ(mes.registrosSemEntidade, 0) << caso.empresa;
+    }
 }
 
 // A name of the set taken by something that is not a regular file gets no verdict: the

@@ -1,5 +1,6 @@
 // The validation in the main window: the side-bar button and its page, the one-line
 // result after a run, and the page's table, chart, totals and PDF.
+#include <algorithm>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include "ApoioJanelas.h"
 #include "apoio/BancoTeste.h"
 #include "apoio/Processo.h"
+#include "settings/Configuracao.h"
 #include "shell/UPrincipalGedra.h"
 #include "validation/Validacao.h"
 #include "windows/PaginaValidacao.h"
@@ -248,6 +250,73 @@ TEST_F(ValidacaoJanela, TodasAsEntidadesNaPaginaENoPacote)
     for (const char* nome : {"ARQ_4.1.1_3_LANC_DIARIO_GERAL.txt: OK", "ARQ_4.1.1__LANC_DIARIO_GERAL.txt: OK",
                              "relatorio_validacao.pdf", "log_erros.txt"})
         EXPECT_NE(u.saida.find(nome), std::string::npos) << nome << "\n" << u.saida;
+}
+
+// "TODAS" whose sets have a data problem (a cost centre without a valid description, in
+// every set) ends as a run with errors: the box that points to "Visualizar Erros", the
+// button shown, and the report holding each set's part. Its journal lines also name cost
+// centres the file lacks, so that the validation refuses both sets: the page says so per
+// set and in its total, and the package asks about each.
+TEST_F(ValidacaoJanela, TodasAsEntidadesComProblemasNosDados)
+{
+    t->instalacao.banco.executar(
+        "INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGONOME) VALUES ('009', '001', '- A')");
+    t->instalacao.banco.executar("UPDATE CONDIA SET VINGRUPO = '9', VINCODIGO = CAST(ID AS VARCHAR(3))");
+    j().edEmpresa->setText(QStringLiteral("TODAS"));
+    j().edEmpresaExit();
+    j().cbMesRef->setCurrentIndex(0);
+    GerarEAguardar(j());
+
+    EXPECT_EQ(j().ultimoResultado(), ResultadoGeracao::ComErros);
+    const auto fim = std::find_if(t->iu.mensagens.begin(), t->iu.mensagens.end(), [](const auto& m) {
+        return m.texto.startsWith(
+            QStringLiteral("Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!"));
+    });
+    ASSERT_NE(fim, t->iu.mensagens.end()) << (t->iu.ultima() ? t->iu.ultima()->texto.toStdString() : "");
+    EXPECT_EQ(fim->icone, Mensageiro::Icone::Aviso);
+    EXPECT_EQ(std::count_if(t->iu.mensagens.begin(), t->iu.mensagens.end(),
+                            [](const auto& m) { return m.texto.startsWith(QStringLiteral("Operação Concluida")); }),
+              0);
+    EXPECT_TRUE(j().btnVisualizar->isVisible());
+    const std::vector<std::string>& relatorio = j().LinhasRelatorioTodas;
+    for (const std::string& entidade : {std::string("ENTIDADE: 3 - FUNDO MUNICIPAL DE SA\xDA"
+                                                    "DE"),
+                                        std::string("ENTIDADE: CONSOLIDADO (todas as entidades)")})
+        EXPECT_NE(std::find(relatorio.begin(), relatorio.end(), entidade), relatorio.end()) << entidade;
+    EXPECT_NE(std::find(relatorio.begin(), relatorio.end(),
+                        "TOTAL: FORAM ENCONTRADOS 2 ERROS NA GERACAO DOS ARQUIVOS DE 2 CONJUNTOS"),
+              relatorio.end());
+    // The choice is kept for the next start, as any run's.
+    EXPECT_EQ(LerIni(t->instalacao.arquivoParametros(), "SRP", "EMPRESA"), "TODAS");
+    EXPECT_EQ(LerIni(t->instalacao.arquivoParametros(), "SRP", "NOME"), "Todas as entidades");
+
+    // The band under the status rows: the verdict and the counts of both sets together.
+    EXPECT_EQ(j().lblVeredito->text(), QStringLiteral("NÃO PODE SER ENTREGUE"));
+    long long erros = 0;
+    long long avisos = 0;
+    for (const char* empresa : {"3", ""}) {
+        const ResultadoValidacao v = ValidarConjunto(ConjuntoDaExecucao(saida, empresa));
+        erros += v.erros;
+        avisos += v.avisos;
+    }
+    EXPECT_EQ(j().lblValidacao->text(), QStringLiteral("Validação: %1 erros, %2 %3 em 2 conjuntos")
+                                            .arg(erros)
+                                            .arg(avisos)
+                                            .arg(avisos == 1 ? "aviso" : "avisos"));
+
+    QTest::mouseClick(j().btnValidacao, Qt::LeftButton);
+    const QTableWidget& tabela = *pagina().tbConjuntos;
+    ASSERT_EQ(tabela.rowCount(), 3);
+    EXPECT_EQ(tabela.item(0, 1)->text(), QStringLiteral("FUNDO MUNICIPAL DE SAÚDE"));
+    for (int linha = 0; linha < 3; ++linha)
+        EXPECT_EQ(tabela.item(linha, 9)->text(), QStringLiteral("não pode ser entregue")) << linha;
+    EXPECT_EQ(tabela.item(2, 1)->text(), QStringLiteral("2 conjuntos, 0 podem ser entregues"));
+    t->iu.confirmacoes = {false};
+    QTest::mouseClick(pagina().btnEmpacotar, Qt::LeftButton);
+    ASSERT_EQ(t->iu.perguntas.size(), 1u);
+    EXPECT_NE(t->iu.perguntas[0].indexOf(QStringLiteral("em: Entidade 3, Consolidado.")), -1)
+        << t->iu.perguntas[0].toStdString();
+    EXPECT_TRUE(t->iu.sugestoesSalvar.empty());
 }
 
 // A set that the validation refuses is packed only once the operator confirms.
