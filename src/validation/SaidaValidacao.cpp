@@ -1,6 +1,7 @@
 #include "validation/SaidaValidacao.h"
 
 #include "format/Literal1252.h"
+#include "validation/RegrasValidacao.h"
 
 std::string Gravidade1252(Gravidade gravidade)
 {
@@ -12,7 +13,7 @@ std::string LinhaDiagnostico(const GrupoAchados& grupo)
     std::string linha = grupo.nomeArquivo + ":" + std::to_string(grupo.linha) + ": " + Gravidade1252(grupo.gravidade) +
                         ": " + grupo.mensagem + " [" + grupo.regra + "]";
     if (grupo.ocorrencias > 1) {
-        linha += " (" + std::to_string(grupo.ocorrencias) + " ocorrências; linhas"_w1252;
+        linha += " (" + std::to_string(grupo.ocorrencias) + " ocorrências"_w1252 + TextoChaves(grupo) + "; linhas";
         for (std::size_t i = 0; i < grupo.linhas.size(); ++i)
             linha += (i ? ", " : " ") + std::to_string(grupo.linhas[i]);
         if (grupo.ocorrencias > static_cast<long long>(grupo.linhas.size()))
@@ -22,12 +23,37 @@ std::string LinhaDiagnostico(const GrupoAchados& grupo)
     return linha;
 }
 
+std::string TextoChaves(const GrupoAchados& grupo)
+{
+    if (grupo.chavesDistintas < 2)
+        return {};
+    std::string texto = std::string(grupo.chavesNoMinimo ? " em ao menos " : " em ") +
+                        std::to_string(grupo.chavesDistintas) + " " + grupo.chave.nomePrincipal() + ":";
+    for (std::size_t i = 0; i < grupo.chaves.size(); ++i)
+        texto += (i ? ", " : " ") + grupo.chaves[i];
+    if (grupo.chavesDistintas > static_cast<long long>(grupo.chaves.size()))
+        texto += ", ...";
+    return texto;
+}
+
+std::string LinhaSolucao(const GrupoAchados& grupo)
+{
+    return "  solução: "_w1252 + regra::Solucao(grupo);
+}
+
 std::vector<std::string> LinhasDiagnostico(const ResultadoValidacao& resultado)
 {
     std::vector<std::string> linhas;
-    linhas.reserve(resultado.grupos.size());
-    for (const GrupoAchados& g : resultado.grupos)
+    linhas.reserve(2 * resultado.grupos.size());
+    std::string anterior;
+    for (const GrupoAchados& g : resultado.grupos) {
         linhas.push_back(LinhaDiagnostico(g));
+        // Findings of one rule follow one another; the remedy is said once for them.
+        std::string solucao = LinhaSolucao(g);
+        if (solucao != anterior)
+            linhas.push_back(solucao);
+        anterior = std::move(solucao);
+    }
     return linhas;
 }
 
