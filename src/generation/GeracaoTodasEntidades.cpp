@@ -305,9 +305,7 @@ ResultadoTodasEntidades GerarTodasEntidades(ConexaoBanco& Conexao, Tdm& dm, Rela
         }
         r.resultado = visualizar ? ResultadoGeracao::ComErros : ResultadoGeracao::Sucesso;
         if (visualizar) {
-            relator.mostrar("Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!" +
-                                SemMovimentoTexto(r.semMovimento),
-                            ATENCAO, Mensageiro::Icone::Aviso);
+            relator.mostrar(FECHO_COM_ERROS + SemMovimentoTexto(r.semMovimento), ATENCAO, Mensageiro::Icone::Aviso);
         } else {
             relator.mostrar("Opera\xE7\xE3o Concluida com Sucesso!\r\rArquivos Gerados em: " + entrada.caminho +
                                 SemMovimentoTexto(r.semMovimento),

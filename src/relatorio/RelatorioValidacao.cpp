@@ -151,10 +151,19 @@ std::vector<PaginaValidacao> PaginarValidacao(const std::vector<ResultadoValidac
                        erros > 0 ? Gravidade::Erro : Gravidade::Aviso});
             // The heading's element reserved room for the first finding; hand it back.
             p.espaco(-(juntos - ALTURA_REGRA));
+            std::vector<std::string> solucoes; // the rule's remedies, each once
             for (const GrupoAchados* g : porRegra[codigo]) {
                 std::vector<std::string> linhas = Quebrar(LinhaDiagnostico(*g));
                 const double altura = static_cast<double>(linhas.size()) * G::ALTURA_LINHA;
                 p.colocar({Tipo::Achado, i, 0, altura, std::move(linhas), g->gravidade});
+                const std::string solucao = "Solu\xE7\xE3o: " + regra::Solucao(*g);
+                if (std::find(solucoes.begin(), solucoes.end(), solucao) == solucoes.end())
+                    solucoes.push_back(solucao);
+            }
+            for (const std::string& solucao : solucoes) {
+                std::vector<std::string> linhas = Quebrar(solucao);
+                const double altura = static_cast<double>(linhas.size()) * G::ALTURA_LINHA;
+                p.colocar({Tipo::Solucao, i, 0, altura, std::move(linhas)});
             }
             p.espaco(1.5);
         }
@@ -303,10 +312,13 @@ void PintarElemento(QPainter& p, const Escala& e, const QFont& detalhe, const El
         p.drawText(e.caixa(G::DETALHE_ESQUERDA, el.topo + 1, G::DETALHE_LARGURA, ALTURA_REGRA - 1),
                    Qt::AlignLeft | Qt::AlignVCenter, ParaQString(el.linhas.front()));
         break;
-    case Tipo::Achado: {
-        p.setFont(detalhe);
-        p.setPen(Qt::black);
-        const double ascendente = QFontMetricsF(detalhe, p.device()).ascent();
+    case Tipo::Achado:
+    case Tipo::Solucao: {
+        QFont fonte = detalhe;
+        fonte.setItalic(el.tipo == Tipo::Solucao);
+        p.setFont(fonte);
+        p.setPen(el.tipo == Tipo::Solucao ? QColor(0, 70, 140) : QColor(Qt::black));
+        const double ascendente = QFontMetricsF(fonte, p.device()).ascent();
         for (std::size_t i = 0; i < el.linhas.size(); ++i)
             p.drawText(QPointF(e.x(G::DETALHE_ESQUERDA),
                                e.y(el.topo + static_cast<double>(i) * G::ALTURA_LINHA) + ascendente),

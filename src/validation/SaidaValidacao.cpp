@@ -1,5 +1,7 @@
 #include "validation/SaidaValidacao.h"
 
+#include <algorithm>
+
 #include "format/Literal1252.h"
 #include "validation/RegrasValidacao.h"
 
@@ -71,6 +73,32 @@ std::string LinhaResumo(const ResultadoValidacao& resultado)
 std::string Veredito(const ResultadoValidacao& resultado)
 {
     return resultado.entregavel() ? "PODE SER ENTREGUE" : "NÃO PODE SER ENTREGUE"_w1252;
+}
+
+std::string ImpedimentoEntrega(const ResultadoValidacao& r)
+{
+    std::vector<std::string> regras; // with errors, in the findings' order
+    for (const GrupoAchados& g : r.grupos)
+        if (g.gravidade == Gravidade::Erro && std::find(regras.begin(), regras.end(), g.regra) == regras.end())
+            regras.push_back(g.regra);
+    if (regras.empty())
+        return {};
+    long long erros = 0;
+    std::vector<const GrupoAchados*> grupos;
+    for (const GrupoAchados& g : r.grupos)
+        if (g.gravidade == Gravidade::Erro && g.regra == regras.front()) {
+            erros += g.ocorrencias;
+            grupos.push_back(&g);
+        }
+    std::string texto =
+        regra::Titulo(regras.front()) + ": " + std::to_string(erros) + (erros == 1 ? " erro" : " erros");
+    // Groups of one rule may share keys: only one group's count of them is exact.
+    if (grupos.size() == 1)
+        texto += TextoChaves(*grupos.front());
+    if (regras.size() > 1)
+        texto += "; e mais " + std::to_string(regras.size() - 1) + (regras.size() == 2 ? " regra" : " regras") +
+                 " com erros";
+    return texto;
 }
 
 std::string DescricaoConjunto(const ConjuntoArquivos& conjunto)

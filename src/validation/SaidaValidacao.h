@@ -31,6 +31,11 @@ std::string Veredito(const ResultadoValidacao& resultado);
 // "Validação: 2 erros, 1 aviso (entidade 3: 4 arquivos, 17 registros) — NÃO PODE SER ENTREGUE"
 std::string LinhaResumoConjunto(const ResultadoValidacao& resultado);
 
+// What keeps a set from delivery, for the verdict band: the first rule with errors, its
+// count and distinct keys ("Indicador de débito/crédito inválido: 11 erros em 11
+// contas"), and how many other rules have errors. Empty for a deliverable set.
+std::string ImpedimentoEntrega(const ResultadoValidacao& resultado);
+
 // "entidade 3" or "conjunto consolidado"
 std::string DescricaoConjunto(const ConjuntoArquivos& conjunto);
 

@@ -39,6 +39,9 @@ public:
     const std::vector<ResultadoValidacao>& resultados() const { return resultados_; }
     // Brings one file's findings into view: the first selected and scrolled to.
     void destacarArquivo(const QString& nomeArquivo);
+    // Brings what keeps delivery back into view: the first set that cannot be delivered,
+    // its first error selected.
+    void destacarErros();
 
     // Where "Salvar PDF" writes; the save dialog unless a test answers. Empty: cancelled.
     std::function<std::optional<QString>(QWidget*)> escolherArquivoPdf;
@@ -46,6 +49,9 @@ public:
     // set), and the run's error log that goes into the package (Windows-1252 lines).
     std::function<std::string()> nomePacote;
     std::function<std::vector<std::string>()> logErros;
+    // Opens the run's error report ("Visualizar Erros"); the page offers it beside the
+    // findings of a run whose log has problems.
+    std::function<void()> abrirErros;
 
     QLineEdit* edPasta;
     QToolButton* btnPasta;
@@ -54,12 +60,14 @@ public:
     QLabel* lblResumo;
     QTabWidget* abas;
     QTableWidget* tbAchados;
+    QLabel* lblSolucao; // the selected finding's key and remedy, whole
     TGraficoValidacao* grafico;
     QTableWidget* tbTotais;
     QTableWidget* tbConjuntos; // one row per set and the total
     QPushButton* btnEmpacotar;
     QPushButton* btnImprimir;
     QPushButton* btnSalvar;
+    QPushButton* btnErros; // the run's error report
 
 public slots:
     void btnPastaClick();
@@ -68,9 +76,11 @@ public slots:
     void btnImprimirClick();
     void btnSalvarClick();
     void btnEmpacotarClick();
+    void btnErrosClick();
 
 private:
     void preencherAchados(const ResultadoValidacao& r);
+    void mostrarSolucao();
     void preencherTotais(const ResultadoValidacao& r);
     void preencherConjuntos();
 

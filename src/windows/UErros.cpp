@@ -173,6 +173,14 @@ void TFrmErros::montarRodape()
     BitBtn2->setAutoDefault(false);
     connect(BitBtn1, &QPushButton::clicked, this, &TFrmErros::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TFrmErros::BitBtn2Click);
+    // Beside the buttons: these are the data's problems; the files' verdict is elsewhere.
+    auto* nota =
+        new QLabel(QStringLiteral("Estes são os problemas dos dados do banco. Se os arquivos gravados podem "
+                                  "ser entregues, quem diz é a validação (Ver Validação, na tela de geração)."),
+                   Panel2);
+    nota->setObjectName(QStringLiteral("lblNotaValidacao"));
+    nota->setWordWrap(true);
+    nota->setGeometry(230, 4, 400, 40);
 }
 
 void TFrmErros::montarMemo(const std::vector<std::string>& log)

@@ -169,7 +169,11 @@ TEST_F(LinhaComandoLote, CadaErroDeUsoTemCodigoEMensagem)
         {LOTE, "--config " + Citado(banco.pasta()) + " --referencia 13 --saida " + pasta, 2,
          "refer\xC3\xAAncia inv\xC3\xA1lida: 13 (use TODOS ou um m\xC3\xAAs de 1 a 12)"},
         {LOTE, comuns() + "--saida " + Citado(arquivo), 2, arquivo + ": n\xC3\xA3o \xC3\xA9 uma pasta", false},
-        {LOTE, comuns() + "--saida /nao/existe", 2, "/nao/existe: a pasta n\xC3\xA3o existe", false},
+        // A folder is made in its parent; without the parent, the operator is told what to do.
+        {LOTE, comuns() + "--saida /nao/existe", 2,
+         "/nao/existe: a pasta n\xC3\xA3o existe, nem a pasta /nao onde ela seria criada; crie-as (mkdir -p) ou "
+         "escolha outra pasta",
+         false},
         {LOTE, comuns() + "--saida " + pasta + " --log /nao/existe/erros.txt", 2,
          "--log /nao/existe/erros.txt: a pasta /nao/existe n\xC3\xA3o existe", false},
         {LOTE, comuns() + "--saida " + pasta + " --relatorio " + pasta, 2,
