@@ -504,6 +504,73 @@ TEST_F(LinhaComandoLote, ExecucaoSaidasEProgresso)
     EXPECT_EQ(s.erro.find('\r'), std::string::npos);
 }
 
+// Each run in the terminal's own words: never the window's "Clique em Visualizar Erros";
+// without --log the problems in short; -q errors only, without the summary table; an
+// output folder that does not exist made in its parent (and gone again when the run
+// wrote nothing into it).
+TEST_F(LinhaComandoLote, CadaExecucaoComAsSuasPalavras)
+{
+    const std::string log = Citado(banco.pasta() + "/erros.txt");
+    const std::string nova = saida.string() + "/nova";
+    const std::string recusada = saida.string() + "/recusada";
+    const struct {
+        const char* nome;
+        std::string argumentos;
+        int codigo;
+        std::vector<std::string> saida;    // pieces of standard output
+        std::vector<std::string> erro;     // pieces of standard error
+        std::vector<std::string> ausentes; // in neither
+    } casos[] = {
+        {"todas sem log",
+         "--empresa todas --saida " + Citado(saida.string()),
+         1,
+         {"Total: "},
+         {"gedra-lote: arquivos gerados com problemas nos dados:\n  ENTIDADE: ",
+          "; solu\xC3\xA7\xC3\xA3o: INFORME NO MODULO "},
+         {"Visualizar"}},
+        {"todas com log",
+         "--empresa todas --saida " + Citado(saida.string()) + " --log " + log,
+         1,
+         {"Total: "},
+         {"gedra-lote: arquivos gerados com problemas nos dados: veja " + banco.pasta() + "/erros.txt"},
+         {"Visualizar", "INFORME NO MODULO"}},
+        {"todas silencioso",
+         "--empresa todas -q --saida " + Citado(saida.string()) + " --log " + log,
+         1,
+         {},
+         {"gedra-lote: Valida\xC3\xA7\xC3\xA3o: "},
+         {"Visualizar", "Total: ", "Entidade ", "CODAUDESP"}},
+        {"pasta nova",
+         "--empresa 3 --saida " + Citado(nova) + " --log " + log,
+         1,
+         {"Pasta de sa\xC3\xAD"
+          "da criada: " +
+              nova + "\n",
+          "ARQ_4.1.1_3_LANC_DIARIO_GERAL.txt"},
+         {},
+         {}},
+        {"pasta nova sem nada gravado",
+         "--empresa 6 --saida " + Citado(recusada),
+         2,
+         {},
+         {"gedra-lote: Entidade 6 n\xC3\xA3o cadastrada."},
+         {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const ResultadoProcesso s = Executar(PeloShell(lote(comuns() + c.argumentos)));
+        EXPECT_EQ(s.codigo, c.codigo) << s.erro;
+        for (const std::string& trecho : c.saida)
+            EXPECT_NE(s.saida.find(trecho), std::string::npos) << trecho << "\n" << s.saida;
+        for (const std::string& trecho : c.erro)
+            EXPECT_NE(s.erro.find(trecho), std::string::npos) << trecho << "\n" << s.erro;
+        for (const std::string& trecho : c.ausentes)
+            EXPECT_EQ((s.saida + s.erro).find(trecho), std::string::npos) << trecho << "\n" << s.saida << s.erro;
+    }
+    EXPECT_TRUE(fs::exists(nova + "/ARQ_4.1.1_3_LANC_DIARIO_GERAL.txt"));
+    EXPECT_FALSE(fs::exists(recusada));
+}
+
 // The window program and the demo tool answer --help and --version without a screen;
 // a mistake in the window's command line is told before any window exists.
 TEST(LinhaComandoProgramas, JanelaEDemoSemTela)
