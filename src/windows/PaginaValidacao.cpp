@@ -62,6 +62,9 @@ QTableWidget* Tabela(const QStringList& colunas, QWidget* pai)
     return t;
 }
 
+// Where a finding's row keeps its remedy, shown whole under the table.
+constexpr int PAPEL_SOLUCAO = Qt::UserRole + 1;
+
 // A run's log holds at least one PROBLEMA block.
 bool TemProblemas(const std::vector<std::string>& log)
 {
@@ -120,7 +123,7 @@ TPaginaValidacao::TPaginaValidacao(InterfaceUsuario& iu, std::function<Cabecalho
     abas = new QTabWidget(this);
     tbAchados = Tabela({QStringLiteral("Arquivo"), QStringLiteral("Linha"), QStringLiteral("Gravidade"),
                         QStringLiteral("Regra"), QStringLiteral("Mensagem"), QStringLiteral("Ocorrências"),
-                        QStringLiteral("Chave"), QStringLiteral("Solução")},
+                        QStringLiteral("Chave")},
                        abas);
     tbAchados->setObjectName(QStringLiteral("tbAchados"));
     tbAchados->setSortingEnabled(true);
@@ -287,13 +290,14 @@ void TPaginaValidacao::destacarErros()
 void TPaginaValidacao::mostrarSolucao()
 {
     const int linha = tbAchados->currentRow();
-    if (linha < 0 || !tbAchados->item(linha, 7)) {
+    if (linha < 0 || !tbAchados->item(linha, 6)) {
         lblSolucao->clear();
         return;
     }
     const QString chave = tbAchados->item(linha, 6)->text();
     lblSolucao->setText((chave.isEmpty() ? QString() : QStringLiteral("<b>%1</b> — ").arg(chave.toHtmlEscaped())) +
-                        QStringLiteral("<b>Solução:</b> ") + tbAchados->item(linha, 7)->text().toHtmlEscaped());
+                        QStringLiteral("<b>Solução:</b> ") +
+                        tbAchados->item(linha, 4)->data(PAPEL_SOLUCAO).toString().toHtmlEscaped());
 }
 
 void TPaginaValidacao::destacarArquivo(const QString& nomeArquivo)
@@ -339,7 +343,9 @@ void TPaginaValidacao::preencherAchados(const ResultadoValidacao& r)
         regra->setToolTip(ParaQString(regra::Titulo(g.regra)));
         QString mensagem = ParaQString(g.mensagem);
         auto* celulaMensagem = Texto(mensagem);
-        celulaMensagem->setToolTip(ParaQString(LinhaDiagnostico(g)));
+        const QString solucao = ParaQString(regra::Solucao(g));
+        celulaMensagem->setToolTip(ParaQString(LinhaDiagnostico(g)) + QStringLiteral("\nSolução: ") + solucao);
+        celulaMensagem->setData(PAPEL_SOLUCAO, solucao);
         tbAchados->setItem(i, 0, Texto(ParaQString(g.nomeArquivo)));
         tbAchados->setItem(i, 1, Numero(g.linha));
         tbAchados->setItem(i, 2, gravidade);
@@ -351,10 +357,6 @@ void TPaginaValidacao::preencherAchados(const ResultadoValidacao& r)
         auto* chave = Texto(ParaQString(g.chave.texto()));
         chave->setToolTip(ParaQString(chaves.empty() ? g.chave.texto() : chaves.substr(chaves.find(' ') + 1)));
         tbAchados->setItem(i, 6, chave);
-        const QString solucao = ParaQString(regra::Solucao(g));
-        auto* celulaSolucao = Texto(solucao);
-        celulaSolucao->setToolTip(solucao);
-        tbAchados->setItem(i, 7, celulaSolucao);
     }
     // New findings come in the check's order (file, then line) until the operator sorts.
     tbAchados->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
