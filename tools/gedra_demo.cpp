@@ -38,7 +38,7 @@ LinhaComando::Descricao descricao()
                                        "  1  falha na cria\u00E7\u00E3o (a base anterior, se houver, fica intacta)\n"
                                        "  2  argumentos inv\u00E1lidos ou base j\u00E1 existente\n"),
         .exemplo = QStringLiteral("  gedra-demo --out ~/gedra-demo --linhas 20000\n"
-                                  "  gedra-lote --config ~/gedra-demo --referencia TODOS --saida /tmp\n"),
+                                  "  gedra-lote --config ~/gedra-demo --referencia TODOS --saida ~/srp\n"),
     };
 }
 

@@ -383,8 +383,10 @@ std::vector<std::string> LinhasResumoTodas(const ResultadoTodasEntidades& rodada
                       e.empresa.c_str(), SemBrancos(e.nome).c_str(), e.codAudesp.empty() ? "-" : e.codAudesp.c_str());
         linhas.emplace_back(buf);
     }
-    std::snprintf(buf, sizeof buf, "Total: %zu conjuntos, %d podem ser entregues; %lld erros, %lld avisos",
-                  validacoes.size(), entregaveis, erros, avisos);
+    std::snprintf(buf, sizeof buf, "Total: %zu %s, %d %s; %lld %s, %lld %s", validacoes.size(),
+                  validacoes.size() == 1 ? "conjunto" : "conjuntos", entregaveis,
+                  entregaveis == 1 ? "pode ser entregue" : "podem ser entregues", erros, erros == 1 ? "erro" : "erros",
+                  avisos, avisos == 1 ? "aviso" : "avisos");
     linhas.emplace_back(buf);
     return linhas;
 }

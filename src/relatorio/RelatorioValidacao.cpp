@@ -295,7 +295,7 @@ void PintarElemento(QPainter& p, const Escala& e, const QFont& detalhe, const El
                    Qt::AlignLeft | Qt::AlignVCenter, ParaQString(el.linhas.front()));
         break;
     case Tipo::Resumo: PintarResumo(p, e, el, r); break;
-    case Tipo::Recibo: PintarRecibo(p, e, el.topo, *r.recibo); break;
+    case Tipo::Recibo: PintarRecibo(p, e, el.topo, *r.recibo, r.entregavel()); break;
     case Tipo::Grafico:
         p.setFont(FonteSans(9.0, true));
         p.setPen(Qt::black);

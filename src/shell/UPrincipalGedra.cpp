@@ -330,7 +330,9 @@ void TfrmPrincipalGedra::validarExecucao(const EntradaGeracao& entrada, const Re
                                    .arg((r.entregavel() ? FUNDO_VERDE : FUNDO_VERMELHO).name(), cor.name()));
     lblVeredito->setText(ParaQString(Veredito(r)));
     lblValidacao->setText(rodada ? ParaQString(LinhaResumo(errosTodos, avisosTodos)) +
-                                       QStringLiteral(" em %1 conjuntos").arg(ultimaValidacao_.size())
+                                       QStringLiteral(" em %1 %2")
+                                           .arg(ultimaValidacao_.size())
+                                           .arg(ultimaValidacao_.size() == 1 ? "conjunto" : "conjuntos")
                                  : ParaQString(LinhaResumo(r)));
     const QString impedimento =
         recusado ? QStringLiteral("Impede a entrega") +

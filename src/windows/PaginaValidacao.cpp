@@ -82,10 +82,12 @@ TPaginaValidacao::TPaginaValidacao(InterfaceUsuario& iu, std::function<Cabecalho
     , abridor_(abridor)
 {
     setObjectName(QStringLiteral("tabValida"));
-    escolherArquivoPdf = [](QWidget* pai) -> std::optional<QString> {
+    escolherArquivoPdf = [this](QWidget* pai) -> std::optional<QString> {
+        // Beside the files it is about, as the package is proposed.
         const QString arquivo =
             QFileDialog::getSaveFileName(pai, QStringLiteral("Salvar relatório de validação"),
-                                         QStringLiteral("validacao.pdf"), QStringLiteral("PDF (*.pdf)"));
+                                         QDir(edPasta->text().trimmed()).filePath(QStringLiteral("validacao.pdf")),
+                                         QStringLiteral("PDF (*.pdf)"));
         return arquivo.isEmpty() ? std::nullopt : std::optional(arquivo);
     };
 
@@ -407,6 +409,7 @@ void TPaginaValidacao::btnImprimirClick()
     try {
         const RelatorioValidacao relatorio(cabecalho_(), resultados_);
         QPrinter impressora(QPrinter::HighResolution);
+        impressora.setDocName(QStringLiteral("Relatório de Validação"));
         QPrintPreviewDialog previa(&impressora, this);
         connect(&previa, &QPrintPreviewDialog::paintRequested, this, [this, &relatorio, &abridor](QPrinter* destino) {
             try {
@@ -468,7 +471,11 @@ void TPaginaValidacao::preencherConjuntos()
     const int total = static_cast<int>(resultados_.size());
     tbConjuntos->setItem(total, 0, Texto(QStringLiteral("Total")));
     tbConjuntos->setItem(total, 1,
-                         Texto(QStringLiteral("%1 conjuntos, %2 podem ser entregues").arg(total).arg(entregaveis)));
+                         Texto(QStringLiteral("%1 %2, %3 %4")
+                                   .arg(total)
+                                   .arg(total == 1 ? "conjunto" : "conjuntos")
+                                   .arg(entregaveis)
+                                   .arg(entregaveis == 1 ? "pode ser entregue" : "podem ser entregues")));
     tbConjuntos->setItem(total, 2, Texto({}));
     for (int t = 0; t < TIPOS_ARQUIVO; ++t)
         tbConjuntos->setItem(total, 3 + t, Numero(registros[static_cast<std::size_t>(t)]));

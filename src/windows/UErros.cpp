@@ -231,7 +231,8 @@ void TFrmErros::BitBtn1Click()
     const RelatorioErros relatorio(std::move(dados), linhasMemo());
 
     QPrinter impressora(QPrinter::HighResolution);
-    impressora.setDocName(QStringLiteral("Report"));
+    // The preview's title and the PDF's proposed name: the report's, not a generic word.
+    impressora.setDocName(QStringLiteral("Relatório de Inconsistência"));
     ConfigurarPagina(impressora);
     QPrintPreviewDialog previa(&impressora, this);
     connect(&previa, &QPrintPreviewDialog::paintRequested, this, [this, &relatorio](QPrinter* destino) {
