@@ -27,9 +27,9 @@ rm -f gedra_*.deb
 cpack -G DEB >cpack.log 2>&1 || { tail -40 cpack.log; echo "Falha ao montar o pacote; veja build/cpack.log" >&2; exit 1; }
 deb="$(ls "$raiz"/build/gedra_*.deb)"
 passo "4/4 Conferindo o pacote com o lintian"
-if lintian --no-tag-display-limit "$deb" >lintian.log 2>&1 && ! grep -q '^E: ' lintian.log; then
+if lintian --tag-display-limit 0 "$deb" >lintian.log 2>&1 && ! grep -q '^E: ' lintian.log; then
   avisos="$(grep -c '^W: ' lintian.log || true)"
-  passo "lintian: nenhum erro ($avisos avisos; veja build/lintian.log)"
+  passo "lintian: nenhum erro (avisos: $avisos; veja build/lintian.log)"
 else
   cat lintian.log
   passo "lintian: o pacote tem erros (acima; também em build/lintian.log)"

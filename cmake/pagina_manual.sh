@@ -28,11 +28,14 @@ fi
 set -- "$@" --include="$saida.veja.h2m"
 "$help2man" --no-info --locale=C.UTF-8 --section=1 "$@" \
   --manual='Comandos do usu\('"'"'ario' --source="Gedra" "$programa" > "$saida.tmp"
-# help2man fills the example lines into one paragraph; each command keeps its own line.
+# help2man fills the example lines into one indented paragraph; each command keeps its
+# own line, unfilled and less indented, so that none breaks at 80 columns.
 awk '
-  /^\.S[SH] / { exemplo = ($0 == ".SS \"Exemplo:\""); primeira = 1; print; next }
-  exemplo && !/^\./ { if (!primeira) print ".br"; primeira = 0 }
+  /^\.S[SH] / { if (exemplo) print ".fi"; exemplo = ($0 == ".SS \"Exemplo:\""); print; next }
+  exemplo && /^\.IP$/ { print ".PP"; print ".nf"; next }
+  exemplo && /^\.br$/ { next }
   { print }
+  END { if (exemplo) print ".fi" }
 ' "$saida.tmp" > "$saida.tmp2" && mv "$saida.tmp2" "$saida.tmp"
 # Accents as groff's own escapes: the page then reads the same without a UTF-8 locale.
 sed -e "s/á/\\\\('a/g; s/é/\\\\('e/g; s/í/\\\\('i/g; s/ó/\\\\('o/g; s/ú/\\\\('u/g" \

@@ -57,7 +57,7 @@ LinhaComando::Descricao descricao()
         .secoes =
             LinhaComando::SecaoConfiguracoes() +
             QStringLiteral("\nO gedra-lote n\u00E3o altera as \u00FAltimas escolhas da janela (RARIVIDEZE.ini).\n"),
-        .exemplo = QStringLiteral("  gedra-lote --referencia TODOS --empresa 3 --saida ~/srp --log ~/erros.txt\n"),
+        .exemplo = QStringLiteral("  gedra-lote --referencia TODOS --empresa 3 --saida ~/srp --log ~/log.txt\n"),
     };
 }
 
