@@ -4,8 +4,8 @@
 #include <functional>
 #include <numeric>
 
-#include "format/Literal1252.h"
 #include "format/Inteiro.h"
+#include "format/Literal1252.h"
 #include "validation/ValoresValidacao.h"
 
 bool ChaveAchado::vazia() const

@@ -49,8 +49,6 @@ std::string Solucao(const GrupoAchados& grupo)
         "no módulo \"CONTAS\", menu \"CADASTRO AUXILIAREES\", item \"CADASTRO DE VINCULOS\""_w1252;
     const std::string lancamentos = "nos lançamentos do módulo \"DIÁRIO RAZÃO MURT\""_w1252;
     const std::string deNovo = " e gere os arquivos de novo.";
-    const std::string doArquivo = "O próprio arquivo está errado (alterado depois de gerado, ou gravado por outro "
-                                  "programa): gere os arquivos de novo no Gedra e entregue-os sem editar."_w1252;
     const auto arquivo = static_cast<TipoArquivo>(grupo.arquivo);
     const std::string& r = grupo.regra;
     const bool aviso = grupo.gravidade == Gravidade::Aviso;
@@ -114,7 +112,8 @@ std::string Solucao(const GrupoAchados& grupo)
                lancamentos + deNovo;
     // The layout's own faults (line ends, characters, lengths, dates, amounts, letters,
     // types): the run writes none of them from any data.
-    return doArquivo;
+    return "O próprio arquivo está errado (alterado depois de gerado, ou gravado por outro programa): gere os "
+           "arquivos de novo no Gedra e entregue-os sem editar."_w1252;
 }
 
 } // namespace regra

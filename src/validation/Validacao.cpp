@@ -474,15 +474,14 @@ private:
         const std::int64_t saldoInicial = *indInicial == 'D' ? *inicial : -*inicial;
         const std::int64_t esperado = saldoInicial + *debitos - *creditos;
         diferenca(tipo, r.numero, regra::SALDO_FINAL, saldoFinal - esperado, 2, conta, chave_,
-                  "saldo final " +
-                      Centavos(saldoFinal) + " difere do saldo inicial mais débitos menos créditos ("_w1252 +
-                      Centavos(esperado) + ")");
+                  "saldo final " + Centavos(saldoFinal) +
+                      " difere do saldo inicial mais débitos menos créditos ("_w1252 + Centavos(esperado) + ")");
 
         const auto anterior = ultimoSaldo_.find(conta);
         if (anterior != ultimoSaldo_.end() && anterior->second.mes < mes)
             diferenca(tipo, r.numero, regra::SALDO_INICIAL, saldoInicial - anterior->second.saldoFinal, 2, conta,
-                      chave_, "saldo inicial " +
-                          Centavos(saldoInicial) + " difere do saldo final do mês "_w1252 +
+                      chave_,
+                      "saldo inicial " + Centavos(saldoInicial) + " difere do saldo final do mês "_w1252 +
                           DoisDigitos(anterior->second.mes) + " (" + Centavos(anterior->second.saldoFinal) + ")");
         if (anterior == ultimoSaldo_.end())
             ultimoSaldo_.emplace(conta, UltimoSaldo{mes, saldoFinal});
@@ -532,8 +531,8 @@ private:
             doDia.dia = chave.substr(0, 8);
             doDia.empresa = chave.substr(9);
             achar(TipoArquivo::Lancamentos, dia.linha, regra::PARTIDAS_DOBRADAS, Gravidade::Aviso, chave, doDia,
-                  "débitos "_w1252 + Centavos(dia.debitos) +
-                      " e créditos "_w1252 + Centavos(dia.creditos) + " não se igualam"_w1252);
+                  "débitos "_w1252 + Centavos(dia.debitos) + " e créditos "_w1252 + Centavos(dia.creditos) +
+                      " não se igualam"_w1252);
         }
     }
 
@@ -545,8 +544,7 @@ private:
             doMes.mes = m + 1;
             if (linha != 0 && soma != 0)
                 achar(TipoArquivo::SaldoMensal, linha, regra::BALANCETE, Gravidade::Aviso, DoisDigitos(m + 1), doMes,
-                      "os saldos finais das contas analíticas somam "_w1252 +
-                          Centavos(soma) + ", não zero"_w1252);
+                      "os saldos finais das contas analíticas somam "_w1252 + Centavos(soma) + ", não zero"_w1252);
         }
     }
 
@@ -568,9 +566,8 @@ private:
             const auto it = saldos_.find(chave);
             if (it == saldos_.end()) {
                 erro(TipoArquivo::Lancamentos, mov.linha, regra::DIARIO_SALDOS, conta, doMes,
-                     "tem lançamentos (débitos "_w1252 +
-                         Centavos(mov.debitos) + ", créditos "_w1252 + Centavos(mov.creditos) +
-                         ") mas não está no arquivo de saldos mensais desse mês"_w1252);
+                     "tem lançamentos (débitos "_w1252 + Centavos(mov.debitos) + ", créditos "_w1252 +
+                         Centavos(mov.creditos) + ") mas não está no arquivo de saldos mensais desse mês"_w1252);
                 continue;
             }
             const SaldoDoMes& saldo = it->second;
@@ -578,12 +575,11 @@ private:
                 continue;
             diferenca(TipoArquivo::SaldoMensal, saldo.linha, regra::DIARIO_SALDOS, saldo.debitos - mov.debitos,
                       mov.registros, conta + "|D", doMes,
-                      "débitos "_w1252 + Centavos(saldo.debitos) +
-                          " diferem da soma dos lançamentos ("_w1252 + Centavos(mov.debitos) + ")");
+                      "débitos "_w1252 + Centavos(saldo.debitos) + " diferem da soma dos lançamentos ("_w1252 +
+                          Centavos(mov.debitos) + ")");
             diferenca(TipoArquivo::SaldoMensal, saldo.linha, regra::DIARIO_SALDOS, saldo.creditos - mov.creditos,
                       mov.registros, conta + "|C", doMes,
-                      "créditos "_w1252 +
-                          Centavos(saldo.creditos) + " diferem da soma dos lançamentos ("_w1252 +
+                      "créditos "_w1252 + Centavos(saldo.creditos) + " diferem da soma dos lançamentos ("_w1252 +
                           Centavos(mov.creditos) + ")");
         }
         for (const auto* item : EmOrdemDeLinha(saldos_, [](const SaldoDoMes& m) { return m.linha; })) {
@@ -594,8 +590,7 @@ private:
             doMes.conta = chave.substr(0, chave.size() - 3);
             doMes.mes = std::stoi(chave.substr(chave.size() - 2));
             erro(TipoArquivo::SaldoMensal, saldo.linha, regra::DIARIO_SALDOS, doMes.conta, doMes,
-                 "débitos "_w1252 +
-                     Centavos(saldo.debitos) + " e créditos "_w1252 + Centavos(saldo.creditos) +
+                 "débitos "_w1252 + Centavos(saldo.debitos) + " e créditos "_w1252 + Centavos(saldo.creditos) +
                      " sem nenhum lançamento no diário"_w1252);
         }
     }
@@ -639,8 +634,8 @@ private:
         // The text names the accounts itself; the key says which entity they lack.
         ChaveAchado chave;
         chave.empresa = "00";
-        achados_.adicionar(static_cast<int>(TipoArquivo::Lancamentos), nome(TipoArquivo::Lancamentos),
-                           s.linhas.front(), regra::SEM_ENTIDADE, Gravidade::Aviso, "00", chave, texto);
+        achados_.adicionar(static_cast<int>(TipoArquivo::Lancamentos), nome(TipoArquivo::Lancamentos), s.linhas.front(),
+                           regra::SEM_ENTIDADE, Gravidade::Aviso, "00", chave, texto);
     }
 
     static std::string ChaveMes(const std::string& conta, int mes) { return conta + '|' + DoisDigitos(mes); }
