@@ -102,6 +102,28 @@ std::string TituloRegra(const std::string& codigo, long long erros, long long av
 std::vector<PaginaValidacao> PaginarValidacao(const std::vector<ResultadoValidacao>& resultados)
 {
     Paginador p;
+    // Several sets (a run of all entities): a first page with each set's verdict.
+    const bool sumario = resultados.size() > 1;
+    if (sumario) {
+        p.colocar({Tipo::Conjunto, 0, 0, ALTURA_CONJUNTO, {"Resumo dos conjuntos"}});
+        int entregaveis = 0;
+        for (std::size_t i = 0; i < resultados.size(); ++i) {
+            std::vector<std::string> linhas = Quebrar(LinhaResumoConjunto(resultados[i]));
+            const double altura = static_cast<double>(linhas.size()) * G::ALTURA_LINHA;
+            entregaveis += resultados[i].entregavel() ? 1 : 0;
+            p.colocar({Tipo::Sumario, i, 0, altura, std::move(linhas),
+                       resultados[i].entregavel() ? Gravidade::Aviso : Gravidade::Erro});
+        }
+        p.espaco(ESPACO);
+        const std::size_t total = resultados.size();
+        p.colocar({Tipo::Sumario,
+                   0,
+                   0,
+                   G::ALTURA_LINHA,
+                   {std::to_string(total) + " conjuntos, " + std::to_string(entregaveis) +
+                    (entregaveis == 1 ? " pode ser entregue" : " podem ser entregues")},
+                   entregaveis == static_cast<int>(total) ? Gravidade::Aviso : Gravidade::Erro});
+    }
     for (std::size_t i = 0; i < resultados.size(); ++i) {
         const ResultadoValidacao& r = resultados[i];
         std::string titulo = r.conjunto.empresa.empty() ? std::string("Conjunto consolidado")
@@ -110,7 +132,7 @@ std::vector<PaginaValidacao> PaginarValidacao(const std::vector<ResultadoValidac
             titulo += " \x96 exerc\xED"
                       "cio " +
                       std::to_string(r.ano);
-        p.colocar({Tipo::Conjunto, i, 0, ALTURA_CONJUNTO, {titulo}}, i > 0);
+        p.colocar({Tipo::Conjunto, i, 0, ALTURA_CONJUNTO, {titulo}}, i > 0 || sumario);
         p.colocar({Tipo::Resumo, i, 0, ALTURA_RESUMO, {}});
         p.espaco(ESPACO);
         if (r.recibo) {
@@ -313,11 +335,15 @@ void PintarElemento(QPainter& p, const Escala& e, const QFont& detalhe, const El
                    Qt::AlignLeft | Qt::AlignVCenter, ParaQString(el.linhas.front()));
         break;
     case Tipo::Achado:
-    case Tipo::Solucao: {
+    case Tipo::Solucao:
+    case Tipo::Sumario: {
         QFont fonte = detalhe;
         fonte.setItalic(el.tipo == Tipo::Solucao);
         p.setFont(fonte);
-        p.setPen(el.tipo == Tipo::Solucao ? QColor(0, 70, 140) : QColor(Qt::black));
+        // A summary row: the set's verdict in its colour (the severity carries it).
+        p.setPen(el.tipo == Tipo::Solucao   ? QColor(0, 70, 140)
+                 : el.tipo == Tipo::Sumario ? (el.gravidade == Gravidade::Erro ? VERMELHO : VERDE)
+                                            : QColor(Qt::black));
         const double ascendente = QFontMetricsF(fonte, p.device()).ascent();
         for (std::size_t i = 0; i < el.linhas.size(); ++i)
             p.drawText(QPointF(e.x(G::DETALHE_ESQUERDA),
