@@ -96,7 +96,8 @@ void PintarRecibo(QPainter& p, const Escala& e, double topo, const Recibo& recib
     y += LINHA + 2;
 
     // Name, records, bytes, SHA-256 (its 64 digits in a small fixed pitch, whole).
-    const double colunas[] = {66, 16, 14, largura - 6 - 96};
+    // The counts wide enough for millions and their header; the hash keeps its whole width.
+    const double colunas[] = {62, 18, 18, largura - 6 - 98};
     const auto linha = [&](double yy, const QString(&textos)[4], bool cabecalho) {
         double xx = x;
         for (int c = 0; c < 4; ++c) {
