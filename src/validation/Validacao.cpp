@@ -167,6 +167,13 @@ private:
         return chave;
     }
 
+    const ChaveAchado& chave()
+    {
+        if (!chave_)
+            chave_ = ChaveDoRegistro(atual_.tipo, atual_.registro->bytes);
+        return *chave_;
+    }
+
     int AnoDosRegistros() const
     {
         for (TipoArquivo tipo :
@@ -202,7 +209,8 @@ private:
         long long registros = 0;
         while (leitor.proximo(registro)) {
             ++registros;
-            chave_ = ChaveDoRegistro(tipo, registro.bytes);
+            atual_ = {tipo, &registro};
+            chave_.reset();
             if (leiauteCorreto(tipo, registro))
                 verificarCampos(tipo, registro);
             else
@@ -240,16 +248,16 @@ private:
     bool leiauteCorreto(TipoArquivo tipo, const RegistroLido& r)
     {
         if (r.fim == FimLinha::SoLf)
-            erro(tipo, r.numero, regra::FIM_LINHA, "LF", chave_,
+            erro(tipo, r.numero, regra::FIM_LINHA, "LF", chave(),
                  "linha terminada só por LF; cada registro termina com CR LF"_w1252);
         else if (r.fim == FimLinha::SemFim)
-            erro(tipo, r.numero, regra::FIM_LINHA, "EOF", chave_,
+            erro(tipo, r.numero, regra::FIM_LINHA, "EOF", chave(),
                  "o arquivo termina sem CR LF depois do último registro"_w1252);
         for (std::size_t p = 0; p < r.bytes.size(); ++p) {
             const auto byte = static_cast<unsigned char>(r.bytes[p]);
             if (!ByteImprimivel(byte)) {
                 const std::string codigo = CodigoByte(byte);
-                erro(tipo, r.numero, regra::CARACTERE, codigo, chave_,
+                erro(tipo, r.numero, regra::CARACTERE, codigo, chave(),
                      "caractere " + codigo + " na posição "_w1252 + std::to_string(p + 1) +
                          " não é um caractere imprimível do Windows-1252"_w1252);
                 break;
@@ -257,7 +265,7 @@ private:
         }
         const auto esperado = static_cast<std::size_t>(LEIAUTES[static_cast<int>(tipo)]->tamanho);
         if (r.tamanho != esperado) {
-            erro(tipo, r.numero, regra::TAMANHO, std::to_string(r.tamanho), chave_,
+            erro(tipo, r.numero, regra::TAMANHO, std::to_string(r.tamanho), chave(),
                  "registro com " + std::to_string(r.tamanho) + " caracteres; o leiaute pede " +
                      std::to_string(esperado));
             return false;
@@ -292,15 +300,18 @@ private:
         const std::string_view texto = DATA.em(r.bytes);
         const auto lida = LerData(texto);
         // The fault is in the date: the key names the record without it.
-        ChaveAchado semData = chave_;
-        semData.dia.clear();
+        const auto semData = [this] {
+            ChaveAchado c = chave();
+            c.dia.clear();
+            return c;
+        };
         if (!lida) {
-            erro(tipo, r.numero, regra::DATA, std::string(texto), semData,
+            erro(tipo, r.numero, regra::DATA, std::string(texto), semData(),
                  std::string(campo) + " " + Citar(texto) + " não é uma data ddmmaaaa válida"_w1252);
             return std::nullopt;
         }
         if (resultado_.ano != 0 && lida->ano != resultado_.ano)
-            erro(tipo, r.numero, regra::DATA_EXERCICIO, std::string(texto), semData,
+            erro(tipo, r.numero, regra::DATA_EXERCICIO, std::string(texto), semData(),
                  std::string(campo) + " " + Citar(texto) + " fora do exercício "_w1252 +
                      std::to_string(resultado_.ano));
         return lida;
@@ -310,7 +321,7 @@ private:
     {
         const auto lida = data(tipo, r, "data de atualização"_w1252);
         if (lida && (lida->dia != 1 || lida->mes != 1))
-            erro(tipo, r.numero, regra::DATA_ATUALIZACAO, std::string(DATA.em(r.bytes)), chave_,
+            erro(tipo, r.numero, regra::DATA_ATUALIZACAO, std::string(DATA.em(r.bytes)), chave(),
                  "data de atualização "_w1252 + Citar(DATA.em(r.bytes)) + " não é 1º de janeiro do exercício"_w1252);
     }
 
@@ -320,7 +331,7 @@ private:
         const std::string_view texto = onde.em(r.bytes);
         const auto lido = LerValor17(texto);
         if (!lido)
-            erro(tipo, r.numero, regra::VALOR, std::string(texto), chave_,
+            erro(tipo, r.numero, regra::VALOR, std::string(texto), chave(),
                  std::string(campo) + " " + Citar(texto) + " não tem 17 dígitos"_w1252);
         return lido;
     }
@@ -330,7 +341,7 @@ private:
         const char letra = onde.em(r.bytes)[0];
         if (letra == 'D' || letra == 'C')
             return letra;
-        erro(tipo, r.numero, regra::INDICADOR, std::string(1, letra), chave_,
+        erro(tipo, r.numero, regra::INDICADOR, std::string(1, letra), chave(),
              std::string(campo) + " " + Citar(std::string_view(&letra, 1)) + " não é «D» nem «C»"_w1252);
         return std::nullopt;
     }
@@ -343,13 +354,13 @@ private:
             return;
         const auto it = plano_.find(conta);
         if (it == plano_.end()) {
-            erro(tipo, r.numero, regra::CONTA_PLANO, conta, chave_, "não está no arquivo do plano de contas"_w1252);
+            erro(tipo, r.numero, regra::CONTA_PLANO, conta, chave(), "não está no arquivo do plano de contas"_w1252);
         } else if (it->second.tipo != 'A') {
             if (CodigoSintetico(conta) && it->second.tipo == 'S')
-                achar(tipo, r.numero, regra::CONTA_SINTETICA, Gravidade::Aviso, conta, chave_,
+                achar(tipo, r.numero, regra::CONTA_SINTETICA, Gravidade::Aviso, conta, chave(),
                       "movimento em conta sintética"_w1252);
             else
-                erro(tipo, r.numero, regra::CONTA_PLANO, conta, chave_,
+                erro(tipo, r.numero, regra::CONTA_PLANO, conta, chave(),
                      "não está no plano de contas como analítica (A)"_w1252);
         }
     }
@@ -361,19 +372,19 @@ private:
         const std::string conta = Aparar(PC::CONTA.em(r.bytes));
         const char tipoConta = PC::TIPO.em(r.bytes)[0];
         if (tipoConta != 'S' && tipoConta != 'A')
-            erro(tipo, r.numero, regra::TIPO_CONTA, std::string(1, tipoConta), chave_,
+            erro(tipo, r.numero, regra::TIPO_CONTA, std::string(1, tipoConta), chave(),
                  "tipo da conta " + Citar(std::string_view(&tipoConta, 1)) + " não é «S» nem «A»"_w1252);
         const std::string totalizadora = Aparar(PC::TOTALIZADORA.em(r.bytes));
         if (totalizadora.empty()) {
             if (!PrimeiroNivel(conta))
-                erro(tipo, r.numero, regra::TOTALIZADORA, conta, chave_,
+                erro(tipo, r.numero, regra::TOTALIZADORA, conta, chave(),
                      "conta totalizadora em branco numa conta que não é de primeiro nível"_w1252);
         } else {
             totalizadoras_.push_back({totalizadora, conta, r.numero});
         }
         const auto [it, nova] = plano_.try_emplace(conta, ContaPlano{tipoConta, r.numero});
         if (!nova)
-            erro(tipo, r.numero, regra::DUPLICADO, conta, chave_,
+            erro(tipo, r.numero, regra::DUPLICADO, conta, chave(),
                  "repetida (já na linha "_w1252 + std::to_string(it->second.linha) + ")");
     }
 
@@ -384,7 +395,7 @@ private:
         const std::string codigo = Aparar(CC::CODIGO.em(r.bytes));
         const auto [it, novo] = centros_.try_emplace(codigo, r.numero);
         if (!novo)
-            erro(tipo, r.numero, regra::DUPLICADO, codigo, chave_,
+            erro(tipo, r.numero, regra::DUPLICADO, codigo, chave(),
                  "repetido (já na linha "_w1252 + std::to_string(it->second) + ")");
     }
 
@@ -396,7 +407,7 @@ private:
         contaNoPlano(tipo, r, conta);
         const std::string centro = Aparar(LD::CENTRO_CUSTO.em(r.bytes));
         if (presente(TipoArquivo::CentroCusto) && !centros_.count(centro))
-            erro(tipo, r.numero, regra::CENTRO_CUSTO, centro, chave_,
+            erro(tipo, r.numero, regra::CENTRO_CUSTO, centro, chave(),
                  "centro de custo " + Citar(centro) + " não está no arquivo de centros de custo"_w1252);
         const auto quanto = valor(tipo, r, LD::VALOR, "valor");
         const auto letra = indicador(tipo, r, LD::INDICADOR, "indicador de débito/crédito"_w1252);
@@ -432,7 +443,7 @@ private:
         const auto tipo = TipoArquivo::SaldoMensal;
         const auto quando = data(tipo, r, "data do mês"_w1252);
         if (quando && quando->dia != 1)
-            erro(tipo, r.numero, regra::DATA_MES, std::string(DATA.em(r.bytes)), chave_,
+            erro(tipo, r.numero, regra::DATA_MES, std::string(DATA.em(r.bytes)), chave(),
                  "data do mês "_w1252 + Citar(DATA.em(r.bytes)) + " não é o primeiro dia do mês"_w1252);
         const std::string conta = Aparar(SM::CONTA.em(r.bytes));
         contaNoPlano(tipo, r, conta);
@@ -448,7 +459,7 @@ private:
         const std::string chave = ChaveMes(conta, mes);
         const auto [it, novo] = saldos_.try_emplace(chave, SaldoDoMes{0, 0, r.numero, false});
         if (!novo) {
-            erro(tipo, r.numero, regra::DUPLICADO, chave, chave_,
+            erro(tipo, r.numero, regra::DUPLICADO, chave, this->chave(),
                  "repetida no mês (já na linha "_w1252 + std::to_string(it->second.linha) + ")");
             return;
         }
@@ -473,14 +484,14 @@ private:
 
         const std::int64_t saldoInicial = *indInicial == 'D' ? *inicial : -*inicial;
         const std::int64_t esperado = saldoInicial + *debitos - *creditos;
-        diferenca(tipo, r.numero, regra::SALDO_FINAL, saldoFinal - esperado, 2, conta, chave_,
+        diferenca(tipo, r.numero, regra::SALDO_FINAL, saldoFinal - esperado, 2, conta, this->chave(),
                   "saldo final " + Centavos(saldoFinal) +
                       " difere do saldo inicial mais débitos menos créditos ("_w1252 + Centavos(esperado) + ")");
 
         const auto anterior = ultimoSaldo_.find(conta);
         if (anterior != ultimoSaldo_.end() && anterior->second.mes < mes)
             diferenca(tipo, r.numero, regra::SALDO_INICIAL, saldoInicial - anterior->second.saldoFinal, 2, conta,
-                      chave_,
+                      this->chave(),
                       "saldo inicial " + Centavos(saldoInicial) + " difere do saldo final do mês "_w1252 +
                           DoisDigitos(anterior->second.mes) + " (" + Centavos(anterior->second.saldoFinal) + ")");
         if (anterior == ultimoSaldo_.end())
@@ -652,7 +663,12 @@ private:
         long long linha;
     };
     std::vector<Totalizadora> totalizadoras_;
-    ChaveAchado chave_; // of the record being read
+    // The record being read, and its key once a finding needed it: most records have none.
+    struct RegistroAtual {
+        TipoArquivo tipo = TipoArquivo::CentroCusto;
+        const RegistroLido* registro = nullptr;
+    } atual_;
+    std::optional<ChaveAchado> chave_;
     std::unordered_map<std::string, long long> centros_;
     std::unordered_map<std::string, MovimentoDiario> diario_;
     std::unordered_map<std::string, MovimentoDiario> partidas_;
