@@ -28,11 +28,21 @@ fi
 set -- "$@" --include="$saida.veja.h2m"
 "$help2man" --no-info --locale=C.UTF-8 --section=1 "$@" \
   --manual='Comandos do usu\('"'"'ario' --source="Gedra" "$programa" > "$saida.tmp"
-# help2man fills the example lines into one paragraph; each command keeps its own line.
+# help2man fills the example lines into one indented paragraph; each command keeps its
+# own line, unfilled and less indented, so that none breaks at 80 columns.
 awk '
-  /^\.S[SH] / { exemplo = ($0 == ".SS \"Exemplo:\""); primeira = 1; print; next }
-  exemplo && !/^\./ { if (!primeira) print ".br"; primeira = 0 }
+  /^\.S[SH] / { if (exemplo) print ".fi"; exemplo = ($0 == ".SS \"Exemplo:\""); print; next }
+  exemplo && /^\.IP$/ { print ".PP"; print ".nf"; next }
+  exemplo && /^\.br$/ { next }
   { print }
+  END { if (exemplo) print ".fi" }
 ' "$saida.tmp" > "$saida.tmp2" && mv "$saida.tmp2" "$saida.tmp"
+# Accents as groff's own escapes: the page then reads the same without a UTF-8 locale.
+sed -e "s/á/\\\\('a/g; s/é/\\\\('e/g; s/í/\\\\('i/g; s/ó/\\\\('o/g; s/ú/\\\\('u/g" \
+    -e "s/Á/\\\\('A/g; s/É/\\\\('E/g; s/Í/\\\\('I/g; s/Ó/\\\\('O/g; s/Ú/\\\\('U/g" \
+    -e 's/â/\\(^a/g; s/ê/\\(^e/g; s/ô/\\(^o/g; s/Â/\\(^A/g; s/Ê/\\(^E/g; s/Ô/\\(^O/g' \
+    -e 's/ã/\\(~a/g; s/õ/\\(~o/g; s/Ã/\\(~A/g; s/Õ/\\(~O/g; s/ç/\\(,c/g; s/Ç/\\(,C/g' \
+    -e 's/à/\\(`a/g; s/ü/\\(:u/g; s/«/\\(Fo/g; s/»/\\(Fc/g; s/—/\\(em/g; s/º/\\(Om/g; s/ª/\\(Of/g' \
+    -e 's/…/.../g' "$saida.tmp" > "$saida.tmp2" && mv "$saida.tmp2" "$saida.tmp"
 gzip -9n < "$saida.tmp" > "$saida"
 rm -f "$saida.tmp" "$saida.nome.h2m" "$saida.veja.h2m"

@@ -17,6 +17,8 @@
 #include "linhacomando/LinhaComando.h"
 #include "settings/Conexao.h"
 
+namespace fs = std::filesystem;
+
 namespace {
 
 constexpr int64_t LINHAS_PADRAO = 20000;
@@ -36,7 +38,7 @@ LinhaComando::Descricao descricao()
                                        "  1  falha na cria\u00E7\u00E3o (a base anterior, se houver, fica intacta)\n"
                                        "  2  argumentos inv\u00E1lidos ou base j\u00E1 existente\n"),
         .exemplo = QStringLiteral("  gedra-demo --out ~/gedra-demo --linhas 20000\n"
-                                  "  gedra-lote --config ~/gedra-demo --referencia TODOS --saida /tmp\n"),
+                                  "  gedra-lote --config ~/gedra-demo --referencia TODOS --saida ~/srp\n"),
     };
 }
 
@@ -127,6 +129,11 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    // A failure leaves no half-made installation: the folders this run creates go again
+    // when they are still empty (an older installation's are never touched).
+    std::error_code erro;
+    const bool pastaExistia = fs::exists(instalacao->pasta(), erro);
+    const bool pastaAnoExistia = fs::exists(instalacao->pastaAno(), erro);
     int codigo = 0;
     try {
         const int64_t linhas = instalacao->criarBanco(opcoes.linhas, opcoes.semente);
@@ -139,6 +146,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "gedra-demo: não foi possível criar a instalação de demonstração em %s:\n%s\n",
                      instalacao->pasta().c_str(), travas ? (Utf8De1252(*travas) + ".").c_str() : e.what());
         codigo = 1;
+        if (!pastaAnoExistia)
+            fs::remove(instalacao->pastaAno(), erro); // only when empty
+        if (!pastaExistia)
+            fs::remove(instalacao->pasta(), erro);
     }
     std::fflush(stdout);
     EncerrarBibliotecasCliente();

@@ -44,12 +44,14 @@ bool EntregarConjuntos(const std::vector<ResultadoValidacao>& conjuntos, const s
     bool entregaveis = true;
     for (const ResultadoValidacao& r : conjuntos)
         entregaveis = entregaveis && r.entregavel();
-    for (const std::string& linha : resumo) {
-        if (!pedido.silencioso)
+    // Silent: no summary table, only each set that cannot be delivered, as an error.
+    if (!pedido.silencioso)
+        for (const std::string& linha : resumo)
             std::printf("%s\n", Utf8De1252(linha).c_str());
-        else if (!entregaveis)
-            std::fprintf(stderr, "gedra-lote: %s\n", Utf8De1252(linha).c_str());
-    }
+    else
+        for (const ResultadoValidacao& r : conjuntos)
+            if (!r.entregavel())
+                std::fprintf(stderr, "gedra-lote: %s\n", Utf8De1252(LinhaResumoConjunto(r)).c_str());
     std::fflush(stdout);
 
     if (!pedido.arquivoTexto.empty()) {

@@ -1,15 +1,19 @@
 // gedra-lote: the batch front end of the generation run, for automation and tests.
 // `gedra-lote --help` tells the options and the exit status.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 
 #include "balances/uDataModulo.h"
@@ -53,7 +57,7 @@ LinhaComando::Descricao descricao()
         .secoes =
             LinhaComando::SecaoConfiguracoes() +
             QStringLiteral("\nO gedra-lote n\u00E3o altera as \u00FAltimas escolhas da janela (RARIVIDEZE.ini).\n"),
-        .exemplo = QStringLiteral("  gedra-lote --referencia TODOS --empresa 3 --saida ~/srp --log ~/srp/erros.txt\n"),
+        .exemplo = QStringLiteral("  gedra-lote --referencia TODOS --empresa 3 --saida ~/srp --log ~/log.txt\n"),
     };
 }
 
@@ -102,8 +106,37 @@ QString local(const std::string& texto)
     return QString::fromStdString(texto);
 }
 
+// The data problems of a run in short, one line each with its solution, for a run
+// without a log file: at most PROBLEMAS_RESUMIDOS, then how many more.
+constexpr int PROBLEMAS_RESUMIDOS = 20;
+
+std::string ProblemasResumidos(const std::vector<std::string>& log)
+{
+    std::string texto;
+    std::string entidade; // a run of all sets heads each set's problems with its entity
+    int problemas = 0;
+    for (std::size_t i = 0; i + 1 < log.size(); ++i) {
+        const std::string& l = log[i];
+        if (l.rfind("ENTIDADE: ", 0) == 0) {
+            entidade = l;
+        } else if (l.rfind("====================== PROBLEMA ", 0) == 0) {
+            if (++problemas > PROBLEMAS_RESUMIDOS)
+                continue;
+            if (!entidade.empty())
+                texto += "\r  " + std::exchange(entidade, std::string());
+            texto += "\r  " + log[i + 1];
+        } else if (l.rfind("SOLUCAO: ", 0) == 0 && problemas <= PROBLEMAS_RESUMIDOS) {
+            texto += "; solu\xE7\xE3o: " + log[i + 1];
+        }
+    }
+    if (problemas > PROBLEMAS_RESUMIDOS)
+        texto += "\r  ... e mais " + std::to_string(problemas - PROBLEMAS_RESUMIDOS) + " (--log ARQUIVO grava todos)";
+    return texto;
+}
+
 // The run keeps its log in the reporting interface; this one also keeps the lines, and
-// points to the log and the report where the window would point to its button.
+// points to the log and the report where the window would point to its button, or,
+// without them, tells the problems in short.
 class RelatorLote : public RelatorTerminal {
 public:
     RelatorLote(SinaisEncerramento& sinais, bool silencioso, std::string destinoErros)
@@ -116,6 +149,17 @@ public:
     void linhaLog(const std::string& l) override { log.push_back(l); }
     void limparLog() override { log.clear(); }
 
+    // A terminal has no "Visualizar Erros": the closing message of a run of all sets
+    // says where the problems are instead.
+    void mostrar(const std::string& texto, const std::string& titulo, Icone icone) override
+    {
+        const std::string fecho = FECHO_COM_ERROS;
+        if (texto.rfind(fecho, 0) == 0)
+            RelatorTerminal::mostrar(comProblemas() + texto.substr(fecho.size()), titulo, icone);
+        else
+            RelatorTerminal::mostrar(texto, titulo, icone);
+    }
+
     // The closing line of a run that wrote its set, was cancelled or stopped on an error;
     // the run has told the refusals of its input.
     void desfecho(const DesfechoGeracao& d, const EntradaGeracao& entrada)
@@ -126,9 +170,7 @@ public:
             mostrar("Opera\xE7\xE3o Concluida com Sucesso!\r\rArquivos Gerados em: " + entrada.caminho, atencao,
                     Icone::Informacao);
             break;
-        case ResultadoGeracao::ComErros:
-            mostrar("arquivos gerados com problemas nos dados: " + destinoErros_, atencao, Icone::Aviso);
-            break;
+        case ResultadoGeracao::ComErros: mostrar(comProblemas(), atencao, Icone::Aviso); break;
         case ResultadoGeracao::Cancelada:
             mostrar("Opera\xE7\xE3o Cancelada!!" + ArquivosGravadosTexto(d.arquivos), atencao, Icone::Informacao);
             break;
@@ -147,8 +189,32 @@ public:
     }
 
 private:
-    std::string destinoErros_;
+    std::string comProblemas() const
+    {
+        if (!destinoErros_.empty())
+            return "arquivos gerados com problemas nos dados: " + destinoErros_;
+        return "arquivos gerados com problemas nos dados:" + ProblemasResumidos(log);
+    }
+
+    std::string destinoErros_; // where the log or the report goes; empty: neither is written
 };
+
+// An output folder that does not exist and can be made in one step: its parent is a
+// folder, and its name one the run accepts (no control character, text in UTF-8 that
+// Windows-1252 holds). Any other name is left for the checks to refuse.
+bool SaidaACriar(const QString& pasta)
+{
+    const QFileInfo saida(pasta);
+    if (saida.exists() || saida.isSymLink() || !QFileInfo(saida.absolutePath()).isDir())
+        return false;
+    const std::string utf8 = pasta.toStdString();
+    const std::string texto = Cp1252DeUtf8(utf8);
+    const bool controle = std::any_of(utf8.begin(), utf8.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b < 0x20 || b == 0x7F;
+    });
+    return !controle && Utf8De1252(texto) == utf8 && utf8.find("\xEF\xBF\xBD") == std::string::npos;
+}
 
 // Murt.ini, its year and the year's database, checked before the run so that each
 // mistake gets its own words and status; empty when the run may start.
@@ -234,7 +300,9 @@ int main(int argc, char** argv)
                         "o conjunto de cada entidade com movimento no per\u00EDodo e o consolidado"),
          QStringLiteral("E")});
     linha.adicionar({QStringLiteral("todas-entidades"), QStringLiteral("o mesmo que --empresa todas")});
-    linha.adicionar({QStringLiteral("saida"), QStringLiteral("pasta (existente) onde os arquivos s\u00E3o gravados"),
+    linha.adicionar({QStringLiteral("saida"),
+                     QStringLiteral("pasta onde os arquivos s\u00E3o gravados; criada quando n\u00E3o existe\n"
+                                    "e a pasta acima dela existe"),
                      QStringLiteral("PASTA")});
     linha.adicionar({QStringLiteral("log"),
                      QStringLiteral("grava o log de erros (PROBLEMA/SOLUCAO) em ARQUIVO, em UTF-8"),
@@ -284,9 +352,18 @@ int main(int argc, char** argv)
         return linha.erroUso(QStringLiteral("--empresa: \"%1\" n\u00E3o \u00E9 um n\u00FAmero inteiro").arg(empresa));
     const QString saidaArg = linha.valor(QStringLiteral("saida"));
     // A folder that takes no files is the run's to tell: it names the file it could not
-    // create, and why, as the window does.
-    if (const auto motivo = LinhaComando::ImpedimentoPasta(saidaArg)) {
-        linha.diagnostico(*motivo);
+    // create, and why, as the window does. A folder that does not exist yet is made in
+    // its parent, once everything else has been checked; without the parent, the
+    // operator is told what to do.
+    const bool criarSaida = SaidaACriar(saidaArg);
+    if (const auto motivo = LinhaComando::ImpedimentoPasta(saidaArg); motivo && !criarSaida) {
+        const QFileInfo saida(saidaArg);
+        if (!saida.exists() && !QFileInfo(saida.absolutePath()).exists())
+            linha.diagnostico(QStringLiteral("%1: a pasta n\u00E3o existe, nem a pasta %2 onde ela seria criada; "
+                                             "crie-as (mkdir -p) ou escolha outra pasta")
+                                  .arg(saidaArg, saida.absolutePath()));
+        else
+            linha.diagnostico(*motivo);
         return 2;
     }
     if (linha.tem(QStringLiteral("mesmo-com-erros")) && !linha.tem(QStringLiteral("pacote")))
@@ -326,11 +403,12 @@ int main(int argc, char** argv)
     const std::string arquivoRelatorioValidacao = linha.valor(QStringLiteral("relatorio-validacao")).toStdString();
     const std::string arquivoPacote = linha.valor(QStringLiteral("pacote")).toStdString();
 
-    std::string destinoErros = "veja o log (--log) ou o relat\xF3rio (--relatorio)";
+    std::string destinoErros;
     if (!arquivoLog.empty() || !arquivoRelatorio.empty())
         destinoErros = "veja " + Cp1252DeUtf8(arquivoLog.empty() ? arquivoRelatorio : arquivoLog);
     RelatorLote relator(sinais, linha.tem(QStringLiteral("silencioso")), destinoErros);
     int saida = 3;
+    bool saidaCriada = false;
     {
         ConexaoBanco Conexao;
         Tdm dm(Conexao, relator);
@@ -347,6 +425,18 @@ int main(int argc, char** argv)
                 if (ent.numero) {
                     // The entity's name, as the search window would have put it in lblNome.
                     entrada.nome = NomeDaEntidade(Conexao, *ent.numero);
+                }
+
+                if (criarSaida) {
+                    std::error_code erro;
+                    if (!std::filesystem::create_directory(CaminhoSistema(saidaArg.toStdString()), erro) || erro)
+                        throw std::runtime_error("N\xE3o \xE9 poss\xEDvel criar o diret\xF3rio: " + entrada.caminho +
+                                                 (erro ? " (" + erro.message() + ")" : std::string()));
+                    saidaCriada = true;
+                    if (!linha.tem(QStringLiteral("silencioso")))
+                        std::printf("Pasta de sa\xC3\xAD"
+                                    "da criada: %s\n",
+                                    saidaArg.toStdString().c_str());
                 }
 
                 // --- every set in one run: its own generation, log, report and validation
@@ -397,6 +487,12 @@ int main(int argc, char** argv)
             saida = saida <= 1 ? 3 : saida;
         }
         relator.apagarProgresso();
+    }
+    // A folder made for a run that wrote nothing goes again.
+    if (saidaCriada) {
+        std::error_code erro;
+        if (std::filesystem::is_empty(CaminhoSistema(saidaArg.toStdString()), erro))
+            std::filesystem::remove(CaminhoSistema(saidaArg.toStdString()), erro);
     }
     EncerrarBibliotecasCliente();
     return saida;

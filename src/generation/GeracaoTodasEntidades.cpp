@@ -293,9 +293,7 @@ ResultadoTodasEntidades GerarTodasEntidades(ConexaoBanco& Conexao, Tdm& dm, Rela
         }
         r.resultado = visualizar ? ResultadoGeracao::ComErros : ResultadoGeracao::Sucesso;
         if (visualizar) {
-            relator.mostrar("Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!" +
-                                SemMovimentoTexto(r.semMovimento),
-                            ATENCAO, Mensageiro::Icone::Aviso);
+            relator.mostrar(FECHO_COM_ERROS + SemMovimentoTexto(r.semMovimento), ATENCAO, Mensageiro::Icone::Aviso);
         } else {
             relator.mostrar("Opera\xE7\xE3o Concluida com Sucesso!\r\rArquivos Gerados em: " + entrada.caminho +
                                 SemMovimentoTexto(r.semMovimento),
@@ -374,8 +372,10 @@ std::vector<std::string> LinhasResumoTodas(const ResultadoTodasEntidades& rodada
                       e.empresa.c_str(), Aparar(e.nome).c_str(), e.codAudesp.empty() ? "-" : e.codAudesp.c_str());
         linhas.emplace_back(buf);
     }
-    std::snprintf(buf, sizeof buf, "Total: %zu conjuntos, %d podem ser entregues; %lld erros, %lld avisos",
-                  validacoes.size(), entregaveis, erros, avisos);
+    std::snprintf(buf, sizeof buf, "Total: %zu %s, %d %s; %lld %s, %lld %s", validacoes.size(),
+                  validacoes.size() == 1 ? "conjunto" : "conjuntos", entregaveis,
+                  entregaveis == 1 ? "pode ser entregue" : "podem ser entregues", erros, erros == 1 ? "erro" : "erros",
+                  avisos, avisos == 1 ? "aviso" : "avisos");
     linhas.emplace_back(buf);
     return linhas;
 }

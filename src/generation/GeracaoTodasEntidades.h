@@ -21,6 +21,9 @@ bool PedeTodasEntidades(const std::string& texto);
 inline constexpr const char* TEXTO_TODAS_ENTIDADES = "TODAS";
 // What the entity's name label shows for it (Windows-1252).
 inline constexpr const char* NOME_TODAS_ENTIDADES = "Todas as entidades";
+// The closing message of a run of all sets with data problems, as the window shows it:
+// it points to the window's button, which a front end without one words its own way.
+inline constexpr const char* FECHO_COM_ERROS = "Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!";
 
 struct EntidadeDaRodada {
     std::string empresa; // entity text of the set's names; empty for the consolidated set

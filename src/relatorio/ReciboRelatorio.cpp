@@ -57,7 +57,7 @@ double AlturaRecibo(const Recibo& recibo)
            2;
 }
 
-void PintarRecibo(QPainter& p, const Escala& e, double topo, const Recibo& recibo)
+void PintarRecibo(QPainter& p, const Escala& e, double topo, const Recibo& recibo, bool entregavel)
 {
     const double x0 = G::DETALHE_ESQUERDA;
     const double largura = G::DETALHE_LARGURA;
@@ -67,7 +67,7 @@ void PintarRecibo(QPainter& p, const Escala& e, double topo, const Recibo& recib
     p.setPen(Qt::black);
     p.setFont(Fonte(9.0, true));
     p.drawText(e.caixa(x0 + 3, topo + 1, largura - 6, TITULO - 1), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("RECIBO DOS ARQUIVOS ENTREGUES"));
+               entregavel ? QStringLiteral("RECIBO DOS ARQUIVOS ENTREGUES") : QStringLiteral("ARQUIVOS GERADOS"));
 
     const OrigemRecibo& o = recibo.origem;
     const double x = x0 + 3;
@@ -96,7 +96,8 @@ void PintarRecibo(QPainter& p, const Escala& e, double topo, const Recibo& recib
     y += LINHA + 2;
 
     // Name, records, bytes, SHA-256 (its 64 digits in a small fixed pitch, whole).
-    const double colunas[] = {66, 16, 14, largura - 6 - 96};
+    // The counts wide enough for millions and their header; the hash keeps its whole width.
+    const double colunas[] = {62, 18, 18, largura - 6 - 98};
     const auto linha = [&](double yy, const QString(&textos)[4], bool cabecalho) {
         double xx = x;
         for (int c = 0; c < 4; ++c) {

@@ -13,4 +13,5 @@
 double AlturaRecibo(const Recibo& recibo);
 
 // Paints it across the detail band from `topo` (millimetres).
-void PintarRecibo(QPainter& p, const Escala& e, double topo, const Recibo& recibo);
+// A set that cannot be delivered heads its box "ARQUIVOS GERADOS": no receipt of a delivery.
+void PintarRecibo(QPainter& p, const Escala& e, double topo, const Recibo& recibo, bool entregavel = true);

@@ -102,6 +102,28 @@ std::string TituloRegra(const std::string& codigo, long long erros, long long av
 std::vector<PaginaValidacao> PaginarValidacao(const std::vector<ResultadoValidacao>& resultados)
 {
     Paginador p;
+    // Several sets (a run of all entities): a first page with each set's verdict.
+    const bool sumario = resultados.size() > 1;
+    if (sumario) {
+        p.colocar({Tipo::Conjunto, 0, 0, ALTURA_CONJUNTO, {"Resumo dos conjuntos"}});
+        int entregaveis = 0;
+        for (std::size_t i = 0; i < resultados.size(); ++i) {
+            std::vector<std::string> linhas = Quebrar(LinhaResumoConjunto(resultados[i]));
+            const double altura = static_cast<double>(linhas.size()) * G::ALTURA_LINHA;
+            entregaveis += resultados[i].entregavel() ? 1 : 0;
+            p.colocar({Tipo::Sumario, i, 0, altura, std::move(linhas),
+                       resultados[i].entregavel() ? Gravidade::Aviso : Gravidade::Erro});
+        }
+        p.espaco(ESPACO);
+        const std::size_t total = resultados.size();
+        p.colocar({Tipo::Sumario,
+                   0,
+                   0,
+                   G::ALTURA_LINHA,
+                   {std::to_string(total) + " conjuntos, " + std::to_string(entregaveis) +
+                    (entregaveis == 1 ? " pode ser entregue" : " podem ser entregues")},
+                   entregaveis == static_cast<int>(total) ? Gravidade::Aviso : Gravidade::Erro});
+    }
     for (std::size_t i = 0; i < resultados.size(); ++i) {
         const ResultadoValidacao& r = resultados[i];
         std::string titulo = r.conjunto.empresa.empty() ? std::string("Conjunto consolidado")
@@ -110,7 +132,7 @@ std::vector<PaginaValidacao> PaginarValidacao(const std::vector<ResultadoValidac
             titulo += " \x96 exerc\xED"
                       "cio " +
                       std::to_string(r.ano);
-        p.colocar({Tipo::Conjunto, i, 0, ALTURA_CONJUNTO, {titulo}}, i > 0);
+        p.colocar({Tipo::Conjunto, i, 0, ALTURA_CONJUNTO, {titulo}}, i > 0 || sumario);
         p.colocar({Tipo::Resumo, i, 0, ALTURA_RESUMO, {}});
         p.espaco(ESPACO);
         if (r.recibo) {
@@ -151,10 +173,19 @@ std::vector<PaginaValidacao> PaginarValidacao(const std::vector<ResultadoValidac
                        erros > 0 ? Gravidade::Erro : Gravidade::Aviso});
             // The heading's element reserved room for the first finding; hand it back.
             p.espaco(-(juntos - ALTURA_REGRA));
+            std::vector<std::string> solucoes; // the rule's remedies, each once
             for (const GrupoAchados* g : porRegra[codigo]) {
                 std::vector<std::string> linhas = Quebrar(LinhaDiagnostico(*g));
                 const double altura = static_cast<double>(linhas.size()) * G::ALTURA_LINHA;
                 p.colocar({Tipo::Achado, i, 0, altura, std::move(linhas), g->gravidade});
+                const std::string solucao = "Solu\xE7\xE3o: " + regra::Solucao(*g);
+                if (std::find(solucoes.begin(), solucoes.end(), solucao) == solucoes.end())
+                    solucoes.push_back(solucao);
+            }
+            for (const std::string& solucao : solucoes) {
+                std::vector<std::string> linhas = Quebrar(solucao);
+                const double altura = static_cast<double>(linhas.size()) * G::ALTURA_LINHA;
+                p.colocar({Tipo::Solucao, i, 0, altura, std::move(linhas)});
             }
             p.espaco(1.5);
         }
@@ -286,7 +317,7 @@ void PintarElemento(QPainter& p, const Escala& e, const QFont& detalhe, const El
                    Qt::AlignLeft | Qt::AlignVCenter, ParaQString(el.linhas.front()));
         break;
     case Tipo::Resumo: PintarResumo(p, e, el, r); break;
-    case Tipo::Recibo: PintarRecibo(p, e, el.topo, *r.recibo); break;
+    case Tipo::Recibo: PintarRecibo(p, e, el.topo, *r.recibo, r.entregavel()); break;
     case Tipo::Grafico:
         p.setFont(FonteSans(9.0, true));
         p.setPen(Qt::black);
@@ -303,10 +334,17 @@ void PintarElemento(QPainter& p, const Escala& e, const QFont& detalhe, const El
         p.drawText(e.caixa(G::DETALHE_ESQUERDA, el.topo + 1, G::DETALHE_LARGURA, ALTURA_REGRA - 1),
                    Qt::AlignLeft | Qt::AlignVCenter, ParaQString(el.linhas.front()));
         break;
-    case Tipo::Achado: {
-        p.setFont(detalhe);
-        p.setPen(Qt::black);
-        const double ascendente = QFontMetricsF(detalhe, p.device()).ascent();
+    case Tipo::Achado:
+    case Tipo::Solucao:
+    case Tipo::Sumario: {
+        QFont fonte = detalhe;
+        fonte.setItalic(el.tipo == Tipo::Solucao);
+        p.setFont(fonte);
+        // A summary row: the set's verdict in its colour (the severity carries it).
+        p.setPen(el.tipo == Tipo::Solucao   ? QColor(0, 70, 140)
+                 : el.tipo == Tipo::Sumario ? (el.gravidade == Gravidade::Erro ? VERMELHO : VERDE)
+                                            : QColor(Qt::black));
+        const double ascendente = QFontMetricsF(fonte, p.device()).ascent();
         for (std::size_t i = 0; i < el.linhas.size(); ++i)
             p.drawText(QPointF(e.x(G::DETALHE_ESQUERDA),
                                e.y(el.topo + static_cast<double>(i) * G::ALTURA_LINHA) + ascendente),

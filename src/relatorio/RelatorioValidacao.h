@@ -11,10 +11,10 @@
 
 // The validation report: per file set a summary box (green when the set can be
 // delivered, red when not), the monthly chart, the control totals and then the findings
-// grouped by rule; every page with the error report's header. Which part goes where is
+// grouped by rule, each rule's remedies after its findings; every page with the error report's header. Which part goes where is
 // worked out here, apart from painting, so it can be checked without a printer.
 struct ElementoValidacao {
-    enum class Tipo { Conjunto, Resumo, Recibo, Grafico, Totais, Regra, Achado, SemAchados };
+    enum class Tipo { Conjunto, Resumo, Recibo, Grafico, Totais, Regra, Achado, SemAchados, Solucao, Sumario };
     Tipo tipo;
     std::size_t conjunto; // index of the set in the report
     double topo;          // millimetres from the top of the printable area

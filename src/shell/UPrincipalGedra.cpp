@@ -254,6 +254,7 @@ void TfrmPrincipalGedra::spValidaClick()
 void TfrmPrincipalGedra::btnValidacaoClick()
 {
     tabValida->mostrarResultados(ultimaValidacao_, pastaUltimaValidacao_);
+    tabValida->destacarErros();
     spValidaClick();
 }
 
@@ -262,7 +263,8 @@ void TfrmPrincipalGedra::lstStatusClick(QTreeWidgetItem* item, int coluna)
     if (coluna != COLUNA_VALIDACAO || ultimaValidacao_.empty() || !item ||
         !item->data(COLUNA_VALIDACAO, Qt::UserRole).isValid())
         return;
-    btnValidacaoClick();
+    tabValida->mostrarResultados(ultimaValidacao_, pastaUltimaValidacao_);
+    spValidaClick();
     tabValida->destacarArquivo(item->text(0));
 }
 
@@ -318,6 +320,7 @@ void TfrmPrincipalGedra::validarExecucao(const EntradaGeracao& entrada, const Re
         return n;
     };
     tabValida->logErros = [this] { return LinhasLog; };
+    tabValida->abrirErros = [this] { btnVisualizarClick(); };
     // ---
     pastaUltimaValidacao_ = QString::fromStdString(pasta);
 
@@ -327,8 +330,21 @@ void TfrmPrincipalGedra::validarExecucao(const EntradaGeracao& entrada, const Re
                                    .arg((r.entregavel() ? FUNDO_VERDE : FUNDO_VERMELHO).name(), cor.name()));
     lblVeredito->setText(ParaQString(Veredito(r)));
     lblValidacao->setText(rodada ? ParaQString(LinhaResumo(errosTodos, avisosTodos)) +
-                                       QStringLiteral(" em %1 conjuntos").arg(ultimaValidacao_.size())
+                                       QStringLiteral(" em %1 %2")
+                                           .arg(ultimaValidacao_.size())
+                                           .arg(ultimaValidacao_.size() == 1 ? "conjunto" : "conjuntos")
                                  : ParaQString(LinhaResumo(r)));
+    const QString impedimento =
+        recusado ? QStringLiteral("Impede a entrega") +
+                       (rodada ? QStringLiteral(" (") + ParaQString(DescricaoConjunto(r.conjunto)) + QStringLiteral(")")
+                               : QString()) +
+                       QStringLiteral(": ") + ParaQString(ImpedimentoEntrega(r))
+                 : QString();
+    lblImpedimento->setText(impedimento);
+    lblImpedimento->setToolTip(impedimento);
+    btnValidacao->setToolTip(recusado
+                                 ? QStringLiteral("Abre os achados que impedem a entrega, com a solução de cada um")
+                                 : QStringLiteral("Abre os achados da validação"));
     pnlVeredito->show();
 
     // Each file's own count beside its status row (also a file the run left out: its

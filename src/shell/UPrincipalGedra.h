@@ -169,6 +169,7 @@ public:
     QFrame* pnlVeredito;
     QLabel* lblVeredito;
     QLabel* lblValidacao;
+    QLabel* lblImpedimento; // what keeps the set from delivery; empty when it can be delivered
     QPushButton* btnValidacao;
     static constexpr int COLUNA_VALIDACAO = 4;
     std::array<QLabel*, 4> StatusBar1{};

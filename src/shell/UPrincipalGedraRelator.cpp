@@ -19,6 +19,23 @@ namespace {
 // server may be stopped for a moment, and the operator can wait or cancel.
 constexpr int AVISO_ESPERA_MS = 10000;
 
+// The icon tells the database's data problems that the run logged; whether the file
+// written can be delivered is the "Validação" column's to tell.
+QString DicaIcone(int icone)
+{
+    static const QString VALIDACAO = QStringLiteral("\nA coluna Validação diz se o arquivo gravado pode ser entregue.");
+    switch (icone) {
+    case 0:
+        return QStringLiteral("Dados incorretos no arquivo: a geração achou problemas nos dados do banco "
+                              "(veja Visualizar Erros).") +
+               VALIDACAO;
+    case 1: return QStringLiteral("Gerado com Sucesso: a geração não achou problemas nos dados do banco.") + VALIDACAO;
+    case 3:
+        return QStringLiteral("Nenhuma Informação Encontrada: a consulta não trouxe dados; nenhum arquivo gravado.");
+    default: return QStringLiteral("Sendo Preenchido");
+    }
+}
+
 } // namespace
 
 void TfrmPrincipalGedra::pintar()
@@ -31,6 +48,7 @@ void TfrmPrincipalGedra::novaLinhaStatus(const std::string& arquivo)
     linhaAtual_ = new QTreeWidgetItem(lstStatus);
     linhaAtual_->setText(0, ParaQString(arquivo));
     linhaAtual_->setIcon(0, imgStatus[2]);
+    linhaAtual_->setToolTip(0, DicaIcone(2));
     lstStatus->setCurrentItem(linhaAtual_);
     lstStatus->scrollToItem(linhaAtual_);
     lstStatus->setFocus();
@@ -47,6 +65,7 @@ void TfrmPrincipalGedra::completarLinhaStatus(const LinhaStatus& linha)
         linhaAtual_->setText(3, ParaQString(linha.tamanho));
     }
     linhaAtual_->setIcon(0, imgStatus[static_cast<size_t>(icone)]);
+    linhaAtual_->setToolTip(0, DicaIcone(icone));
 }
 
 void TfrmPrincipalGedra::limparStatus()

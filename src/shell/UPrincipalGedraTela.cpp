@@ -340,11 +340,20 @@ QWidget* TfrmPrincipalGedra::montarLista()
     lblVeredito->setObjectName(QStringLiteral("lblVeredito"));
     lblVeredito->setFont(QFont(QStringLiteral("Verdana"), 11, QFont::Bold));
     faixaVeredito->addWidget(lblVeredito);
+    // The counts, and under them what keeps the set from delivery: cut to the band's
+    // width, whole in its tip.
+    auto* contagens = new QVBoxLayout;
+    contagens->setSpacing(0);
     lblValidacao = new QLabel(pnlVeredito);
     lblValidacao->setObjectName(QStringLiteral("lblValidacao"));
     lblValidacao->setFont(QFont(QStringLiteral("Verdana"), 8, QFont::Bold));
-    faixaVeredito->addWidget(lblValidacao);
-    faixaVeredito->addStretch(1);
+    contagens->addWidget(lblValidacao);
+    lblImpedimento = new QLabel(pnlVeredito);
+    lblImpedimento->setObjectName(QStringLiteral("lblImpedimento"));
+    lblImpedimento->setFont(QFont(QStringLiteral("Verdana"), 8));
+    lblImpedimento->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    contagens->addWidget(lblImpedimento);
+    faixaVeredito->addLayout(contagens, 1);
     btnValidacao = new QPushButton(QStringLiteral("Ver Validação"), pnlVeredito);
     btnValidacao->setObjectName(QStringLiteral("btnValidacao"));
     btnValidacao->setCursor(Qt::PointingHandCursor);

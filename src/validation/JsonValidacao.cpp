@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "format/Texto1252.h"
+#include "validation/RegrasValidacao.h"
 #include "validation/SaidaValidacao.h"
 
 namespace {
@@ -27,6 +28,28 @@ std::string Json(const std::string& cp1252)
     return saida + "\"";
 }
 
+// The key's fields that apply; a day as an ISO date, which programs read unambiguously.
+std::string Chave(const ChaveAchado& c)
+{
+    std::string s;
+    const auto campo = [&s](const char* nome, const std::string& valor) {
+        s += std::string(s.empty() ? "" : ",") + "\"" + nome + "\":" + valor;
+    };
+    if (!c.conta.empty())
+        campo("conta", Json(c.conta));
+    // An account field of eight characters ends in its entity.
+    const std::string empresa = !c.empresa.empty() ? c.empresa : c.conta.size() == 8 ? c.conta.substr(6) : "";
+    if (!empresa.empty())
+        campo("empresa", Json(empresa));
+    if (c.mes != 0)
+        campo("mes", std::to_string(c.mes));
+    if (c.dia.size() == 8)
+        campo("dia", Json(c.dia.substr(4, 4) + "-" + c.dia.substr(2, 2) + "-" + c.dia.substr(0, 2)));
+    if (!c.centroCusto.empty())
+        campo("centro_custo", Json(c.centroCusto));
+    return "{" + s + "}";
+}
+
 void Grupo(std::string& s, const GrupoAchados& g)
 {
     s += "{\"arquivo\":" + Json(g.nomeArquivo) + ",\"linha\":" + std::to_string(g.linha) +
@@ -35,7 +58,11 @@ void Grupo(std::string& s, const GrupoAchados& g)
          ",\"ocorrencias\":" + std::to_string(g.ocorrencias) + ",\"linhas\":[";
     for (std::size_t i = 0; i < g.linhas.size(); ++i)
         s += (i ? "," : "") + std::to_string(g.linhas[i]);
-    s += "]}";
+    s += "],\"chave\":" + Chave(g.chave) + ",\"chaves_distintas\":" + std::to_string(g.chavesDistintas) +
+         (g.chavesNoMinimo ? ",\"chaves_distintas_no_minimo\":true" : "") + ",\"primeiras_chaves\":[";
+    for (std::size_t i = 0; i < g.chaves.size(); ++i)
+        s += (i ? "," : "") + Json(g.chaves[i]);
+    s += "],\"solucao\":" + Json(regra::Solucao(g)) + "}";
 }
 
 // Only an entity's set can hold them; the consolidated set's JSON stays as it was.

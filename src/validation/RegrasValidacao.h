@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "validation/ColetorAchados.h"
+
 // The rule codes that findings carry: short, stable, and what an operator types to find
 // a rule in the manual or filter a report.
 namespace regra {
@@ -36,5 +38,10 @@ inline constexpr const char* SEM_ENTIDADE = "sem-entidade";
 
 // A one-line Portuguese title of a rule (Windows-1252), for the report's headings.
 std::string Titulo(const std::string& codigo);
+
+// What the accountant does about a group of findings (Windows-1252): the cause in the
+// database and where in the accounting suite it is corrected, or, for a fault of the
+// file itself, that the files must be generated again.
+std::string Solucao(const GrupoAchados& grupo);
 
 } // namespace regra

@@ -118,25 +118,60 @@ private:
     const std::string& nome(TipoArquivo tipo) const { return conjunto_.arquivos[static_cast<int>(tipo)].nome; }
     bool presente(TipoArquivo tipo) const { return resultado_.totais.registros[static_cast<int>(tipo)] >= 0; }
 
+    // A finding's text opens with its key: what the accountant looks up to correct it.
     void achar(TipoArquivo tipo, long long linha, const char* regra, Gravidade gravidade, const std::string& valor,
-               const std::string& mensagem)
+               const ChaveAchado& chave, const std::string& fato)
     {
-        achados_.adicionar(static_cast<int>(tipo), nome(tipo), linha, regra, gravidade, valor, mensagem);
+        achados_.adicionar(static_cast<int>(tipo), nome(tipo), linha, regra, gravidade, valor, chave,
+                           chave.vazia() ? fato : chave.texto() + ": " + fato);
     }
-    void erro(TipoArquivo tipo, long long linha, const char* regra, const std::string& valor,
-              const std::string& mensagem)
+    void erro(TipoArquivo tipo, long long linha, const char* regra, const std::string& valor, const ChaveAchado& chave,
+              const std::string& fato)
     {
-        achar(tipo, linha, regra, Gravidade::Erro, valor, mensagem);
+        achar(tipo, linha, regra, Gravidade::Erro, valor, chave, fato);
     }
     // A difference of rounding (within `tolerancia` cents) is worth a look; more, and the
     // set would be rejected.
     void diferenca(TipoArquivo tipo, long long linha, const char* regra, std::int64_t falta, std::int64_t tolerancia,
-                   const std::string& valor, const std::string& mensagem)
+                   const std::string& valor, const ChaveAchado& chave, const std::string& fato)
     {
         if (falta == 0)
             return;
         const Gravidade g = std::llabs(falta) <= tolerancia ? Gravidade::Aviso : Gravidade::Erro;
-        achar(tipo, linha, regra, g, valor, mensagem);
+        achar(tipo, linha, regra, g, valor, chave, fato);
+    }
+
+    // The key fields of a record where the record holds them; a date only when it is one.
+    static ChaveAchado ChaveDoRegistro(TipoArquivo tipo, const std::string& bytes)
+    {
+        const auto campo = [&bytes](const CampoLeiaute& c) {
+            return bytes.size() >= static_cast<std::size_t>(c.fim()) ? Aparar(c.em(bytes)) : std::string();
+        };
+        ChaveAchado chave;
+        const auto data = bytes.size() >= static_cast<std::size_t>(DATA.fim()) ? LerData(DATA.em(bytes)) : std::nullopt;
+        switch (tipo) {
+        case TipoArquivo::CentroCusto: chave.centroCusto = campo(CC::CODIGO); break;
+        case TipoArquivo::Lancamentos:
+            chave.conta = campo(LD::CONTA);
+            chave.centroCusto = campo(LD::CENTRO_CUSTO);
+            if (data)
+                chave.dia = std::string(DATA.em(bytes));
+            break;
+        case TipoArquivo::SaldoMensal:
+            chave.conta = campo(SM::CONTA);
+            if (data)
+                chave.mes = data->mes;
+            break;
+        case TipoArquivo::PlanoContas: chave.conta = campo(PC::CONTA); break;
+        }
+        return chave;
+    }
+
+    const ChaveAchado& chave()
+    {
+        if (!chave_)
+            chave_ = ChaveDoRegistro(atual_.tipo, atual_.registro->bytes);
+        return *chave_;
     }
 
     int AnoDosRegistros() const
@@ -174,6 +209,8 @@ private:
         long long registros = 0;
         while (leitor.proximo(registro)) {
             ++registros;
+            atual_ = {tipo, &registro};
+            chave_.reset();
             if (leiauteCorreto(tipo, registro))
                 verificarCampos(tipo, registro);
             else
@@ -183,7 +220,7 @@ private:
             throw std::runtime_error("Falha ao ler o arquivo " + Cp1252DeUtf8(caminho));
         resultado_.totais.registros[i] = registros;
         if (registros == 0)
-            erro(tipo, 0, regra::ARQUIVO_VAZIO, "", "arquivo vazio: um arquivo presente precisa ter registros");
+            erro(tipo, 0, regra::ARQUIVO_VAZIO, "", {}, "arquivo vazio: um arquivo presente precisa ter registros");
     }
 
     // The chart and the cost centres belong to every set. A run over a period without
@@ -194,16 +231,16 @@ private:
         const auto ausente = [this](TipoArquivo t) { return conjunto_.arquivos[static_cast<int>(t)].caminho.empty(); };
         const std::string naoFeitas = "; as verificações que dependem dele não foram feitas"_w1252;
         if (LeiauteDe(tipo).ausencia == AusenciaArquivo::Nunca) {
-            erro(tipo, 0, regra::ARQUIVO_AUSENTE, "",
+            erro(tipo, 0, regra::ARQUIVO_AUSENTE, "", {},
                  "arquivo ausente do conjunto: todo conjunto tem o plano de contas e os centros de custo" + naoFeitas);
         } else if (ausente(TipoArquivo::Lancamentos) && ausente(TipoArquivo::SaldoMensal)) {
-            achar(tipo, 0, regra::ARQUIVO_AUSENTE, Gravidade::Aviso, "",
+            achar(tipo, 0, regra::ARQUIVO_AUSENTE, Gravidade::Aviso, "", {},
                   "arquivo ausente: sem movimento no período (nem lançamentos nem saldos mensais no conjunto)"_w1252);
         } else if (tipo == TipoArquivo::Lancamentos) {
-            erro(tipo, 0, regra::ARQUIVO_AUSENTE, "",
+            erro(tipo, 0, regra::ARQUIVO_AUSENTE, "", {},
                  "arquivo ausente do conjunto: há saldos mensais sem o arquivo de lançamentos"_w1252 + naoFeitas);
         } else {
-            erro(tipo, 0, regra::ARQUIVO_AUSENTE, "",
+            erro(tipo, 0, regra::ARQUIVO_AUSENTE, "", {},
                  "arquivo ausente do conjunto: há lançamentos sem o arquivo de saldos mensais"_w1252 + naoFeitas);
         }
     }
@@ -211,16 +248,16 @@ private:
     bool leiauteCorreto(TipoArquivo tipo, const RegistroLido& r)
     {
         if (r.fim == FimLinha::SoLf)
-            erro(tipo, r.numero, regra::FIM_LINHA, "LF",
+            erro(tipo, r.numero, regra::FIM_LINHA, "LF", chave(),
                  "linha terminada só por LF; cada registro termina com CR LF"_w1252);
         else if (r.fim == FimLinha::SemFim)
-            erro(tipo, r.numero, regra::FIM_LINHA, "EOF",
+            erro(tipo, r.numero, regra::FIM_LINHA, "EOF", chave(),
                  "o arquivo termina sem CR LF depois do último registro"_w1252);
         for (std::size_t p = 0; p < r.bytes.size(); ++p) {
             const auto byte = static_cast<unsigned char>(r.bytes[p]);
             if (!ByteImprimivel(byte)) {
                 const std::string codigo = CodigoByte(byte);
-                erro(tipo, r.numero, regra::CARACTERE, codigo,
+                erro(tipo, r.numero, regra::CARACTERE, codigo, chave(),
                      "caractere " + codigo + " na posição "_w1252 + std::to_string(p + 1) +
                          " não é um caractere imprimível do Windows-1252"_w1252);
                 break;
@@ -228,7 +265,7 @@ private:
         }
         const auto esperado = static_cast<std::size_t>(LEIAUTES[static_cast<int>(tipo)]->tamanho);
         if (r.tamanho != esperado) {
-            erro(tipo, r.numero, regra::TAMANHO, std::to_string(r.tamanho),
+            erro(tipo, r.numero, regra::TAMANHO, std::to_string(r.tamanho), chave(),
                  "registro com " + std::to_string(r.tamanho) + " caracteres; o leiaute pede " +
                      std::to_string(esperado));
             return false;
@@ -262,13 +299,19 @@ private:
     {
         const std::string_view texto = DATA.em(r.bytes);
         const auto lida = LerData(texto);
+        // The fault is in the date: the key names the record without it.
+        const auto semData = [this] {
+            ChaveAchado c = chave();
+            c.dia.clear();
+            return c;
+        };
         if (!lida) {
-            erro(tipo, r.numero, regra::DATA, std::string(texto),
+            erro(tipo, r.numero, regra::DATA, std::string(texto), semData(),
                  std::string(campo) + " " + Citar(texto) + " não é uma data ddmmaaaa válida"_w1252);
             return std::nullopt;
         }
         if (resultado_.ano != 0 && lida->ano != resultado_.ano)
-            erro(tipo, r.numero, regra::DATA_EXERCICIO, std::string(texto),
+            erro(tipo, r.numero, regra::DATA_EXERCICIO, std::string(texto), semData(),
                  std::string(campo) + " " + Citar(texto) + " fora do exercício "_w1252 +
                      std::to_string(resultado_.ano));
         return lida;
@@ -278,7 +321,7 @@ private:
     {
         const auto lida = data(tipo, r, "data de atualização"_w1252);
         if (lida && (lida->dia != 1 || lida->mes != 1))
-            erro(tipo, r.numero, regra::DATA_ATUALIZACAO, std::string(DATA.em(r.bytes)),
+            erro(tipo, r.numero, regra::DATA_ATUALIZACAO, std::string(DATA.em(r.bytes)), chave(),
                  "data de atualização "_w1252 + Citar(DATA.em(r.bytes)) + " não é 1º de janeiro do exercício"_w1252);
     }
 
@@ -288,7 +331,7 @@ private:
         const std::string_view texto = onde.em(r.bytes);
         const auto lido = LerValor17(texto);
         if (!lido)
-            erro(tipo, r.numero, regra::VALOR, std::string(texto),
+            erro(tipo, r.numero, regra::VALOR, std::string(texto), chave(),
                  std::string(campo) + " " + Citar(texto) + " não tem 17 dígitos"_w1252);
         return lido;
     }
@@ -298,7 +341,7 @@ private:
         const char letra = onde.em(r.bytes)[0];
         if (letra == 'D' || letra == 'C')
             return letra;
-        erro(tipo, r.numero, regra::INDICADOR, std::string(1, letra),
+        erro(tipo, r.numero, regra::INDICADOR, std::string(1, letra), chave(),
              std::string(campo) + " " + Citar(std::string_view(&letra, 1)) + " não é «D» nem «C»"_w1252);
         return std::nullopt;
     }
@@ -311,15 +354,14 @@ private:
             return;
         const auto it = plano_.find(conta);
         if (it == plano_.end()) {
-            erro(tipo, r.numero, regra::CONTA_PLANO, conta,
-                 "conta " + Citar(conta) + " não está no arquivo do plano de contas"_w1252);
+            erro(tipo, r.numero, regra::CONTA_PLANO, conta, chave(), "não está no arquivo do plano de contas"_w1252);
         } else if (it->second.tipo != 'A') {
             if (CodigoSintetico(conta) && it->second.tipo == 'S')
-                achar(tipo, r.numero, regra::CONTA_SINTETICA, Gravidade::Aviso, conta,
-                      "movimento na conta sintética "_w1252 + Citar(conta));
+                achar(tipo, r.numero, regra::CONTA_SINTETICA, Gravidade::Aviso, conta, chave(),
+                      "movimento em conta sintética"_w1252);
             else
-                erro(tipo, r.numero, regra::CONTA_PLANO, conta,
-                     "conta " + Citar(conta) + " não está no plano de contas como analítica (A)"_w1252);
+                erro(tipo, r.numero, regra::CONTA_PLANO, conta, chave(),
+                     "não está no plano de contas como analítica (A)"_w1252);
         }
     }
 
@@ -330,20 +372,20 @@ private:
         const std::string conta = Aparar(PC::CONTA.em(r.bytes));
         const char tipoConta = PC::TIPO.em(r.bytes)[0];
         if (tipoConta != 'S' && tipoConta != 'A')
-            erro(tipo, r.numero, regra::TIPO_CONTA, std::string(1, tipoConta),
+            erro(tipo, r.numero, regra::TIPO_CONTA, std::string(1, tipoConta), chave(),
                  "tipo da conta " + Citar(std::string_view(&tipoConta, 1)) + " não é «S» nem «A»"_w1252);
         const std::string totalizadora = Aparar(PC::TOTALIZADORA.em(r.bytes));
         if (totalizadora.empty()) {
             if (!PrimeiroNivel(conta))
-                erro(tipo, r.numero, regra::TOTALIZADORA, conta,
-                     "conta totalizadora em branco na conta " + Citar(conta) + ", que não é de primeiro nível"_w1252);
+                erro(tipo, r.numero, regra::TOTALIZADORA, conta, chave(),
+                     "conta totalizadora em branco numa conta que não é de primeiro nível"_w1252);
         } else {
-            totalizadoras_.emplace_back(totalizadora, r.numero);
+            totalizadoras_.push_back({totalizadora, conta, r.numero});
         }
         const auto [it, nova] = plano_.try_emplace(conta, ContaPlano{tipoConta, r.numero});
         if (!nova)
-            erro(tipo, r.numero, regra::DUPLICADO, conta,
-                 "conta " + Citar(conta) + " repetida (já na linha "_w1252 + std::to_string(it->second.linha) + ")");
+            erro(tipo, r.numero, regra::DUPLICADO, conta, chave(),
+                 "repetida (já na linha "_w1252 + std::to_string(it->second.linha) + ")");
     }
 
     void centroCusto(const RegistroLido& r)
@@ -353,9 +395,8 @@ private:
         const std::string codigo = Aparar(CC::CODIGO.em(r.bytes));
         const auto [it, novo] = centros_.try_emplace(codigo, r.numero);
         if (!novo)
-            erro(tipo, r.numero, regra::DUPLICADO, codigo,
-                 "centro de custo " + Citar(codigo) + " repetido (já na linha "_w1252 + std::to_string(it->second) +
-                     ")");
+            erro(tipo, r.numero, regra::DUPLICADO, codigo, chave(),
+                 "repetido (já na linha "_w1252 + std::to_string(it->second) + ")");
     }
 
     void lancamento(const RegistroLido& r)
@@ -366,7 +407,7 @@ private:
         contaNoPlano(tipo, r, conta);
         const std::string centro = Aparar(LD::CENTRO_CUSTO.em(r.bytes));
         if (presente(TipoArquivo::CentroCusto) && !centros_.count(centro))
-            erro(tipo, r.numero, regra::CENTRO_CUSTO, centro,
+            erro(tipo, r.numero, regra::CENTRO_CUSTO, centro, chave(),
                  "centro de custo " + Citar(centro) + " não está no arquivo de centros de custo"_w1252);
         const auto quanto = valor(tipo, r, LD::VALOR, "valor");
         const auto letra = indicador(tipo, r, LD::INDICADOR, "indicador de débito/crédito"_w1252);
@@ -402,7 +443,7 @@ private:
         const auto tipo = TipoArquivo::SaldoMensal;
         const auto quando = data(tipo, r, "data do mês"_w1252);
         if (quando && quando->dia != 1)
-            erro(tipo, r.numero, regra::DATA_MES, std::string(DATA.em(r.bytes)),
+            erro(tipo, r.numero, regra::DATA_MES, std::string(DATA.em(r.bytes)), chave(),
                  "data do mês "_w1252 + Citar(DATA.em(r.bytes)) + " não é o primeiro dia do mês"_w1252);
         const std::string conta = Aparar(SM::CONTA.em(r.bytes));
         contaNoPlano(tipo, r, conta);
@@ -418,9 +459,8 @@ private:
         const std::string chave = ChaveMes(conta, mes);
         const auto [it, novo] = saldos_.try_emplace(chave, SaldoDoMes{0, 0, r.numero, false});
         if (!novo) {
-            erro(tipo, r.numero, regra::DUPLICADO, chave,
-                 "conta " + Citar(conta) + " repetida no mês "_w1252 + DoisDigitos(mes) + " (já na linha "_w1252 +
-                     std::to_string(it->second.linha) + ")");
+            erro(tipo, r.numero, regra::DUPLICADO, chave, this->chave(),
+                 "repetida no mês (já na linha "_w1252 + std::to_string(it->second.linha) + ")");
             return;
         }
         // Each check uses the fields it needs, so one bad field does not hide the others'.
@@ -444,16 +484,15 @@ private:
 
         const std::int64_t saldoInicial = *indInicial == 'D' ? *inicial : -*inicial;
         const std::int64_t esperado = saldoInicial + *debitos - *creditos;
-        diferenca(tipo, r.numero, regra::SALDO_FINAL, saldoFinal - esperado, 2, conta,
-                  "conta " + Citar(conta) + " no mês "_w1252 + DoisDigitos(mes) + ": saldo final " +
-                      Centavos(saldoFinal) + " difere do saldo inicial mais débitos menos créditos ("_w1252 +
-                      Centavos(esperado) + ")");
+        diferenca(tipo, r.numero, regra::SALDO_FINAL, saldoFinal - esperado, 2, conta, this->chave(),
+                  "saldo final " + Centavos(saldoFinal) +
+                      " difere do saldo inicial mais débitos menos créditos ("_w1252 + Centavos(esperado) + ")");
 
         const auto anterior = ultimoSaldo_.find(conta);
         if (anterior != ultimoSaldo_.end() && anterior->second.mes < mes)
             diferenca(tipo, r.numero, regra::SALDO_INICIAL, saldoInicial - anterior->second.saldoFinal, 2, conta,
-                      "conta " + Citar(conta) + " no mês "_w1252 + DoisDigitos(mes) + ": saldo inicial " +
-                          Centavos(saldoInicial) + " difere do saldo final do mês "_w1252 +
+                      this->chave(),
+                      "saldo inicial " + Centavos(saldoInicial) + " difere do saldo final do mês "_w1252 +
                           DoisDigitos(anterior->second.mes) + " (" + Centavos(anterior->second.saldoFinal) + ")");
         if (anterior == ultimoSaldo_.end())
             ultimoSaldo_.emplace(conta, UltimoSaldo{mes, saldoFinal});
@@ -463,13 +502,15 @@ private:
 
     void verificarTotalizadoras()
     {
-        for (const auto& [totalizadora, linha] : totalizadoras_) {
+        for (const auto& [totalizadora, conta, linha] : totalizadoras_) {
             const auto it = plano_.find(totalizadora);
+            ChaveAchado chave;
+            chave.conta = conta;
             if (it == plano_.end())
-                erro(TipoArquivo::PlanoContas, linha, regra::TOTALIZADORA_PLANO, totalizadora,
+                erro(TipoArquivo::PlanoContas, linha, regra::TOTALIZADORA_PLANO, totalizadora, chave,
                      "conta totalizadora " + Citar(totalizadora) + " não está no plano de contas"_w1252);
             else if (it->second.tipo != 'S')
-                erro(TipoArquivo::PlanoContas, linha, regra::TOTALIZADORA_PLANO, totalizadora,
+                erro(TipoArquivo::PlanoContas, linha, regra::TOTALIZADORA_PLANO, totalizadora, chave,
                      "conta totalizadora " + Citar(totalizadora) +
                          " não está no plano de contas como sintética (S)"_w1252);
         }
@@ -497,11 +538,12 @@ private:
             const auto& [chave, dia] = *item;
             if (dia.debitos == dia.creditos)
                 continue;
-            const std::string data = chave.substr(0, 8);
-            const std::string entidade = chave.substr(9);
-            achar(TipoArquivo::Lancamentos, dia.linha, regra::PARTIDAS_DOBRADAS, Gravidade::Aviso, chave,
-                  "dia " + Citar(data) + ", entidade " + Citar(entidade) + ": débitos "_w1252 + Centavos(dia.debitos) +
-                      " e créditos "_w1252 + Centavos(dia.creditos) + " não se igualam"_w1252);
+            ChaveAchado doDia;
+            doDia.dia = chave.substr(0, 8);
+            doDia.empresa = chave.substr(9);
+            achar(TipoArquivo::Lancamentos, dia.linha, regra::PARTIDAS_DOBRADAS, Gravidade::Aviso, chave, doDia,
+                  "débitos "_w1252 + Centavos(dia.debitos) + " e créditos "_w1252 + Centavos(dia.creditos) +
+                      " não se igualam"_w1252);
         }
     }
 
@@ -509,10 +551,11 @@ private:
     {
         for (int m = 0; m < 12; ++m) {
             const auto& [soma, linha] = balancetes_[m];
+            ChaveAchado doMes;
+            doMes.mes = m + 1;
             if (linha != 0 && soma != 0)
-                achar(TipoArquivo::SaldoMensal, linha, regra::BALANCETE, Gravidade::Aviso, DoisDigitos(m + 1),
-                      "mês "_w1252 + DoisDigitos(m + 1) + ": os saldos finais das contas analíticas somam "_w1252 +
-                          Centavos(soma) + ", não zero"_w1252);
+                achar(TipoArquivo::SaldoMensal, linha, regra::BALANCETE, Gravidade::Aviso, DoisDigitos(m + 1), doMes,
+                      "os saldos finais das contas analíticas somam "_w1252 + Centavos(soma) + ", não zero"_w1252);
         }
     }
 
@@ -528,35 +571,37 @@ private:
             if (CodigoSintetico(conta))
                 continue;
             const std::string mes = chave.substr(chave.size() - 2);
+            ChaveAchado doMes;
+            doMes.conta = conta;
+            doMes.mes = std::stoi(mes);
             const auto it = saldos_.find(chave);
             if (it == saldos_.end()) {
-                erro(TipoArquivo::Lancamentos, mov.linha, regra::DIARIO_SALDOS, conta,
-                     "conta " + Citar(conta) + " tem lançamentos no mês "_w1252 + mes + " (débitos "_w1252 +
-                         Centavos(mov.debitos) + ", créditos "_w1252 + Centavos(mov.creditos) +
-                         ") mas não está no arquivo de saldos mensais desse mês"_w1252);
+                erro(TipoArquivo::Lancamentos, mov.linha, regra::DIARIO_SALDOS, conta, doMes,
+                     "tem lançamentos (débitos "_w1252 + Centavos(mov.debitos) + ", créditos "_w1252 +
+                         Centavos(mov.creditos) + ") mas não está no arquivo de saldos mensais desse mês"_w1252);
                 continue;
             }
             const SaldoDoMes& saldo = it->second;
             if (!saldo.comparavel)
                 continue;
             diferenca(TipoArquivo::SaldoMensal, saldo.linha, regra::DIARIO_SALDOS, saldo.debitos - mov.debitos,
-                      mov.registros, conta + "|D",
-                      "conta " + Citar(conta) + " no mês "_w1252 + mes + ": débitos "_w1252 + Centavos(saldo.debitos) +
-                          " diferem da soma dos lançamentos ("_w1252 + Centavos(mov.debitos) + ")");
+                      mov.registros, conta + "|D", doMes,
+                      "débitos "_w1252 + Centavos(saldo.debitos) + " diferem da soma dos lançamentos ("_w1252 +
+                          Centavos(mov.debitos) + ")");
             diferenca(TipoArquivo::SaldoMensal, saldo.linha, regra::DIARIO_SALDOS, saldo.creditos - mov.creditos,
-                      mov.registros, conta + "|C",
-                      "conta " + Citar(conta) + " no mês "_w1252 + mes + ": créditos "_w1252 +
-                          Centavos(saldo.creditos) + " diferem da soma dos lançamentos ("_w1252 +
+                      mov.registros, conta + "|C", doMes,
+                      "créditos "_w1252 + Centavos(saldo.creditos) + " diferem da soma dos lançamentos ("_w1252 +
                           Centavos(mov.creditos) + ")");
         }
         for (const auto* item : EmOrdemDeLinha(saldos_, [](const SaldoDoMes& m) { return m.linha; })) {
             const auto& [chave, saldo] = *item;
             if (!saldo.comparavel || (saldo.debitos == 0 && saldo.creditos == 0) || diario_.count(chave))
                 continue;
-            const std::string conta = chave.substr(0, chave.size() - 3);
-            erro(TipoArquivo::SaldoMensal, saldo.linha, regra::DIARIO_SALDOS, conta,
-                 "conta " + Citar(conta) + " no mês "_w1252 + chave.substr(chave.size() - 2) + ": débitos "_w1252 +
-                     Centavos(saldo.debitos) + " e créditos "_w1252 + Centavos(saldo.creditos) +
+            ChaveAchado doMes;
+            doMes.conta = chave.substr(0, chave.size() - 3);
+            doMes.mes = std::stoi(chave.substr(chave.size() - 2));
+            erro(TipoArquivo::SaldoMensal, saldo.linha, regra::DIARIO_SALDOS, doMes.conta, doMes,
+                 "débitos "_w1252 + Centavos(saldo.debitos) + " e créditos "_w1252 + Centavos(saldo.creditos) +
                      " sem nenhum lançamento no diário"_w1252);
         }
     }
@@ -597,7 +642,11 @@ private:
             texto += ", ...";
         texto += ": o diário de uma entidade inclui os movimentos sem entidade e o arquivo de saldos mensais "
                  "da entidade, por leiaute, não os inclui; ficaram fora da comparação com os saldos"_w1252;
-        achar(TipoArquivo::Lancamentos, s.linhas.front(), regra::SEM_ENTIDADE, Gravidade::Aviso, "00", texto);
+        // The text names the accounts itself; the key says which entity they lack.
+        ChaveAchado chave;
+        chave.empresa = "00";
+        achados_.adicionar(static_cast<int>(TipoArquivo::Lancamentos), nome(TipoArquivo::Lancamentos), s.linhas.front(),
+                           regra::SEM_ENTIDADE, Gravidade::Aviso, "00", chave, texto);
     }
 
     static std::string ChaveMes(const std::string& conta, int mes) { return conta + '|' + DoisDigitos(mes); }
@@ -608,7 +657,18 @@ private:
     ResultadoValidacao resultado_;
     ColetorAchados achados_;
     std::unordered_map<std::string, ContaPlano> plano_;
-    std::vector<std::pair<std::string, long long>> totalizadoras_;
+    struct Totalizadora {
+        std::string totalizadora;
+        std::string conta;
+        long long linha;
+    };
+    std::vector<Totalizadora> totalizadoras_;
+    // The record being read, and its key once a finding needed it: most records have none.
+    struct RegistroAtual {
+        TipoArquivo tipo = TipoArquivo::CentroCusto;
+        const RegistroLido* registro = nullptr;
+    } atual_;
+    std::optional<ChaveAchado> chave_;
     std::unordered_map<std::string, long long> centros_;
     std::unordered_map<std::string, MovimentoDiario> diario_;
     std::unordered_map<std::string, MovimentoDiario> partidas_;

@@ -1,5 +1,6 @@
 #include "windows/PaginaValidacao.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -62,6 +63,16 @@ QTableWidget* Tabela(const QStringList& colunas, QWidget* pai)
     return t;
 }
 
+// Where a finding's row keeps its remedy, shown whole under the table.
+constexpr int PAPEL_SOLUCAO = Qt::UserRole + 1;
+
+// A run's log holds at least one PROBLEMA block.
+bool TemProblemas(const std::vector<std::string>& log)
+{
+    return std::any_of(log.begin(), log.end(),
+                       [](const std::string& l) { return l.rfind("====================== PROBLEMA ", 0) == 0; });
+}
+
 } // namespace
 
 TPaginaValidacao::TPaginaValidacao(InterfaceUsuario& iu, std::function<CabecalhoRelatorio()> cabecalho,
@@ -72,10 +83,12 @@ TPaginaValidacao::TPaginaValidacao(InterfaceUsuario& iu, std::function<Cabecalho
     , abridor_(abridor)
 {
     setObjectName(QStringLiteral("tabValida"));
-    escolherArquivoPdf = [](QWidget* pai) -> std::optional<QString> {
+    escolherArquivoPdf = [this](QWidget* pai) -> std::optional<QString> {
+        // Beside the files it is about, as the package is proposed.
         const QString arquivo =
             QFileDialog::getSaveFileName(pai, QStringLiteral("Salvar relatório de validação"),
-                                         QStringLiteral("validacao.pdf"), QStringLiteral("PDF (*.pdf)"));
+                                         QDir(edPasta->text().trimmed()).filePath(QStringLiteral("validacao.pdf")),
+                                         QStringLiteral("PDF (*.pdf)"));
         return arquivo.isEmpty() ? std::nullopt : std::optional(arquivo);
     };
 
@@ -112,13 +125,27 @@ TPaginaValidacao::TPaginaValidacao(InterfaceUsuario& iu, std::function<Cabecalho
 
     abas = new QTabWidget(this);
     tbAchados = Tabela({QStringLiteral("Arquivo"), QStringLiteral("Linha"), QStringLiteral("Gravidade"),
-                        QStringLiteral("Regra"), QStringLiteral("Mensagem"), QStringLiteral("Ocorrências")},
+                        QStringLiteral("Regra"), QStringLiteral("Mensagem"), QStringLiteral("Ocorrências"),
+                        QStringLiteral("Chave")},
                        abas);
     tbAchados->setObjectName(QStringLiteral("tbAchados"));
     tbAchados->setSortingEnabled(true);
     tbAchados->setWordWrap(false);
     tbAchados->horizontalHeader()->setSectionResizeMode(4, QHeaderView::Stretch);
-    abas->addTab(tbAchados, QStringLiteral("Achados"));
+    // The table and, under it, the selected finding's remedy in full.
+    auto* achados = new QWidget(abas);
+    auto* colunaAchados = new QVBoxLayout(achados);
+    colunaAchados->setContentsMargins(0, 0, 0, 0);
+    colunaAchados->setSpacing(4);
+    tbAchados->setParent(achados);
+    colunaAchados->addWidget(tbAchados, 1);
+    lblSolucao = new QLabel(achados);
+    lblSolucao->setObjectName(QStringLiteral("lblSolucao"));
+    lblSolucao->setWordWrap(true);
+    lblSolucao->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblSolucao->setMinimumHeight(34);
+    colunaAchados->addWidget(lblSolucao);
+    abas->addTab(achados, QStringLiteral("Achados"));
 
     auto* movimento = new QWidget(abas);
     auto* colunaMovimento = new QVBoxLayout(movimento);
@@ -148,6 +175,15 @@ TPaginaValidacao::TPaginaValidacao(InterfaceUsuario& iu, std::function<Cabecalho
     coluna->addWidget(abas, 1);
 
     auto* linhaBotoes = new QHBoxLayout;
+    // The findings are the files'; the run's data problems are in its error report.
+    btnErros = new QPushButton(IconeJanelas(QStringLiteral("visualizar")),
+                               QStringLiteral("Visualizar Erros da geração"), this);
+    btnErros->setObjectName(QStringLiteral("btnErrosGeracao"));
+    btnErros->setToolTip(QStringLiteral("Relatório de Inconsistência: os problemas dos dados do banco que a geração "
+                                        "achou, com a solução de cada um"));
+    btnErros->setAutoDefault(false);
+    btnErros->hide();
+    linhaBotoes->addWidget(btnErros);
     linhaBotoes->addStretch(1);
     btnImprimir = new QPushButton(IconeJanelas(QStringLiteral("visualizar")), QStringLiteral("Imprimir"), this);
     btnImprimir->setObjectName(QStringLiteral("btnImprimirValidacao"));
@@ -164,6 +200,7 @@ TPaginaValidacao::TPaginaValidacao(InterfaceUsuario& iu, std::function<Cabecalho
     }
     coluna->addLayout(linhaBotoes);
 
+    connect(tbAchados, &QTableWidget::itemSelectionChanged, this, &TPaginaValidacao::mostrarSolucao);
     connect(btnPasta, &QToolButton::clicked, this, &TPaginaValidacao::btnPastaClick);
     connect(btnValidar, &QPushButton::clicked, this, &TPaginaValidacao::btnValidarClick);
     connect(edPasta, &QLineEdit::returnPressed, this, &TPaginaValidacao::btnValidarClick);
@@ -171,6 +208,13 @@ TPaginaValidacao::TPaginaValidacao(InterfaceUsuario& iu, std::function<Cabecalho
     connect(btnImprimir, &QPushButton::clicked, this, &TPaginaValidacao::btnImprimirClick);
     connect(btnSalvar, &QPushButton::clicked, this, &TPaginaValidacao::btnSalvarClick);
     connect(btnEmpacotar, &QPushButton::clicked, this, &TPaginaValidacao::btnEmpacotarClick);
+    connect(btnErros, &QPushButton::clicked, this, &TPaginaValidacao::btnErrosClick);
+}
+
+void TPaginaValidacao::btnErrosClick()
+{
+    if (abrirErros)
+        abrirErros();
 }
 
 void TPaginaValidacao::btnPastaClick()
@@ -204,6 +248,8 @@ void TPaginaValidacao::btnValidarClick()
         iu_.mensagem(this, QStringLiteral("Nenhum conjunto de arquivos digitais encontrado em ") + pasta + ".",
                      QStringLiteral("Atenção"), Mensageiro::Icone::Aviso);
     mostrarResultados(std::move(resultados), pasta);
+    // Any folder's files: the last run's error report is not about them.
+    btnErros->hide();
 }
 
 void TPaginaValidacao::mostrarResultados(std::vector<ResultadoValidacao> resultados, const QString& pasta)
@@ -224,13 +270,43 @@ void TPaginaValidacao::mostrarResultados(std::vector<ResultadoValidacao> resulta
     for (const ResultadoValidacao& r : resultados_)
         comRecibo = comRecibo && r.recibo.has_value();
     btnEmpacotar->setEnabled(comRecibo && PacoteDisponivel());
+    btnErros->setVisible(abrirErros && logErros && !resultados_.empty() && TemProblemas(logErros()));
     preencherConjuntos();
     cbConjuntoChange(resultados_.empty() ? -1 : 0);
 }
 
+void TPaginaValidacao::destacarErros()
+{
+    for (std::size_t i = 0; i < resultados_.size(); ++i)
+        if (!resultados_[i].entregavel()) {
+            cbConjunto->setCurrentIndex(static_cast<int>(i));
+            break;
+        }
+    abas->setCurrentIndex(0);
+    for (int i = 0; i < tbAchados->rowCount(); ++i)
+        if (tbAchados->item(i, 2)->data(Qt::UserRole).toInt() == static_cast<int>(Gravidade::Erro)) {
+            tbAchados->setCurrentCell(i, 0);
+            tbAchados->scrollToItem(tbAchados->item(i, 0), QAbstractItemView::PositionAtTop);
+            return;
+        }
+}
+
+void TPaginaValidacao::mostrarSolucao()
+{
+    const int linha = tbAchados->currentRow();
+    if (linha < 0 || !tbAchados->item(linha, 6)) {
+        lblSolucao->clear();
+        return;
+    }
+    const QString chave = tbAchados->item(linha, 6)->text();
+    lblSolucao->setText((chave.isEmpty() ? QString() : QStringLiteral("<b>%1</b> — ").arg(chave.toHtmlEscaped())) +
+                        QStringLiteral("<b>Solução:</b> ") +
+                        tbAchados->item(linha, 4)->data(PAPEL_SOLUCAO).toString().toHtmlEscaped());
+}
+
 void TPaginaValidacao::destacarArquivo(const QString& nomeArquivo)
 {
-    abas->setCurrentWidget(tbAchados);
+    abas->setCurrentIndex(0);
     for (int i = 0; i < tbAchados->rowCount(); ++i)
         if (tbAchados->item(i, 0)->text() == nomeArquivo) {
             tbAchados->setCurrentCell(i, 0);
@@ -265,18 +341,26 @@ void TPaginaValidacao::preencherAchados(const ResultadoValidacao& r)
     for (int i = 0; i < static_cast<int>(r.grupos.size()); ++i) {
         const GrupoAchados& g = r.grupos[static_cast<std::size_t>(i)];
         auto* gravidade = Texto(ParaQString(Gravidade1252(g.gravidade)));
+        gravidade->setData(Qt::UserRole, static_cast<int>(g.gravidade));
         gravidade->setForeground(g.gravidade == Gravidade::Erro ? VERMELHO : LARANJA);
         auto* regra = Texto(ParaQString(g.regra));
         regra->setToolTip(ParaQString(regra::Titulo(g.regra)));
         QString mensagem = ParaQString(g.mensagem);
         auto* celulaMensagem = Texto(mensagem);
-        celulaMensagem->setToolTip(ParaQString(LinhaDiagnostico(g)));
+        const QString solucao = ParaQString(regra::Solucao(g));
+        celulaMensagem->setToolTip(ParaQString(LinhaDiagnostico(g)) + QStringLiteral("\nSolução: ") + solucao);
+        celulaMensagem->setData(PAPEL_SOLUCAO, solucao);
         tbAchados->setItem(i, 0, Texto(ParaQString(g.nomeArquivo)));
         tbAchados->setItem(i, 1, Numero(g.linha));
         tbAchados->setItem(i, 2, gravidade);
         tbAchados->setItem(i, 3, regra);
         tbAchados->setItem(i, 4, celulaMensagem);
         tbAchados->setItem(i, 5, Numero(g.ocorrencias));
+        // The key of the first occurrence, and the group's others when there are more.
+        const std::string chaves = TextoChaves(g);
+        auto* chave = Texto(ParaQString(g.chave.texto()));
+        chave->setToolTip(ParaQString(chaves.empty() ? g.chave.texto() : chaves.substr(chaves.find(' ') + 1)));
+        tbAchados->setItem(i, 6, chave);
     }
     // New findings come in the check's order (file, then line) until the operator sorts.
     tbAchados->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
@@ -285,6 +369,7 @@ void TPaginaValidacao::preencherAchados(const ResultadoValidacao& r)
     tbAchados->resizeColumnToContents(1);
     tbAchados->resizeColumnToContents(2);
     tbAchados->resizeColumnToContents(3);
+    mostrarSolucao();
 }
 
 void TPaginaValidacao::preencherTotais(const ResultadoValidacao& r)
@@ -326,6 +411,7 @@ void TPaginaValidacao::btnImprimirClick()
     try {
         const RelatorioValidacao relatorio(cabecalho_(), resultados_);
         QPrinter impressora(QPrinter::HighResolution);
+        impressora.setDocName(QStringLiteral("Relatório de Validação"));
         QPrintPreviewDialog previa(&impressora, this);
         connect(&previa, &QPrintPreviewDialog::paintRequested, this, [this, &relatorio, &abridor](QPrinter* destino) {
             try {
@@ -387,7 +473,11 @@ void TPaginaValidacao::preencherConjuntos()
     const int total = static_cast<int>(resultados_.size());
     tbConjuntos->setItem(total, 0, Texto(QStringLiteral("Total")));
     tbConjuntos->setItem(total, 1,
-                         Texto(QStringLiteral("%1 conjuntos, %2 podem ser entregues").arg(total).arg(entregaveis)));
+                         Texto(QStringLiteral("%1 %2, %3 %4")
+                                   .arg(total)
+                                   .arg(total == 1 ? "conjunto" : "conjuntos")
+                                   .arg(entregaveis)
+                                   .arg(entregaveis == 1 ? "pode ser entregue" : "podem ser entregues")));
     tbConjuntos->setItem(total, 2, Texto({}));
     for (int t = 0; t < TIPOS_ARQUIVO; ++t)
         tbConjuntos->setItem(total, 3 + t, Numero(registros[static_cast<std::size_t>(t)]));

@@ -39,6 +39,9 @@ public:
     const std::vector<ResultadoValidacao>& resultados() const { return resultados_; }
     // Brings one file's findings into view: the first selected and scrolled to.
     void destacarArquivo(const QString& nomeArquivo);
+    // Brings what keeps delivery back into view: the first set that cannot be delivered,
+    // its first error selected.
+    void destacarErros();
 
     // Where "Salvar PDF" writes; the save dialog unless a test answers. Empty: cancelled.
     std::function<std::optional<QString>(QWidget*)> escolherArquivoPdf;
@@ -49,6 +52,9 @@ public:
     // The earlier delivery to compare with (a folder or a package); the file dialog
     // unless a test answers. Empty: cancelled.
     std::function<std::optional<QString>(QWidget*)> escolherEntregaAnterior;
+    // Opens the run's error report ("Visualizar Erros"); the page offers it beside the
+    // findings of a run whose log has problems.
+    std::function<void()> abrirErros;
 
     QLineEdit* edPasta;
     QToolButton* btnPasta;
@@ -57,6 +63,7 @@ public:
     QLabel* lblResumo;
     QTabWidget* abas;
     QTableWidget* tbAchados;
+    QLabel* lblSolucao; // the selected finding's key and remedy, whole
     TGraficoValidacao* grafico;
     QTableWidget* tbTotais;
     QTableWidget* tbConjuntos; // one row per set and the total
@@ -65,6 +72,7 @@ public:
     QPushButton* btnSalvar;
     QPushButton* btnComparar;
     QTableWidget* tbComparacao; // one row per difference of the last comparison
+    QPushButton* btnErros; // the run's error report
 
 public slots:
     void btnPastaClick();
@@ -74,9 +82,11 @@ public slots:
     void btnSalvarClick();
     void btnEmpacotarClick();
     void btnCompararClick();
+    void btnErrosClick();
 
 private:
     void preencherAchados(const ResultadoValidacao& r);
+    void mostrarSolucao();
     void preencherTotais(const ResultadoValidacao& r);
     void preencherConjuntos();
     void criarComparacao();

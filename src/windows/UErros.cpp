@@ -173,6 +173,14 @@ void TFrmErros::montarRodape()
     BitBtn2->setAutoDefault(false);
     connect(BitBtn1, &QPushButton::clicked, this, &TFrmErros::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TFrmErros::BitBtn2Click);
+    // Beside the buttons: these are the data's problems; the files' verdict is elsewhere.
+    auto* nota =
+        new QLabel(QStringLiteral("Estes são os problemas dos dados do banco. Se os arquivos gravados podem "
+                                  "ser entregues, quem diz é a validação (Ver Validação, na tela de geração)."),
+                   Panel2);
+    nota->setObjectName(QStringLiteral("lblNotaValidacao"));
+    nota->setWordWrap(true);
+    nota->setGeometry(230, 4, 400, 40);
 }
 
 void TFrmErros::montarMemo(const std::vector<std::string>& log)
@@ -223,7 +231,8 @@ void TFrmErros::BitBtn1Click()
     const RelatorioErros relatorio(std::move(dados), linhasMemo());
 
     QPrinter impressora(QPrinter::HighResolution);
-    impressora.setDocName(QStringLiteral("Report"));
+    // The preview's title and the PDF's proposed name: the report's, not a generic word.
+    impressora.setDocName(QStringLiteral("Relatório de Inconsistência"));
     ConfigurarPagina(impressora);
     QPrintPreviewDialog previa(&impressora, this);
     connect(&previa, &QPrintPreviewDialog::paintRequested, this, [this, &relatorio](QPrinter* destino) {

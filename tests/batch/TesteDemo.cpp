@@ -280,6 +280,19 @@ TEST(TesteDemoArgumentos, RecusaSobrescreverABaseSemSubstituir)
         EXPECT_EQ(e.path().filename(), "MURT2008.FDB");
 }
 
+// A run that fails (here the embedded engine's lock folder cannot be used) leaves no
+// half-made installation: none of the folders it created.
+TEST(TesteDemoArgumentos, FalhaNaoDeixaInstalacaoPelaMetade)
+{
+    PastaTemporaria pasta;
+    const std::string alvo = pasta.caminho() + "/inst";
+    const ResultadoProcesso r = ExecutarComando("FIREBIRD_LOCK=" + pasta.caminho() + "/nao/existe " +
+                                                ProgramaCompilado("gedra-demo") + " --out " + alvo + " --linhas 10");
+    EXPECT_EQ(r.codigo, 1) << r.saida;
+    EXPECT_NE(r.saida.find("n\u00E3o foi poss\u00EDvel criar a instala\u00E7\u00E3o"), std::string::npos) << r.saida;
+    EXPECT_FALSE(fs::exists(alvo));
+}
+
 TEST(TesteDemoArgumentos, ArgumentosInvalidosNaoCriamNada)
 {
     PastaTemporaria pasta;

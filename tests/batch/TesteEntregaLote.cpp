@@ -52,16 +52,18 @@ TEST_F(EntregaLote, ReciboNaPastaNoRelatorioENoPacote)
     const std::string manifesto = LerArquivo((saida / "SHA256SUMS").string());
     const std::string hashDiario = manifesto.substr(manifesto.find("  ARQ_4.1.1_3") - 64, 64);
 
-    // The receipt leads the report's first page.
+    // The receipt leads the report's first page; this set has an error in the validation,
+    // so it is the files written, not a receipt of a delivery.
     const ResultadoProcesso pagina1 = ExecutarComando("pdftotext -layout -f 1 -l 1 '" + pdf.string() + "' -");
     ASSERT_EQ(pagina1.codigo, 0) << pagina1.saida;
     for (const std::string& trecho :
-         {std::string("RECIBO DOS ARQUIVOS ENTREGUES"), std::string("01/01/2008 a 31/12/2008"),
+         {std::string("ARQUIVOS GERADOS"), std::string("01/01/2008 a 31/12/2008"),
           std::string("3 \xE2\x80\x93 FUNDO MUNICIPAL DE SA\xC3\x9A"
                       "DE"),
           std::string("CODAUDESP: 003"), std::string("MURT2008.FDB"), std::string("Operador: operadora"),
           std::string("ARQ_4.1.1_3_LANC_DIARIO_GERAL.txt"), hashDiario, std::string("sha256sum -c SHA256SUMS")})
         EXPECT_NE(pagina1.saida.find(trecho), std::string::npos) << trecho << "\n" << pagina1.saida;
+    EXPECT_EQ(pagina1.saida.find("RECIBO DOS ARQUIVOS ENTREGUES"), std::string::npos);
 
     // The package: the set, its own SHA256SUMS, the report and the log, and nothing half
     // written beside it.

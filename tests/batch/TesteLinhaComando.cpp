@@ -170,7 +170,11 @@ TEST_F(LinhaComandoLote, CadaErroDeUsoTemCodigoEMensagem)
         {LOTE, "--config " + Citado(banco.pasta()) + " --referencia 13 --saida " + pasta, 2,
          "refer\xC3\xAAncia inv\xC3\xA1lida: 13 (use TODOS ou um m\xC3\xAAs de 1 a 12)"},
         {LOTE, comuns() + "--saida " + Citado(arquivo), 2, arquivo + ": n\xC3\xA3o \xC3\xA9 uma pasta", false},
-        {LOTE, comuns() + "--saida /nao/existe", 2, "/nao/existe: a pasta n\xC3\xA3o existe", false},
+        // A folder is made in its parent; without the parent, the operator is told what to do.
+        {LOTE, comuns() + "--saida /nao/existe", 2,
+         "/nao/existe: a pasta n\xC3\xA3o existe, nem a pasta /nao onde ela seria criada; crie-as (mkdir -p) ou "
+         "escolha outra pasta",
+         false},
         {LOTE, comuns() + "--saida " + pasta + " --log /nao/existe/erros.txt", 2,
          "--log /nao/existe/erros.txt: a pasta /nao/existe n\xC3\xA3o existe", false},
         {LOTE, comuns() + "--saida " + pasta + " --relatorio " + pasta, 2,
@@ -499,6 +503,73 @@ TEST_F(LinhaComandoLote, ExecucaoSaidasEProgresso)
     EXPECT_NE(t.saida.find("%] ARQ_4.9.2_3_PLANO_DIARIO_GERAL.txt"), std::string::npos) << t.saida;
     // Without a terminal, none of it.
     EXPECT_EQ(s.erro.find('\r'), std::string::npos);
+}
+
+// Each run in the terminal's own words: never the window's "Clique em Visualizar Erros";
+// without --log the problems in short; -q errors only, without the summary table; an
+// output folder that does not exist made in its parent (and gone again when the run
+// wrote nothing into it).
+TEST_F(LinhaComandoLote, CadaExecucaoComAsSuasPalavras)
+{
+    const std::string log = Citado(banco.pasta() + "/erros.txt");
+    const std::string nova = saida.string() + "/nova";
+    const std::string recusada = saida.string() + "/recusada";
+    const struct {
+        const char* nome;
+        std::string argumentos;
+        int codigo;
+        std::vector<std::string> saida;    // pieces of standard output
+        std::vector<std::string> erro;     // pieces of standard error
+        std::vector<std::string> ausentes; // in neither
+    } casos[] = {
+        {"todas sem log",
+         "--empresa todas --saida " + Citado(saida.string()),
+         1,
+         {"Total: "},
+         {"gedra-lote: arquivos gerados com problemas nos dados:\n  ENTIDADE: ",
+          "; solu\xC3\xA7\xC3\xA3o: INFORME NO MODULO "},
+         {"Visualizar"}},
+        {"todas com log",
+         "--empresa todas --saida " + Citado(saida.string()) + " --log " + log,
+         1,
+         {"Total: "},
+         {"gedra-lote: arquivos gerados com problemas nos dados: veja " + banco.pasta() + "/erros.txt"},
+         {"Visualizar", "INFORME NO MODULO"}},
+        {"todas silencioso",
+         "--empresa todas -q --saida " + Citado(saida.string()) + " --log " + log,
+         1,
+         {},
+         {"gedra-lote: Valida\xC3\xA7\xC3\xA3o: "},
+         {"Visualizar", "Total: ", "Entidade ", "CODAUDESP"}},
+        {"pasta nova",
+         "--empresa 3 --saida " + Citado(nova) + " --log " + log,
+         1,
+         {"Pasta de sa\xC3\xAD"
+          "da criada: " +
+              nova + "\n",
+          "ARQ_4.1.1_3_LANC_DIARIO_GERAL.txt"},
+         {},
+         {}},
+        {"pasta nova sem nada gravado",
+         "--empresa 6 --saida " + Citado(recusada),
+         2,
+         {},
+         {"gedra-lote: Entidade 6 n\xC3\xA3o cadastrada."},
+         {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const ResultadoProcesso s = Executar(PeloShell(lote(comuns() + c.argumentos)));
+        EXPECT_EQ(s.codigo, c.codigo) << s.erro;
+        for (const std::string& trecho : c.saida)
+            EXPECT_NE(s.saida.find(trecho), std::string::npos) << trecho << "\n" << s.saida;
+        for (const std::string& trecho : c.erro)
+            EXPECT_NE(s.erro.find(trecho), std::string::npos) << trecho << "\n" << s.erro;
+        for (const std::string& trecho : c.ausentes)
+            EXPECT_EQ((s.saida + s.erro).find(trecho), std::string::npos) << trecho << "\n" << s.saida << s.erro;
+    }
+    EXPECT_TRUE(fs::exists(nova + "/ARQ_4.1.1_3_LANC_DIARIO_GERAL.txt"));
+    EXPECT_FALSE(fs::exists(recusada));
 }
 
 // The window program and the demo tool answer --help and --version without a screen;

@@ -62,13 +62,15 @@ instalado)
     manual="$(zcat "$pagina")"
     nome_manual="$(printf '%s' "$nome" | sed 's/-/\\-/g')"
     grep -qF "$nome_manual \\- " <<<"$manual" || falha "$nome.1: NAME não traz o programa"
-    for secao in 'Opções:' 'Códigos de saída:' 'Exemplo:'; do
+    # Accents as groff escapes: the page reads the same without a UTF-8 locale.
+    ! LC_ALL=C grep -q '[^ -~]' <<<"$manual" || falha "$nome.1: bytes fora do ASCII (acentos sem escape do groff)"
+    for secao in 'Op\(,c\(~oes:' 'C\('"'"'odigos de sa\('"'"'ida:' 'Exemplo:'; do
       grep -qxF ".SS \"$secao\"" <<<"$manual" || falha "$nome.1: sem a seção \"$secao\""
     done
-    # Each example on its own line: two text lines in a row would be filled into one.
-    awk '/^\.S[SH] /{e=($0==".SS \"Exemplo:\""); t=0; next} e && !/^\./{if(t) exit 1; t=1; next} {t=0}' \
+    # Each example on its own line: the examples are unfilled (.nf) before their first line.
+    awk '/^\.S[SH] /{e=($0==".SS \"Exemplo:\""); nf=0; next} e && /^\.nf$/{nf=1} e && !/^\./ && !nf{exit 1}' \
       <<<"$manual" || falha "$nome.1: exemplos juntados numa linha"
-    veja="$(sed -n '/^\.SH "VEJA TAMBÉM"/,$p' <<<"$manual")"
+    veja="$(sed -n '/^\.SH "VEJA TAMB\\('"'"'EM"/,$p' <<<"$manual")"
     [ -n "$veja" ] || falha "$nome.1: sem VEJA TAMBÉM"
     ! grep -qF ".BR $nome_manual (1)" <<<"$veja" || falha "$nome.1: VEJA TAMBÉM cita a própria página"
   done

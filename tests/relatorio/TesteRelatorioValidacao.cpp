@@ -72,3 +72,25 @@ TEST(RelatorioValidacao, AchadosCorremPelasPaginasSemTituloSozinhoNoPe)
     EXPECT_EQ(achados, 181);
     EXPECT_EQ(paginaDoSegundo, paginas.size() - 1);
 }
+
+// A report of several sets opens with a page of their verdicts, one row per set and the
+// total; each set then starts a page of its own.
+TEST(RelatorioValidacao, VariosConjuntosComecamPeloResumo)
+{
+    ResultadoValidacao recusado = ComAchados(1, 1);
+    recusado.erros = 1;
+    ResultadoValidacao consolidado = ComAchados(0, 0);
+    consolidado.conjunto.empresa.clear();
+    const auto paginas = PaginarValidacao({recusado, consolidado});
+    ASSERT_GE(paginas.size(), 2u);
+    std::vector<Tipo> tipos;
+    for (const auto& e : paginas[0])
+        tipos.push_back(e.tipo);
+    EXPECT_EQ(tipos, (std::vector<Tipo>{Tipo::Conjunto, Tipo::Sumario, Tipo::Sumario, Tipo::Sumario}));
+    EXPECT_EQ(paginas[0][1].gravidade, Gravidade::Erro);
+    EXPECT_EQ(paginas[0][2].gravidade, Gravidade::Aviso);
+    EXPECT_NE(paginas[0][2].linhas.front().find("conjunto consolidado"), std::string::npos);
+    EXPECT_EQ(paginas[0][3].linhas.front(), "2 conjuntos, 1 pode ser entregue");
+    EXPECT_EQ(paginas[1].front().tipo, Tipo::Conjunto);
+    EXPECT_EQ(paginas[1].front().conjunto, 0u);
+}

@@ -51,15 +51,37 @@ TEST_F(GedraValidar, AchadosNaFormaDeDiagnosticoEStatusPelaGravidade)
     c.gravar(pasta.string());
     ResultadoProcesso r = validar(p());
     EXPECT_EQ(r.codigo, 1) << r.saida;
-    EXPECT_NE(r.saida.find("ARQ_4.1.1_3_LANC_DIARIO_GERAL.txt:2: erro: indicador de d\xC3\xA9"
+    // The key opens the finding and the remedy follows on its own line.
+    EXPECT_NE(r.saida.find("ARQ_4.1.1_3_LANC_DIARIO_GERAL.txt:2: erro: conta \xC2\xAB"
+                           "21120303\xC2\xBB, dia \xC2\xAB"
+                           "15022008\xC2\xBB: indicador de d\xC3\xA9"
                            "bito/cr\xC3\xA9"
                            "dito "
                            "\xC2\xAB \xC2\xBB n\xC3\xA3o \xC3\xA9 \xC2\xAB"
                            "D\xC2\xBB nem \xC2\xAB"
-                           "C\xC2\xBB [indicador]\n"),
+                           "C\xC2\xBB [indicador]\n  solu\xC3\xA7\xC3\xA3o: Lan\xC3\xA7"
+                           "amento sem d\xC3\xA9"
+                           "bito/cr\xC3\xA9"
+                           "dito: corrija-o"),
               std::string::npos)
         << r.saida;
     EXPECT_NE(r.saida.find("ARQ_4.1.1_3_LANC_DIARIO_GERAL.txt:1: aviso: "), std::string::npos) << r.saida;
+    // The JSON carries the same key as fields, the day as a date, and the remedy.
+    const fs::path comChave = pasta.parent_path() / (pasta.filename().string() + "-chave.json");
+    ASSERT_EQ(validar(p() + " --json '" + comChave.string() + "'").codigo, 1);
+    const std::string jsonChave = LerArquivo(comChave.string());
+    fs::remove(comChave);
+    EXPECT_NE(jsonChave.find("\"regra\":\"indicador\",\"valor\":\" \",\"mensagem\":\"conta \xC2\xAB"),
+              std::string::npos)
+        << jsonChave;
+    EXPECT_NE(jsonChave.find("\"chave\":{\"conta\":\"21120303\",\"empresa\":\"03\",\"dia\":\"2008-02-15\","
+                             "\"centro_custo\":\"001001\"},\"chaves_distintas\":1,\"primeiras_chaves\":[\"21120303\"],"
+                             "\"solucao\":\"Lan\xC3\xA7"
+                             "amento sem d\xC3\xA9"
+                             "bito/cr\xC3\xA9"
+                             "dito: corrija-o"),
+              std::string::npos)
+        << jsonChave;
     EXPECT_NE(r.saida.find("\nValida\xC3\xA7\xC3\xA3o: 2 erros, 1 aviso (entidade 3: 4 arquivos, 17 registros) "
                            "\xE2\x80\x94 N\xC3\x83O PODE SER ENTREGUE\n"),
               std::string::npos)

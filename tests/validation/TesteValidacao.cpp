@@ -14,6 +14,7 @@
 
 #include "ApoioValidacao.h"
 #include "validation/LeitorRegistros.h"
+#include "validation/RegrasValidacao.h"
 #include "validation/SaidaValidacao.h"
 
 namespace fs = std::filesystem;
@@ -294,9 +295,385 @@ TEST(Validacao, AchadoRepetidoViraUmGrupoComContagemEPrimeirasLinhas)
     EXPECT_EQ(r.erros, 16);
     EXPECT_EQ(g.linhas, (std::vector<long long>{3, 4, 5, 6, 7}));
     EXPECT_EQ(LinhaDiagnostico(g),
-              "ARQ_4.1.1_3_LANC_DIARIO_GERAL.txt:3: erro: centro de custo \xAB"
-              "005005\xBB n\xE3o est\xE1 no "
-              "arquivo de centros de custo [centro-custo] (16 ocorr\xEAncias; linhas 3, 4, 5, 6, 7, ...)");
+              "ARQ_4.1.1_3_LANC_DIARIO_GERAL.txt:3: erro: conta \xAB"
+              "11110103\xBB, dia \xAB"
+              "20022008\xBB: centro de custo \xAB"
+              "005005\xBB n\xE3o est\xE1 no arquivo de centros de custo [centro-custo] (16 ocorr\xEAncias em 2 "
+              "contas: 11110103, 21120303; linhas 3, 4, 5, 6, 7, ...)");
+}
+
+namespace {
+
+ChaveAchado Chave(std::string conta, int mes = 0, std::string dia = {}, std::string centro = {},
+                  std::string empresa = {})
+{
+    ChaveAchado c;
+    c.conta = std::move(conta);
+    c.mes = mes;
+    c.dia = std::move(dia);
+    c.centroCusto = std::move(centro);
+    c.empresa = std::move(empresa);
+    return c;
+}
+
+ChaveAchado Centro(std::string codigo)
+{
+    return Chave({}, 0, {}, std::move(codigo));
+}
+
+// What the accountant reads to act: where the remedy sends them.
+const std::string PLANO = "menu \"PLANO DE CONTAS\"";
+const std::string VINCULOS = "item \"CADASTRO DE VINCULOS\"";
+const std::string LANCAMENTOS = "nos lan\xE7"
+                                "amentos do m\xF3"
+                                "dulo \"DI\xC1RIO RAZ\xC3O MURT\"";
+const std::string DO_ARQUIVO = "O pr\xF3prio arquivo est\xE1 errado";
+
+struct CasoChave {
+    const char* nome;
+    std::function<void(ConjuntoTeste&)> quebrar;
+    T arquivo;
+    std::string regra;
+    Gravidade gravidade;
+    ChaveAchado chave;
+    std::string inicioMensagem;       // the key as the text opens with it
+    std::vector<std::string> solucao; // fragments of the remedy
+};
+
+} // namespace
+
+// Every rule: its finding names the record it is about (the account, entity, month,
+// day, cost centre that apply) and tells what to do, in the accounting suite's terms or
+// as a file to generate again.
+TEST(Validacao, CadaRegraDizAChaveEASolucao)
+{
+    const CasoChave casos[] = {
+        {"arquivo ausente",
+         [](ConjuntoTeste& c) { c.ausente[0] = true; },
+         T::CentroCusto,
+         "arquivo-ausente",
+         E,
+         {},
+         "arquivo ausente do conjunto",
+         {"os quatro arquivos de uma s\xF3 gera\xE7\xE3o"}},
+        {"periodo sem movimento",
+         [](ConjuntoTeste& c) { c.ausente[1] = c.ausente[2] = true; },
+         T::Lancamentos,
+         "arquivo-ausente",
+         A,
+         {},
+         "arquivo ausente: sem movimento",
+         {"Nada a corrigir se o per\xED"
+          "odo"}},
+        {"arquivo vazio",
+         [](ConjuntoTeste& c) { c[T::CentroCusto].clear(); },
+         T::CentroCusto,
+         "arquivo-vazio",
+         E,
+         {},
+         "arquivo vazio",
+         {DO_ARQUIVO}},
+        {"fim de linha",
+         [](ConjuntoTeste& c) { c.bruto[0] = Crlf(c[T::CentroCusto], "\n"); },
+         T::CentroCusto,
+         "fim-de-linha",
+         E,
+         Centro("001001"),
+         "centro de custo \xAB"
+         "001001\xBB: linha terminada",
+         {DO_ARQUIVO}},
+        {"caractere",
+         [](ConjuntoTeste& c) { c[T::PlanoContas][2][70] = '\x8D'; },
+         T::PlanoContas,
+         "caractere",
+         E,
+         Chave("11100000"),
+         "conta \xAB"
+         "11100000\xBB: caractere 0x8D",
+         {DO_ARQUIVO}},
+        {"tamanho",
+         [](ConjuntoTeste& c) { c[T::Lancamentos][0].pop_back(); },
+         T::Lancamentos,
+         "tamanho",
+         E,
+         Chave("11110103", 0, "15022008", "001001"),
+         "conta \xAB"
+         "11110103\xBB, dia \xAB"
+         "15022008\xBB: registro com",
+         {DO_ARQUIVO}},
+        // The date at fault is not the key's.
+        {"data",
+         [](ConjuntoTeste& c) { Trocar(c[T::Lancamentos][0], 1, "32022008"); },
+         T::Lancamentos,
+         "data",
+         E,
+         Chave("11110103", 0, "", "001001"),
+         "conta \xAB"
+         "11110103\xBB: data do lan\xE7"
+         "amento \xAB"
+         "32022008\xBB",
+         {DO_ARQUIVO}},
+        {"data fora do exercicio",
+         [](ConjuntoTeste& c) {
+             Trocar(c[T::Lancamentos][0], 1, "15022007");
+             Trocar(c[T::Lancamentos][1], 1, "15022007");
+         },
+         T::Lancamentos,
+         "data-exercicio",
+         E,
+         Chave("11110103", 0, "", "001001"),
+         "conta \xAB"
+         "11110103\xBB: data do lan\xE7"
+         "amento \xAB"
+         "15022007\xBB fora do exerc\xED"
+         "cio 2008",
+         {"Murt.ini do exerc\xED"
+          "cio certo"}},
+        {"data do mes",
+         [](ConjuntoTeste& c) { Trocar(c[T::SaldoMensal][2], 1, "02022008"); },
+         T::SaldoMensal,
+         "data-mes",
+         E,
+         Chave("11110103", 2),
+         "conta \xAB"
+         "11110103\xBB, m\xEAs 02: data do m\xEAs",
+         {DO_ARQUIVO}},
+        {"data de atualizacao",
+         [](ConjuntoTeste& c) { Trocar(c[T::PlanoContas][0], 1, "02012008"); },
+         T::PlanoContas,
+         "data-atualizacao",
+         E,
+         Chave("10000000"),
+         "conta \xAB"
+         "10000000\xBB: data de atualiza",
+         {DO_ARQUIVO}},
+        {"valor",
+         [](ConjuntoTeste& c) { Trocar(c[T::SaldoMensal][0], 53, "X"); },
+         T::SaldoMensal,
+         "valor",
+         E,
+         Chave("11110103", 1),
+         "conta \xAB"
+         "11110103\xBB, m\xEAs 01: saldo inicial",
+         {DO_ARQUIVO}},
+        // A blank letter of a balance is an account without nature in the chart.
+        {"indicador do saldo",
+         [](ConjuntoTeste& c) { Trocar(c[T::SaldoMensal][1], 106, " "); },
+         T::SaldoMensal,
+         "indicador",
+         E,
+         Chave("21120303", 1),
+         "conta \xAB"
+         "21120303\xBB, m\xEAs 01: indicador do saldo final",
+         {"n\xE3o tem natureza (D ou C)", PLANO}},
+        {"indicador do lancamento",
+         [](ConjuntoTeste& c) { Trocar(c[T::Lancamentos][1], 110, " "); },
+         T::Lancamentos,
+         "indicador",
+         E,
+         Chave("21120303", 0, "15022008", "001001"),
+         "conta \xAB"
+         "21120303\xBB, dia \xAB"
+         "15022008\xBB: indicador de d\xE9"
+         "bito",
+         {LANCAMENTOS}},
+        {"tipo de conta",
+         [](ConjuntoTeste& c) { Trocar(c[T::PlanoContas][4], 37, "X"); },
+         T::PlanoContas,
+         "tipo-conta",
+         E,
+         Chave("11110103"),
+         "conta \xAB"
+         "11110103\xBB: tipo da conta",
+         {DO_ARQUIVO}},
+        {"totalizadora em branco",
+         [](ConjuntoTeste& c) { Trocar(c[T::PlanoContas][1], 38, "        "); },
+         T::PlanoContas,
+         "totalizadora",
+         E,
+         Chave("11000000"),
+         "conta \xAB"
+         "11000000\xBB: conta totalizadora em branco",
+         {DO_ARQUIVO}},
+        {"conta fora do plano",
+         [](ConjuntoTeste& c) { c[T::PlanoContas].erase(c[T::PlanoContas].begin() + 4); },
+         T::Lancamentos,
+         "conta-plano",
+         E,
+         Chave("11110103", 0, "15022008", "001001"),
+         "conta \xAB"
+         "11110103\xBB, dia \xAB"
+         "15022008\xBB: n\xE3o est\xE1 no arquivo do plano",
+         {"Cadastre a conta como anal\xEDtica", PLANO}},
+        {"totalizadora fora do plano",
+         [](ConjuntoTeste& c) { Trocar(c[T::PlanoContas][3], 38, "11190000"); },
+         T::PlanoContas,
+         "totalizadora-plano",
+         E,
+         Chave("11110000"),
+         "conta \xAB"
+         "11110000\xBB: conta totalizadora \xAB"
+         "11190000\xBB",
+         {PLANO}},
+        {"centro de custo",
+         [](ConjuntoTeste& c) { Trocar(c[T::Lancamentos][1], 37, "009009"); },
+         T::Lancamentos,
+         "centro-custo",
+         E,
+         Chave("21120303", 0, "15022008", "009009"),
+         "conta \xAB"
+         "21120303\xBB, dia \xAB"
+         "15022008\xBB: centro de custo \xAB"
+         "009009\xBB",
+         {VINCULOS}},
+        {"conta repetida",
+         [](ConjuntoTeste& c) { c[T::PlanoContas].push_back(c[T::PlanoContas][4]); },
+         T::PlanoContas,
+         "duplicado",
+         E,
+         Chave("11110103"),
+         "conta \xAB"
+         "11110103\xBB: repetida (j\xE1 na linha 5)",
+         {"Conta repetida", PLANO}},
+        {"centro repetido",
+         [](ConjuntoTeste& c) { c[T::CentroCusto].push_back(c[T::CentroCusto][0]); },
+         T::CentroCusto,
+         "duplicado",
+         E,
+         Centro("001001"),
+         "centro de custo \xAB"
+         "001001\xBB: repetido",
+         {VINCULOS}},
+        {"saldo repetido",
+         [](ConjuntoTeste& c) { c[T::SaldoMensal].push_back(c[T::SaldoMensal][2]); },
+         T::SaldoMensal,
+         "duplicado",
+         E,
+         Chave("11110103", 2),
+         "conta \xAB"
+         "11110103\xBB, m\xEAs 02: repetida",
+         {DO_ARQUIVO}},
+        {"saldo final",
+         [](ConjuntoTeste& c) { c[T::SaldoMensal][2] = Saldo("01022008", "11110103", 0, 'D', 15000, 0, 15100, 'D'); },
+         T::SaldoMensal,
+         "saldo-final",
+         E,
+         Chave("11110103", 2),
+         "conta \xAB"
+         "11110103\xBB, m\xEAs 02: saldo final",
+         {"recalcula os saldos"}},
+        {"saldo inicial",
+         [](ConjuntoTeste& c) { c[T::SaldoMensal][2] = Saldo("01022008", "11110103", 100, 'D', 15000, 0, 15100, 'D'); },
+         T::SaldoMensal,
+         "saldo-inicial",
+         E,
+         Chave("11110103", 2),
+         "conta \xAB"
+         "11110103\xBB, m\xEAs 02: saldo inicial",
+         {"recalcula os saldos"}},
+        {"diario contra saldos",
+         [](ConjuntoTeste& c) { c[T::SaldoMensal][2] = Saldo("01022008", "11110103", 0, 'D', 15100, 0, 15100, 'D'); },
+         T::SaldoMensal,
+         "diario-saldos",
+         E,
+         Chave("11110103", 2),
+         "conta \xAB"
+         "11110103\xBB, m\xEAs 02: d\xE9"
+         "bitos",
+         {"numa s\xF3 execu\xE7\xE3o"}},
+        {"partidas dobradas",
+         [](ConjuntoTeste& c) {
+             c[T::Lancamentos][1] = Lancamento("15022008", "21120303", "001001", 14000, 'C');
+             c[T::SaldoMensal][3] = Saldo("01022008", "21120303", 0, 'C', 0, 14000, 14000, 'C');
+         },
+         T::Lancamentos,
+         "partidas-dobradas",
+         A,
+         Chave({}, 0, "15022008", {}, "03"),
+         "dia \xAB"
+         "15022008\xBB, entidade \xAB"
+         "03\xBB: d\xE9"
+         "bitos",
+         {LANCAMENTOS, "devem se igualar"}},
+        {"conta sintetica",
+         [](ConjuntoTeste& c) { Trocar(c[T::Lancamentos][0], 9, "11110000"); },
+         T::Lancamentos,
+         "conta-sintetica",
+         A,
+         Chave("11110000", 0, "15022008", "001001"),
+         "conta \xAB"
+         "11110000\xBB, dia \xAB"
+         "15022008\xBB: movimento em conta sint\xE9tica",
+         {LANCAMENTOS}},
+        {"balancete",
+         [](ConjuntoTeste& c) {
+             c[T::SaldoMensal][0] = Saldo("01012008", "11110103", 500, 'D', 0, 0, 500, 'D');
+             c[T::SaldoMensal][2] = Saldo("01022008", "11110103", 500, 'D', 15000, 0, 15500, 'D');
+         },
+         T::SaldoMensal,
+         "balancete",
+         A,
+         Chave({}, 1),
+         "m\xEAs 01: os saldos finais",
+         {"devem somar zero"}},
+        {"sem entidade",
+         [](ConjuntoTeste& c) {
+             c[T::PlanoContas].push_back(Plano("01012008", "11110100", 'A', "11110000", "SEM ENTIDADE"));
+             c[T::Lancamentos].push_back(Lancamento("20022008", "11110100", "001001", 500, 'D'));
+             c[T::Lancamentos].push_back(Lancamento("20022008", "11110100", "001001", 500, 'C'));
+         },
+         T::Lancamentos,
+         "sem-entidade",
+         A,
+         Chave({}, 0, {}, {}, "00"),
+         "2 lan\xE7"
+         "amentos sem entidade",
+         {"Nada a corrigir", LANCAMENTOS}},
+    };
+    const auto campos = [](const ChaveAchado& c) { return std::tie(c.conta, c.empresa, c.mes, c.dia, c.centroCusto); };
+    for (const CasoChave& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        ConjuntoTeste conjunto = ConjuntoTeste::Limpo();
+        caso.quebrar(conjunto);
+        const ResultadoValidacao r = Validar(conjunto);
+        const auto g = std::find_if(r.grupos.begin(), r.grupos.end(), [&](const GrupoAchados& x) {
+            return x.regra == caso.regra && static_cast<T>(x.arquivo) == caso.arquivo && x.gravidade == caso.gravidade;
+        });
+        ASSERT_NE(g, r.grupos.end()) << Descrever(r.grupos);
+        EXPECT_TRUE(campos(g->chave) == campos(caso.chave)) << g->chave.texto();
+        EXPECT_EQ(g->mensagem.rfind(caso.inicioMensagem, 0), 0u) << g->mensagem;
+        const std::string solucao = regra::Solucao(*g);
+        for (const std::string& trecho : caso.solucao)
+            EXPECT_NE(solucao.find(trecho), std::string::npos) << solucao;
+        // The text output says the remedy under the finding.
+        const std::vector<std::string> linhas = LinhasDiagnostico(r);
+        const auto achado = std::find(linhas.begin(), linhas.end(), LinhaDiagnostico(*g));
+        ASSERT_NE(achado, linhas.end());
+        EXPECT_NE(std::find(achado, linhas.end(), "  solu\xE7\xE3o: " + solucao), linhas.end());
+    }
+}
+
+// A group of findings on many records names its distinct keys, not only its lines.
+TEST(Validacao, GrupoListaAsChavesDistintas)
+{
+    ConjuntoTeste c = ConjuntoTeste::Limpo();
+    for (int i = 0; i < 7; ++i) {
+        const std::string conta = "1111020" + std::to_string(i + 1);
+        c[T::PlanoContas].push_back(Plano("01012008", conta, 'A', "11110000", "CAIXA"));
+        c[T::SaldoMensal].push_back(Saldo("01012008", conta, 0, ' ', 0, 0, 0, ' '));
+    }
+    const ResultadoValidacao r = Validar(c);
+    ASSERT_EQ(r.grupos.size(), 1u) << Descrever(r.grupos);
+    const GrupoAchados& g = r.grupos[0];
+    EXPECT_EQ(g.ocorrencias, 14); // two letters per record
+    EXPECT_EQ(g.chavesDistintas, 7);
+    EXPECT_EQ(LinhaDiagnostico(g),
+              "ARQ_4.1.2_3_SALDO_MESAL_DIARIO_GERAL.txt:5: erro: conta \xAB"
+              "11110201\xBB, m\xEAs 01: indicador do "
+              "saldo inicial \xAB \xBB n\xE3o \xE9 \xAB"
+              "D\xBB nem \xAB"
+              "C\xBB [indicador] (14 ocorr\xEAncias em 7 "
+              "contas: 11110201, 11110202, 11110203, 11110204, 11110205, ...; linhas 5, 6, 7, 8, 9, ...)");
 }
 
 TEST(Validacao, ExercicioInformadoPrevaleceSobreOsRegistros)

@@ -100,10 +100,25 @@ TEST_F(ValidacaoJanela, ExecucaoMostraOResultadoEAbreSeusAchados)
     EXPECT_TRUE(j().lblValidacao->isVisible());
     EXPECT_EQ(j().lblValidacao->text(), resumo);
     ASSERT_TRUE(j().btnValidacao->isVisible());
+    // The band names what blocks delivery; each status icon says what it reports, apart
+    // from the column of the file's own check.
+    EXPECT_TRUE(j().lblImpedimento->text().startsWith(
+        QStringLiteral("Impede a entrega: Centro de custo fora do arquivo de centros de custo: ")))
+        << j().lblImpedimento->text().toStdString();
+    for (int i = 0; i < j().lstStatus->topLevelItemCount(); ++i)
+        EXPECT_TRUE(j().lstStatus->topLevelItem(i)->toolTip(0).contains(QStringLiteral("dados do banco")));
 
     QTest::mouseClick(j().btnValidacao, Qt::LeftButton);
     EXPECT_EQ(j().PageControl1->currentWidget(), j().tabValida);
     TPaginaValidacao& p = pagina();
+    // The button opens what blocks delivery: the first error selected, its key and remedy shown.
+    const int atual = p.tbAchados->currentRow();
+    ASSERT_GE(atual, 0);
+    EXPECT_EQ(p.tbAchados->item(atual, 2)->text(), QStringLiteral("erro"));
+    EXPECT_EQ(p.tbAchados->item(atual, 3)->text(), QStringLiteral("centro-custo"));
+    EXPECT_TRUE(p.tbAchados->item(atual, 6)->text().startsWith(QStringLiteral("conta «")));
+    EXPECT_TRUE(p.lblSolucao->text().contains(QStringLiteral("CADASTRO DE VINCULOS")))
+        << p.lblSolucao->text().toStdString();
     ASSERT_EQ(p.tbAchados->rowCount(), static_cast<int>(esperado.grupos.size()));
     ASSERT_GT(p.tbAchados->rowCount(), 1);
     EXPECT_TRUE(p.lblResumo->text().startsWith(resumo));
