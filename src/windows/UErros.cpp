@@ -231,10 +231,12 @@ void TFrmErros::BitBtn1Click()
     const RelatorioErros relatorio(std::move(dados), linhasMemo());
 
     QPrinter impressora(QPrinter::HighResolution);
-    // The preview's title and the PDF's proposed name: the report's, not a generic word.
-    impressora.setDocName(QStringLiteral("Relatório de Inconsistência"));
+    // The document keeps the name the suite's report has always had (print queues and
+    // "print to file" show it); the preview window is titled after the report.
+    impressora.setDocName(QStringLiteral("Report"));
     ConfigurarPagina(impressora);
     QPrintPreviewDialog previa(&impressora, this);
+    previa.setWindowTitle(QStringLiteral("Relatório de Inconsistência"));
     connect(&previa, &QPrintPreviewDialog::paintRequested, this, [this, &relatorio](QPrinter* destino) {
         try {
             relatorio.pintar(*destino);
