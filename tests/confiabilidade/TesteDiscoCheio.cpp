@@ -93,6 +93,10 @@ TEST_F(DiscoCheio, DiscoEnchendoNoMeioDoDiario)
     SistemaDeArquivosPequeno disco(saida, "size=64k", 0);
     if (!disco.motivo().empty())
         GTEST_SKIP() << disco.motivo();
+    // An earlier set with its receipt, which the run takes away.
+    EscreverArquivo(saida + "/ARQ_4.9.3__CENTRO_CUSTO_DESPESA.txt", "ANTERIOR\r\n");
+    EscreverArquivo(saida + "/ARQ_4.1.1__LANC_DIARIO_GERAL.txt", "ANTERIOR\r\n");
+    ASSERT_EQ(ExecutarComando("cd '" + saida + "' && sha256sum ARQ_* > SHA256SUMS").codigo, 0);
 
     const ResultadoProcesso r = gerar(saida);
     EXPECT_EQ(r.codigo, 3) << r.saida;
@@ -101,10 +105,30 @@ TEST_F(DiscoCheio, DiscoEnchendoNoMeioDoDiario)
               std::string::npos)
         << r.saida;
 
-    // Only the cost-centre file, finished before the disk filled up, and it is whole.
-    EXPECT_EQ(ArquivosDaPasta(saida), std::set<std::string>{"ARQ_4.9.3__CENTRO_CUSTO_DESPESA.txt"});
+    // Only the cost-centre file, finished before the disk filled up, and it is whole; the
+    // receipt lists it and nothing else.
+    EXPECT_EQ(ArquivosDaPasta(saida), (std::set<std::string>{"ARQ_4.9.3__CENTRO_CUSTO_DESPESA.txt", "SHA256SUMS"}));
     std::string motivo;
     EXPECT_TRUE(ArquivoCompleto(LerArquivo(saida + "/ARQ_4.9.3__CENTRO_CUSTO_DESPESA.txt"), motivo)) << motivo;
+    EXPECT_EQ(ReciboNaoConfere(saida), "");
+}
+
+// No room for the receipt (the file system takes one file, the cost centres'): the run
+// stops with the reason in the words the data files get, and leaves no half receipt.
+TEST_F(DiscoCheio, SemLugarParaORecibo)
+{
+    const std::string saida = pasta + "/saida";
+    SistemaDeArquivosPequeno disco(saida, "size=1m,nr_inodes=2", 0);
+    if (!disco.motivo().empty())
+        GTEST_SKIP() << disco.motivo();
+
+    const ResultadoProcesso r = gerar(saida);
+    EXPECT_EQ(r.codigo, 3) << r.saida;
+    EXPECT_NE(r.saida.find("N\xC3\xA3o foi poss\xC3\xADvel gravar o arquivo " + saida +
+                           "/SHA256SUMS: n\xC3\xA3o h\xC3\xA1 espa\xC3\xA7o livre no disco."),
+              std::string::npos)
+        << r.saida;
+    EXPECT_EQ(ArquivosDaPasta(saida), std::set<std::string>{"ARQ_4.9.3__CENTRO_CUSTO_DESPESA.txt"});
 }
 
 TEST_F(DiscoCheio, PastaSomenteLeitura)
