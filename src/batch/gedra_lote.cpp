@@ -336,6 +336,10 @@ int main(int argc, char** argv)
                           QString::fromStdString(Utf8De1252(recibo.problema)));
         return 2;
     }
+    if (const std::string problema = ProblemaEsperaBloqueio(); !problema.empty()) {
+        linha.diagnostico(QString::fromStdString(Utf8De1252(problema)));
+        return 2;
+    }
     if (const auto fim = linha.aplicarPastaConfiguracao())
         return *fim;
     const std::string arquivoLog = linha.valor(QStringLiteral("log")).toStdString();

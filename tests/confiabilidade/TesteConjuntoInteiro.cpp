@@ -212,6 +212,13 @@ TEST_F(ConjuntoInteiro, ReciboConfereEmCadaPassoDaExecucao)
             ADD_FAILURE() << f;
         EXPECT_EQ(ReciboNaoConfere(saida), "");
         EXPECT_EQ(ExecutarComando("grep -v '_3_' '" + saida + "SHA256SUMS'").saida, alheias);
+        // Each file the run completed is listed as soon as it is there.
+        const std::string recibo = LerArquivo(saida + "SHA256SUMS");
+        for (const std::string& nome : ArquivosDaPasta(saida)) {
+            if (nome.find("_3_") != std::string::npos) {
+                EXPECT_NE(recibo.find("  " + nome + "\n"), std::string::npos) << nome << "\n" << recibo;
+            }
+        }
     }
 }
 
@@ -365,7 +372,8 @@ TEST(ServidorParado, ExecucaoEsperaEContinua)
     EXPECT_TRUE(r == ResultadoGeracao::ComErros || r == ResultadoGeracao::Sucesso)
         << (relator.mensagens.empty() ? "" : relator.mensagens.back().texto);
     EXPECT_GE(relator.maiorEspera, 10000);
-    EXPECT_EQ(ArquivosDaPasta(saida).size(), 3u); // no cost centres in this year
+    EXPECT_EQ(ArquivosDaPasta(saida).size(), 4u); // no cost centres in this year; the receipt
+    EXPECT_EQ(ReciboNaoConfere(saida), "");
     DefinirPastaConfiguracao("");
 }
 

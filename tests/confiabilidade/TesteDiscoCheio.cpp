@@ -238,5 +238,14 @@ TEST_F(DiscoCheio, RelatoriosNumDiscoCheio)
               std::string::npos)
         << v.saida;
     EXPECT_EQ(LerArquivo(relatorios + "/anterior.json"), "{}");
+
+    // A PDF report: the same reason, in the same words.
+    const ResultadoProcesso pdf = ExecutarComando(ProgramaCompilado("gedra-validar") + " '" + saida +
+                                                  "' --relatorio '" + relatorios + "/validacao.pdf' 2>&1");
+    EXPECT_EQ(pdf.codigo, 2) << pdf.saida;
+    EXPECT_NE(pdf.saida.find("gedra-validar: N\xC3\xA3o foi poss\xC3\xADvel gravar o relat\xC3\xB3rio " + relatorios +
+                             "/validacao.pdf" + cheio.substr(0, cheio.size() - 1) + "\n"),
+              std::string::npos)
+        << pdf.saida;
     EXPECT_EQ(ArquivosDaPasta(relatorios), (std::set<std::string>{"anterior.json", "enchimento"}));
 }
