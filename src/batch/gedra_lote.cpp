@@ -165,6 +165,10 @@ std::optional<int> verificarInstalacao(const LinhaComando& linha)
         linha.diagnostico(murt + QStringLiteral(": sem permiss\u00E3o de leitura"));
         return 2;
     }
+    if (const std::string problema = ProblemaTamanhoIni(*pasta + "/Murt.ini"); !problema.empty()) {
+        linha.diagnostico(murt + QStringLiteral(": ") + QString::fromStdString(Utf8De1252(problema)));
+        return 2;
+    }
     const std::string ano = TextoIni(LerIni(*pasta + "/Murt.ini", "MURT", "Ano"));
     if (ano.empty()) {
         linha.diagnostico(murt +

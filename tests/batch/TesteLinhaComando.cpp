@@ -475,6 +475,13 @@ TEST_F(LinhaComandoLote, EntradaInutilizavelDizPorQue)
          comuns() + "--saida " + Citado(saida.string()), 2,
          "Base de Dados do sistema n\xC3\xA3o encontrada !!! O Sistema ser\xC3\xA1 finalizado.\ngedra-lote: /" +
              longo.substr(0, 259) + "\xE2\x80\xA6: o arquivo n\xC3\xA3o existe\n"},
+        // A value pasted over and over until the file holds megabytes: refused at once,
+        // the file not parsed again for every value.
+        {"Murt.ini enorme",
+         [&] { EscreverArquivo(murt, "[MURT]\r\nAno=2008\r\nCaminho_Base_Dados=/" + longo + longo + "/\r\n"); },
+         comuns() + "--saida " + Citado(saida.string()), 2,
+         murt + ": tem 2000041 bytes, mais do que um arquivo de configura\xC3\xA7\xC3\xA3o pode ter (1 MB): um valor "
+                "longo demais?\n"},
         // The output folder's receipt is read before anything is written; a FIFO would
         // hold the run after the set was written.
         {"SHA256SUMS FIFO",

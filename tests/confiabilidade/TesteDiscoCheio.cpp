@@ -9,9 +9,12 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <sys/mount.h>
 #include <unistd.h>
@@ -23,6 +26,7 @@
 #include "confiabilidade/ApoioConfiabilidade.h"
 #include "db/ConexaoBanco.h"
 #include "settings/Conexao.h"
+#include "validation/PacoteEntrega.h"
 
 namespace fs = std::filesystem;
 
@@ -248,4 +252,61 @@ TEST_F(DiscoCheio, RelatoriosNumDiscoCheio)
               std::string::npos)
         << pdf.saida;
     EXPECT_EQ(ArquivosDaPasta(relatorios), (std::set<std::string>{"anterior.json", "enchimento"}));
+}
+
+// A delivery package takes the place of the earlier one of that name only when it is
+// whole: a file that cannot be read, or a disk that fills up while the package is
+// written, leaves the earlier package as it was and nothing beside it.
+TEST(PacoteQueFalha, OAnteriorFica)
+{
+    if (!PacoteDisponivel())
+        GTEST_SKIP() << "this build makes no packages";
+    char modelo[] = "/tmp/gedra-pacote-XXXXXX";
+    ASSERT_NE(::mkdtemp(modelo), nullptr);
+    const std::string pasta = modelo;
+    const std::string destino = pasta + "/disco";
+    std::optional<SistemaDeArquivosPequeno> disco;
+    disco.emplace(destino, "size=256k", 0);
+    if (!disco->motivo().empty()) {
+        const std::string motivo = disco->motivo();
+        disco.reset();
+        fs::remove_all(pasta);
+        GTEST_SKIP() << motivo;
+    }
+    const std::string zip = destino + "/entrega.zip";
+    EscreverArquivo(pasta + "/pequeno.txt", "ARQUIVO\r\n");
+    GravarPacote(zip, {{pasta + "/pequeno.txt", "pequeno.txt"}});
+    const std::string anterior = LerArquivo(zip);
+    // What no zip makes smaller, and more than the disk has left.
+    ASSERT_EQ(ExecutarComando("head -c 600000 /dev/urandom > '" + pasta + "/grande.bin'").codigo, 0);
+    fs::create_directories(pasta + "/pasta.txt");
+    const struct {
+        std::string nome;
+        std::vector<ArquivoPacote> arquivos;
+        std::string motivo;
+    } casos[] = {
+        {"arquivo que n\xE3o se l\xEA",
+         {{pasta + "/pequeno.txt", "pequeno.txt"}, {pasta + "/pasta.txt", "pasta.txt"}},
+         "N\xE3o foi poss\xEDvel ler " + pasta + "/pasta.txt"},
+        {"arquivo que sumiu",
+         {{pasta + "/pequeno.txt", "pequeno.txt"}, {pasta + "/nao-existe.txt", "x.txt"}},
+         "N\xE3o foi poss\xEDvel ler " + pasta + "/nao-existe.txt"},
+        {"disco cheio",
+         {{pasta + "/grande.bin", "grande.bin"}},
+         "N\xE3o foi poss\xEDvel gravar o pacote " + zip + ": n\xE3o h\xE1 espa\xE7o livre no disco"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        try {
+            GravarPacote(zip, c.arquivos);
+            ADD_FAILURE() << "deveria ter falhado";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.motivo, 0), 0u) << e.what();
+        }
+        EXPECT_EQ(LerArquivo(zip), anterior);
+        EXPECT_EQ(ArquivosDaPasta(destino), std::set<std::string>{"entrega.zip"});
+    }
+    disco.reset();
+    std::error_code erro;
+    fs::remove_all(pasta, erro);
 }
