@@ -443,7 +443,8 @@ void ConferirManifesto(std::vector<ResultadoValidacao>& resultados, const std::s
         }
     }
     // Every other line, as `sha256sum -c` would check it; told once, with the first set.
-    for (const auto& [nome, linhas] : porNome) {
+    for (const auto& [nomeListado, linhas] : porNome) {
+        const std::string& nome = nomeListado; // a binding a lambda may capture
         const bool deConjunto = std::any_of(resultados.begin(), resultados.end(), [&](const ResultadoValidacao& r) {
             return std::any_of(r.conjunto.arquivos.begin(), r.conjunto.arquivos.end(),
                                [&](const ArquivoDoConjunto& a) { return a.nome == nome; });
