@@ -34,6 +34,7 @@
 #include "settings/Configuracao.h"
 #include "settings/TrataErros.h"
 #include "validation/PacoteEntrega.h"
+#include "validation/Recibo.h"
 #include "validation/Validacao.h"
 
 namespace {
@@ -230,6 +231,10 @@ std::optional<int> verificarInstalacao(const LinhaComando& linha)
         linha.diagnostico(murt + QStringLiteral(": sem permiss\u00E3o de leitura"));
         return 2;
     }
+    if (const std::string problema = ProblemaTamanhoIni(*pasta + "/Murt.ini"); !problema.empty()) {
+        linha.diagnostico(murt + QStringLiteral(": ") + QString::fromStdString(Utf8De1252(problema)));
+        return 2;
+    }
     const std::string ano = TextoIni(LerIni(*pasta + "/Murt.ini", "MURT", "Ano"));
     if (ano.empty()) {
         linha.diagnostico(murt +
@@ -378,9 +383,10 @@ int main(int argc, char** argv)
                 linha.diagnostico(QStringLiteral("--%1 ").arg(QString::fromLatin1(opcao)) + *motivo);
                 return 2;
             }
-    // A report never lands on a file that the run delivers, nor two reports on one file.
+    // A report or the package never lands on a file that the run delivers, nor on any
+    // entity's digital file or the folder's receipt, nor two of them on one file.
     QList<LinhaComando::ArquivoDeOpcao> relatorios;
-    for (const char* opcao : {"log", "relatorio", "validacao", "relatorio-validacao"})
+    for (const char* opcao : {"log", "relatorio", "validacao", "relatorio-validacao", "pacote"})
         if (linha.tem(QString::fromLatin1(opcao)))
             relatorios.append({QString::fromLatin1(opcao), linha.valor(QString::fromLatin1(opcao))});
     QStringList arquivosDoConjunto;
@@ -393,6 +399,26 @@ int main(int argc, char** argv)
             QStringLiteral(
                 "\u00E9 um dos arquivos digitais que esta gera\u00E7\u00E3o grava; escolha outro arquivo"))) {
         linha.diagnostico(*conflito);
+        return 2;
+    }
+    if (const auto recusado = LinhaComando::NomeRecusado(relatorios, [](const QString& nome) -> std::optional<QString> {
+            const std::string motivo = MotivoNomeReservado(nome.toStdString());
+            return motivo.empty() ? std::nullopt : std::optional(QString::fromStdString(Utf8De1252(motivo)));
+        })) {
+        linha.diagnostico(*recusado);
+        return 2;
+    }
+    // The run keeps the folder's receipt true as it goes: one it could not read would
+    // stop it half way.
+    if (const LeituraManifesto recibo = LerManifesto(saidaArg.toStdString() + "/" + NOME_MANIFESTO);
+        !recibo.problema.empty()) {
+        linha.diagnostico(saidaArg + QStringLiteral("/") + QString::fromLatin1(NOME_MANIFESTO) +
+                          QStringLiteral(": o recibo da pasta n\u00E3o pode ser lido: ") +
+                          QString::fromStdString(Utf8De1252(recibo.problema)));
+        return 2;
+    }
+    if (const std::string problema = ProblemaEsperaBloqueio(); !problema.empty()) {
+        linha.diagnostico(QString::fromStdString(Utf8De1252(problema)));
         return 2;
     }
     if (const auto fim = linha.aplicarPastaConfiguracao())

@@ -191,6 +191,13 @@ int main(int argc, char** argv)
             linha.diagnostico(*conflito);
             return ENTRADA;
         }
+        if (const auto recusado = LinhaComando::NomeRecusado(saidas, [](const QString& nome) -> std::optional<QString> {
+                const std::string motivo = MotivoNomeReservado(nome.toStdString());
+                return motivo.empty() ? std::nullopt : std::optional(QString::fromStdString(Utf8De1252(motivo)));
+            })) {
+            linha.diagnostico(*recusado);
+            return ENTRADA;
+        }
         if (conjuntos.empty()) {
             const QString qual = !soEmpresa ? QString()
                                  : soEmpresa->empty()
@@ -211,7 +218,10 @@ int main(int argc, char** argv)
             origem.operador = OperadorDoSistema();
             origem.dataHora = DataHoraAgora();
             r.recibo = ReciboDoConjunto(r, std::move(origem));
-            ConferirManifesto(r, pasta);
+        }
+        // The folder's one SHA256SUMS, checked whole against every set.
+        ConferirManifesto(resultados, pasta);
+        for (const ResultadoValidacao& r : resultados) {
             for (const std::string& achado : LinhasDiagnostico(r))
                 std::printf("%s\n", Utf8De1252(achado).c_str());
             std::printf("%s\n", Utf8De1252(LinhaResumoConjunto(r)).c_str());

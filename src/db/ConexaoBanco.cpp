@@ -112,8 +112,9 @@ Firebird::ITransaction* ConexaoBanco::Impl::novaTransacao(EstadoFirebird& e, boo
     Bloco tpb(e, IXpbBuilder::TPB);
     tpb.marca(isc_tpb_read_committed);
     tpb.marca(isc_tpb_rec_version);
-    tpb.marca(esperar ? isc_tpb_wait : isc_tpb_nowait);
-    if (esperar && parametros.tempoLimiteBloqueio > 0)
+    const bool comEspera = esperar && parametros.tempoLimiteBloqueio > 0;
+    tpb.marca(comEspera ? isc_tpb_wait : isc_tpb_nowait);
+    if (comEspera)
         tpb.inteiro(isc_tpb_lock_timeout, parametros.tempoLimiteBloqueio);
     tpb.marca(isc_tpb_write);
     const unsigned n = tpb.tamanho();

@@ -29,7 +29,7 @@ struct ParametrosConexao {
     int tempoLimiteConexao = 15;
     // Seconds a writing transaction waits for a row that another transaction holds
     // (another workstation that has not committed) before it fails with a lock
-    // conflict; 0 waits as long as that takes.
+    // conflict; 0 does not wait: it fails at once.
     int tempoLimiteBloqueio = 30;
 };
 

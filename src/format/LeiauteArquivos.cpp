@@ -15,6 +15,28 @@ std::string LeiauteArquivo::nomeArquivo(const std::string& empresa) const
     return std::string(nome.prefixo) + "_" + empresa + nome.palavra;
 }
 
+std::optional<std::string> LeiauteArquivo::empresaDoNome(std::string_view nomeArquivo) const
+{
+    const std::string prefixo = std::string(nome.prefixo) + "_";
+    const std::string_view palavra(nome.palavra);
+    const auto iguais = [](std::string_view a, std::string_view b) {
+        return a.size() == b.size() && MAIUSCULAS_AZ(std::string(a)) == MAIUSCULAS_AZ(std::string(b));
+    };
+    if (nomeArquivo.size() < prefixo.size() + palavra.size() ||
+        !iguais(nomeArquivo.substr(0, prefixo.size()), prefixo) ||
+        !iguais(nomeArquivo.substr(nomeArquivo.size() - palavra.size()), palavra))
+        return std::nullopt;
+    return std::string(nomeArquivo.substr(prefixo.size(), nomeArquivo.size() - prefixo.size() - palavra.size()));
+}
+
+bool NomeDeArquivoDigital(std::string_view nomeArquivo)
+{
+    for (const LeiauteArquivo* leiaute : LEIAUTES)
+        if (leiaute->empresaDoNome(nomeArquivo))
+            return true;
+    return false;
+}
+
 void LeiauteArquivo::verificar(std::string_view registro) const
 {
     if (registro.size() != static_cast<std::size_t>(tamanho))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <iterator>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -57,6 +58,9 @@ struct LeiauteArquivo {
     AusenciaArquivo ausencia;
 
     std::string nomeArquivo(const std::string& empresa) const;
+    // The entity text of a file name of this layout, case aside (as Windows and the
+    // validator see names); nullopt when the name is not one.
+    std::optional<std::string> empresaDoNome(std::string_view nomeArquivo) const;
     // Throws std::logic_error when a record built by a writer does not have the length
     // of its layout: a file of shifted fields must never look done.
     void verificar(std::string_view registro) const;
@@ -158,6 +162,9 @@ inline const LeiauteArquivo& LeiauteDe(TipoArquivo tipo)
 {
     return *LEIAUTES[static_cast<int>(tipo)];
 }
+
+// Whether a file name is one of a digital file of any entity (or of the consolidated set).
+bool NomeDeArquivoDigital(std::string_view nomeArquivo);
 
 // An amount field (TipoCampo::Valor) of an amount: its cents in 17 digits, zero-padded.
 std::string CampoValor(Moeda valor);

@@ -6,6 +6,8 @@
 #include "format/GravacaoArquivo.h"
 #include "format/Plataforma.h"
 #include "format/Texto1252.h"
+#include "validation/Recibo.h"
+#include "validation/Sha256.h"
 
 namespace {
 
@@ -31,6 +33,12 @@ std::string NomeSemPasta(const std::string& caminho)
                              MotivoErroArquivo(erro) + ".");
 }
 
+std::string PastaDe(const std::string& caminho)
+{
+    auto p = FimDaPasta(caminho);
+    return p == std::string::npos ? std::string() : caminho.substr(0, p + 1);
+}
+
 std::string NomeTemporario(const std::string& final)
 {
     auto p = FimDaPasta(final);
@@ -48,6 +56,8 @@ ArquivoDigital::ArquivoDigital(std::string caminhoFinal)
 
 void ArquivoDigital::remover(const std::string& caminhoFinal)
 {
+    // The folder's receipt stops claiming the file before it goes.
+    RetirarDoManifesto(PastaDe(caminhoFinal), NomeSemPasta(caminhoFinal));
     for (const std::string& caminho : {caminhoFinal, NomeTemporario(caminhoFinal)})
         if (ExisteEntrada(caminho))
             if (const int erro = RemoverArquivo(caminho))
@@ -62,6 +72,7 @@ ArquivoDigital::~ArquivoDigital()
 void ArquivoDigital::abrir()
 {
     // A file of an earlier run is replaced, not extended: it goes when this one starts.
+    RetirarDoManifesto(PastaDe(final_), NomeSemPasta(final_));
     if (ExisteEntrada(final_))
         if (const int erro = RemoverArquivo(final_))
             Falhar("apagar", final_, erro);
@@ -96,8 +107,17 @@ void ArquivoDigital::concluir()
         DescartarArquivoParcial(temporario_);
         Falhar("gravar", final_, erro);
     }
+    std::string hash;
+    try {
+        hash = Sha256Arquivo(temporario_);
+    } catch (...) {
+        DescartarArquivoParcial(temporario_);
+        throw;
+    }
     if ((erro = ConcluirArquivoParcial(temporario_, final_)) != 0)
         Falhar("gravar", final_, erro);
+    // Listed only once it is there under its name.
+    AnotarNoManifesto(PastaDe(final_), NomeSemPasta(final_), hash);
 }
 
 void ArquivoDigital::descartar()

@@ -6,8 +6,11 @@
 // One digital file being written: records go to a temporary file in the output
 // folder, which takes the final name only when concluir() is called. A file that is
 // abandoned (descartar, or the destructor) leaves nothing behind, so a digital file
-// under its final name is always complete. Write errors throw std::runtime_error with
-// a message that names the file.
+// under its final name is always complete. The folder's SHA256SUMS follows: a file's
+// line goes before the file is removed and comes back, with the new hash, once the file
+// is complete (the manifest is made then if the folder has none), so every line it holds
+// matches a file present. Write errors throw std::runtime_error with a message that
+// names the file.
 class ArquivoDigital {
 public:
     explicit ArquivoDigital(std::string caminhoFinal); // a path of this system, UTF-8

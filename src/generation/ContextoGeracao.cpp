@@ -117,6 +117,12 @@ std::optional<RecusaEntrada> ConferirExercicio(ConexaoBanco& Conexao, const Entr
         problema = "o banco de dados n\xE3o tem o registro do cliente (a tabela CADCLI est\xE1 vazia), que diz o "
                    "exerc\xED"
                    "cio.";
+    } else if (linhas.size() > 1) {
+        // Every statement that reads the exercise takes CADCLI's one row; a second row
+        // would stop the run half way with the engine's own words.
+        problema = "o banco de dados tem " + std::to_string(linhas.size()) +
+                   " registros do cliente (a tabela CADCLI deve ter um s\xF3), e \xE9 dele que vem o exerc\xED"
+                   "cio.";
     } else if (linhas[0][0].nulo()) {
         problema = "o exerc\xED"
                    "cio do banco de dados (CADCLI.MEXER) est\xE1 vazio.";

@@ -17,7 +17,9 @@ struct GeracaoEmAndamento { };
 class TravaGeracao {
 public:
     // Opens its attachment with the shared connection's parameters. Throws
-    // GeracaoEmAndamento when another run holds the lock, ErroBanco on other failures.
+    // GeracaoEmAndamento when another run holds the lock, std::runtime_error (its
+    // message in Portuguese) when another program holds the client's record with an
+    // unfinished change, ErroBanco on other failures.
     explicit TravaGeracao(const ParametrosConexao& parametros);
     ~TravaGeracao();
     TravaGeracao(const TravaGeracao&) = delete;

@@ -269,6 +269,16 @@ std::optional<QString> LinhaComando::ConflitoDeArquivos(const QList<ArquivoDeOpc
     return std::nullopt;
 }
 
+std::optional<QString> LinhaComando::NomeRecusado(const QList<ArquivoDeOpcao>& opcoes,
+                                                  const std::function<std::optional<QString>(const QString&)>& recusa)
+{
+    for (const ArquivoDeOpcao& o : opcoes)
+        for (const QString& caminho : {o.caminho, caminhoResolvido(o.caminho)})
+            if (const auto motivo = recusa(QFileInfo(caminho).fileName()))
+                return QStringLiteral("--%1 %2: %3").arg(o.opcao, o.caminho, *motivo);
+    return std::nullopt;
+}
+
 std::optional<QString> LinhaComando::ImpedimentoPasta(const QString& caminho)
 {
     const QFileInfo pasta(caminho);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -71,6 +72,11 @@ public:
     };
     static std::optional<QString> ConflitoDeArquivos(const QList<ArquivoDeOpcao>& opcoes, const QStringList& protegidos,
                                                      const QString& porque);
+    // Refused when the file an option would write has, as spelt or where its links lead,
+    // a name that `recusa` refuses (it tells why): "--opcao caminho: why". Whatever the
+    // folder, so that neither spelling of a link can hide the file it would replace.
+    static std::optional<QString> NomeRecusado(const QList<ArquivoDeOpcao>& opcoes,
+                                               const std::function<std::optional<QString>(const QString&)>& recusa);
 
     // Parses the arguments (argv[0] included). Empty: go on. Otherwise the program ends
     // with that status: 0 after --help or --version, 2 after a usage mistake (told).

@@ -5,12 +5,11 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QDateTime>
-#include <QFile>
 #include <QGuiApplication>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QSaveFile>
 
+#include "format/GravacaoArquivo.h"
 #include "relatorio/RelatorioErros.h"
 #include "relatorio/TextoQt.h"
 
@@ -97,13 +96,9 @@ void GravarPdf(const std::string& caminhoPdf, const QString& titulo,
     }
     const QByteArray conteudo = ComAutor(memoria.data(), titulo, AUTOR_RELATORIO_PDF);
 
-    QSaveFile arquivo(QString::fromStdString(caminhoPdf));
-    if (!arquivo.open(QIODevice::WriteOnly))
-        Falhar(caminhoPdf, arquivo.errorString());
-    if (arquivo.write(conteudo) != conteudo.size()) {
-        arquivo.cancelWriting();
-        Falhar(caminhoPdf, arquivo.errorString());
-    }
-    if (!arquivo.commit())
-        Falhar(caminhoPdf, arquivo.errorString());
+    // A symbolic link under the name is replaced, as for every file the programs write,
+    // never written through; the reason of a failure in the words the data files get.
+    if (const int erro = GravarInteiro(caminhoPdf, conteudo.toStdString()); erro != 0)
+        throw std::runtime_error("N\xE3o foi poss\xEDvel gravar o relat\xF3rio " +
+                                 DeQString(QString::fromStdString(caminhoPdf)) + ": " + MotivoErroArquivo(erro));
 }

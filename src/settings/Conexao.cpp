@@ -6,6 +6,7 @@
 #include <cstring>
 #include <exception>
 #include <optional>
+#include <stdexcept>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -77,13 +78,24 @@ ParametrosConexao ParametrosPara(const std::string& nomeBanco)
     // Empty DLL: the system's client library (the installation default).
     p.bibliotecaCliente = lerMurt("DLL");
     // How long a row held by another workstation is waited for; the environment can
-    // shorten it (tests, or an operator who would rather know at once).
-    if (const char* espera = std::getenv("GEDRA_ESPERA_BLOQUEIO")) {
-        const std::optional<int> segundos = LerInteiro(espera);
-        if (segundos && *segundos >= 0)
-            p.tempoLimiteBloqueio = *segundos;
-    }
+    // shorten it (tests, or an operator who would rather know at once: 0).
+    if (const std::string problema = ProblemaEsperaBloqueio(); !problema.empty())
+        throw std::runtime_error(problema);
+    if (const char* espera = std::getenv("GEDRA_ESPERA_BLOQUEIO"))
+        p.tempoLimiteBloqueio = *LerInteiro(espera);
     return p;
+}
+
+std::string ProblemaEsperaBloqueio()
+{
+    const char* espera = std::getenv("GEDRA_ESPERA_BLOQUEIO");
+    if (!espera)
+        return {};
+    const std::optional<int> segundos = LerInteiro(espera);
+    if (segundos && *segundos >= 0)
+        return {};
+    return "GEDRA_ESPERA_BLOQUEIO=\"" + CortarParaMensagem(Cp1252DeUtf8(espera)) +
+           "\": n\xE3o \xE9 um n\xFAmero de segundos (0: n\xE3o esperar por registros bloqueados)";
 }
 
 std::string ProblemaPortaServidor(const std::string& servidor)

@@ -38,8 +38,14 @@ std::string VersaoClienteFirebird();
 // "MURT" + Ano + ".FDB".
 std::string NomeArquivoBanco();
 // The parameters for a database name (resolver text): user, password, dialect,
-// character set, client library from the DLL key.
+// character set, client library from the DLL key. Throws std::runtime_error when
+// GEDRA_ESPERA_BLOQUEIO is not a number of seconds.
 ParametrosConexao ParametrosPara(const std::string& nomeBanco);
+
+// What is wrong with the environment's GEDRA_ESPERA_BLOQUEIO (how many seconds a row
+// held by another workstation is waited for; 0: not at all), in the operator's words
+// (Windows-1252); empty when it is unset or a whole number of seconds.
+std::string ProblemaEsperaBloqueio();
 
 // What is wrong with the Servidor value of Murt.ini ("host", "host/port" or
 // "host/service"): a port that is not a number from 1 to 65535, in the operator's words

@@ -81,12 +81,24 @@ std::string ArquivoMurtIni()
 std::string LerIni(const std::string& arquivo, const std::string& secao, const std::string& chave,
                    const std::string& padrao)
 {
+    if (!ProblemaTamanhoIni(arquivo).empty())
+        return padrao;
     CSimpleIniA ini;
     const auto texto = LerArquivoInteiro(arquivo);
     if (!texto || ini.LoadData(*texto) < 0)
         return padrao;
     const char* valor = ini.GetValue(secao.c_str(), chave.c_str(), nullptr);
     return valor ? std::string(valor) : padrao;
+}
+
+std::string ProblemaTamanhoIni(const std::string& arquivo)
+{
+    std::error_code erro;
+    const std::uintmax_t tamanho = std::filesystem::file_size(CaminhoSistema(arquivo), erro);
+    if (erro || tamanho <= TAMANHO_MAXIMO_INI)
+        return {};
+    return "tem " + std::to_string(tamanho) + " bytes, mais do que um arquivo de configura\xE7\xE3o pode ter (" +
+           std::to_string(TAMANHO_MAXIMO_INI >> 20) + " MB): um valor longo demais?";
 }
 
 std::string TextoIni(const std::string& bruto)

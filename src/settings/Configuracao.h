@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,8 +26,14 @@ std::string ArquivoMurtIni();
 // One value of an INI file, read afresh: section and key matched without regard to
 // case; a missing file, section or key gives `padrao`. Values are kept raw (backslashes,
 // bytes): a value of Murt.ini, which people edit, goes through TextoIni.
+// A file over TAMANHO_MAXIMO_INI is not read (as if missing): settings files are a
+// few lines, and one that holds a value pasted over and over would be read and parsed
+// again for every value asked.
 std::string LerIni(const std::string& arquivo, const std::string& secao, const std::string& chave,
                    const std::string& padrao = "");
+inline constexpr std::uintmax_t TAMANHO_MAXIMO_INI = 1u << 20;
+// Why a settings file is not read (Windows-1252): over the size above; empty when not.
+std::string ProblemaTamanhoIni(const std::string& arquivo);
 // The text of a Murt.ini value. The suite writes the file in Windows-1252, but one
 // edited on Linux holds UTF-8: a value that is valid UTF-8 with characters beyond
 // ASCII, all of which Windows-1252 has, is read as UTF-8; any other value is

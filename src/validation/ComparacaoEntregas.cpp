@@ -165,6 +165,7 @@ void Resumir(LadoArquivo& lado, const ModoComparacao& modo, int tipo, const std:
     while (leitor.proximo(r)) {
         if (r.tamanho != static_cast<std::size_t>(modo.leiaute->tamanho))
             achados.adicionar(tipo, nome, r.numero, "comparacao-tamanho", Gravidade::Aviso, std::to_string(r.tamanho),
+                              {},
                               std::string("registro de ") + std::to_string(r.tamanho) + " bytes na entrega " + qual +
                                   ", o leiaute pede " + std::to_string(modo.leiaute->tamanho) +
                                   "; comparado como está"_w1252);
@@ -438,7 +439,7 @@ void CompararArquivo(ComparacaoConjunto& resultado, int tipo, const FonteEntrega
     arquivo.noAtual = !a.caminho.empty();
     arquivo.noAnterior = !b.caminho.empty();
     if (arquivo.noAtual != arquivo.noAnterior)
-        achados.adicionar(tipo, arquivo.nome, 0, "comparacao-arquivo", Gravidade::Aviso, "",
+        achados.adicionar(tipo, arquivo.nome, 0, "comparacao-arquivo", Gravidade::Aviso, "", {},
                           std::string("o arquivo só está na entrega "_w1252) +
                               (arquivo.noAtual ? "atual" : "anterior"));
     if (!arquivo.noAtual && !arquivo.noAnterior)

@@ -19,21 +19,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool IguaisSemCaixa(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && MAIUSCULAS_AZ(std::string(a)) == MAIUSCULAS_AZ(std::string(b));
-}
 
 // The entity text of a file name of the given type; nullopt when it is not one.
 std::optional<std::string> EmpresaDoNome(const std::string& nome, int tipo)
 {
-    const NomeLeiaute& padrao = LEIAUTES[tipo]->nome;
-    const std::string prefixo = std::string(padrao.prefixo) + "_";
-    const std::string_view n(nome), p(prefixo), s(padrao.palavra);
-    if (n.size() < p.size() + s.size() || !IguaisSemCaixa(n.substr(0, p.size()), p) ||
-        !IguaisSemCaixa(n.substr(n.size() - s.size()), s))
-        return std::nullopt;
-    return std::string(n.substr(p.size(), n.size() - p.size() - s.size()));
+    return LEIAUTES[tipo]->empresaDoNome(nome);
 }
 
 std::string MotivoSistema(const std::error_code& erro)
@@ -66,19 +56,23 @@ std::string PastaIlegivel(const std::string& pasta, const std::error_code& erro)
 
 } // namespace
 
-void VerificarArquivoComum(const std::string& caminho)
+std::string ProblemaArquivoComum(const std::string& caminho)
 {
     const EntradaArquivo e = ExaminarEntrada(caminho);
-    std::string motivo;
     if (e.erro && e.link && e.erro == std::errc::no_such_file_or_directory)
-        motivo = "é um link simbólico para um arquivo que não existe"_w1252;
-    else if (e.erro)
-        motivo = MotivoSistema(e.erro);
-    else if (e.tipo != fs::file_type::regular)
-        motivo = MotivoTipo(e.tipo);
-    else if (!std::ifstream(CaminhoSistema(caminho), std::ios::binary))
-        motivo = errno == EACCES ? "sem permiss\xE3o de leitura" : Cp1252DeUtf8(std::strerror(errno));
-    if (!motivo.empty())
+        return "é um link simbólico para um arquivo que não existe"_w1252;
+    if (e.erro)
+        return MotivoSistema(e.erro);
+    if (e.tipo != fs::file_type::regular)
+        return MotivoTipo(e.tipo);
+    if (!std::ifstream(CaminhoSistema(caminho), std::ios::binary))
+        return errno == EACCES ? "sem permiss\xE3o de leitura" : Cp1252DeUtf8(std::strerror(errno));
+    return {};
+}
+
+void VerificarArquivoComum(const std::string& caminho)
+{
+    if (const std::string motivo = ProblemaArquivoComum(caminho); !motivo.empty())
         throw std::runtime_error(Cp1252DeUtf8(caminho) + ": " + motivo + "; o conjunto não foi validado"_w1252);
 }
 

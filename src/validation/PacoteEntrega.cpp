@@ -11,6 +11,7 @@
 #include <zip.h>
 #endif
 
+#include "format/GravacaoArquivo.h"
 #include "format/Literal1252.h"
 #include "format/Texto1252.h"
 #include "format/funcoes_tce.h"
@@ -47,9 +48,16 @@ std::string NomePacotePadrao(const std::string& exercicio, int indiceReferencia,
 
 namespace {
 
+// Why the zip library failed: a system error (a full disk...) in the words the data
+// files get, anything else in the library's own.
 std::string MensagemZip(zip_t* zip)
 {
-    return zip ? Cp1252DeUtf8(zip_strerror(zip)) : std::string();
+    if (!zip)
+        return {};
+    zip_error_t* erro = zip_get_error(zip);
+    if (zip_error_system_type(erro) == ZIP_ET_SYS && zip_error_code_system(erro) != 0)
+        return MotivoErroArquivo(zip_error_code_system(erro));
+    return Cp1252DeUtf8(zip_strerror(zip));
 }
 
 } // namespace
@@ -94,7 +102,7 @@ void GravarPacote(const std::string& destino, const std::vector<ArquivoPacote>& 
     if (erro) {
         std::remove(temporario.c_str());
         throw std::runtime_error("Não foi possível gravar o pacote "_w1252 + Cp1252DeUtf8(destino) + ": " +
-                                 Cp1252DeUtf8(erro.message()));
+                                 MotivoErroArquivo(erro.value()));
     }
 }
 

@@ -46,21 +46,54 @@ Recibo ReciboDoConjunto(const ResultadoValidacao& resultado, OrigemRecibo origem
 // names, present or not) replaced by the receipt's; lines of other files kept only
 // while those files are still there with the listed hash, so the manifest never claims
 // a file it does not describe. One manifest per folder serves every set in it. Written
-// through a temporary name. Throws std::runtime_error when it cannot be written.
+// through a temporary name. Throws std::runtime_error when it cannot be read or written.
 void GravarManifesto(const std::string& pasta, const ConjuntoArquivos& conjunto, const Recibo& recibo);
+
+// What a run does to the folder's SHA256SUMS, when there is one, so that every line it
+// holds matches a file present at every instant: a file's line goes before the file is
+// removed (a manifest left without lines goes: `sha256sum -c` fails on an empty one),
+// and a completed file's line comes once it has its final name (the manifest is made
+// when the folder has none). The other lines stay as they are; the manifest is
+// rewritten through a temporary name, and only when its lines change. Throws
+// std::runtime_error when the manifest cannot be read or written: the file to remove
+// must then stay.
+void RetirarDoManifesto(const std::string& pasta, const std::string& nome);
+void AnotarNoManifesto(const std::string& pasta, const std::string& nome, const std::string& sha256);
+
+// Past this size a SHA256SUMS is not a receipt of file sets (a line per file), and it is
+// not read.
+inline constexpr std::uintmax_t TAMANHO_MAXIMO_MANIFESTO = 4u << 20;
 
 struct LinhaManifesto {
     std::string sha256;
     std::string nome;
+    bool binario = false; // "HASH *NOME", as `sha256sum -b` writes it
+    long long numero = 0; // the line's number in the file, from 1
 };
-// The lines of a manifest in the form sha256sum writes ("HASH  NOME" or "HASH *NOME");
-// other lines are skipped. Empty when the file does not exist.
-std::vector<LinhaManifesto> LerManifesto(const std::string& caminho);
+struct LeituraManifesto {
+    bool existe = false;
+    std::string problema; // why it could not be read (Windows-1252); empty when read
+    std::vector<LinhaManifesto> linhas;
+};
+// The lines of a manifest in the forms `sha256sum -c` reads ("HASH  NOME", "HASH *NOME",
+// with a leading backslash for an escaped name, and "SHA256 (NOME) = HASH"); other lines
+// are skipped. A manifest that is not a regular file, or is over the size above, is not
+// opened: its problem says why.
+LeituraManifesto LerManifesto(const std::string& caminho);
 
-// The check of a set against the SHA256SUMS beside it, when there is one: a listed file
-// changed since the receipt or gone is an error, a file of the set not listed a warning.
-// Adds its findings to the result. Throws std::runtime_error when a file cannot be read.
-void ConferirManifesto(ResultadoValidacao& resultado, const std::string& pasta);
+// The check of the sets of one folder against the SHA256SUMS beside them, when there is
+// one, as `sha256sum -c` would check it: a listed file changed since the receipt or gone
+// is an error, a file of a set not listed a warning, two lines of one file with
+// different hashes an error; a line of a file of no set checked is checked all the same
+// (a path that leaves the folder is an error and is never opened), and so is a receipt
+// that cannot be read. Findings about a set's file go to that set, the others to the
+// first set. Throws std::runtime_error when a file of a set cannot be read.
+void ConferirManifesto(std::vector<ResultadoValidacao>& resultados, const std::string& pasta);
+
+// Why nothing but a run may write a file of this name (Windows-1252): the folder's
+// receipt, or a digital file of any entity (a report there would be delivered, or
+// replace what is); empty when the name is free. Case aside, as on Windows.
+std::string MotivoNomeReservado(const std::string& nome);
 
 // The login name of who runs the program; "" when the system tells none.
 std::string OperadorDoSistema();

@@ -35,6 +35,9 @@ ConjuntoArquivos ConjuntoDaExecucao(const std::string& pasta, const std::string&
 // file is not a regular file that can be read (a directory, a FIFO, a device, a link
 // that leads nowhere or in a loop): such a set has no verdict.
 void VerificarArquivoComum(const std::string& caminho);
+// The same reason (Windows-1252), or empty when the path is a regular file that can be
+// read; a FIFO or a device is looked at, never opened.
+std::string ProblemaArquivoComum(const std::string& caminho);
 
 // Every set found in a folder by the four name patterns (case does not matter), ordered
 // by entity text; with `empresa` only that entity's set (empty text: the consolidated

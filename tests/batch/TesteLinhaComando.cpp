@@ -267,6 +267,15 @@ TEST_F(LinhaComandoLote, CadaErroDeUsoTemCodigoEMensagem)
          "--json /nao/existe/v.json: a pasta /nao/existe n\xC3\xA3o existe", false},
         {VALIDAR, arquivos + " --relatorio " + pasta, 2, "--relatorio " + saida.string() + ": \xC3\xA9 uma pasta",
          false},
+        // Nor on the folder's receipt, nor on a file named as a set's, wherever it is.
+        {VALIDAR, arquivos + " --relatorio " + Citado(conjunto.string() + "/SHA256SUMS"), 2,
+         "--relatorio " + conjunto.string() +
+             "/SHA256SUMS: \xC3\xA9 o recibo dos arquivos digitais (SHA256SUMS); escolha outro arquivo",
+         false},
+        {VALIDAR, arquivos + " --relatorio " + pasta + "/ARQ_4.1.1_9_LANC_DIARIO_GERAL.txt", 2,
+         "--relatorio " + saida.string() +
+             "/ARQ_4.1.1_9_LANC_DIARIO_GERAL.txt: tem o nome de um arquivo digital; escolha outro arquivo",
+         false},
     };
     const std::string escrito = Citado(saida.string() + "/escrito");
     // The tables a run rewrites, with rows in them.
@@ -298,6 +307,84 @@ TEST_F(LinhaComandoLote, CadaErroDeUsoTemCodigoEMensagem)
     const auto depois = tabelas();
     for (size_t i = 0; i < antes.size(); ++i)
         EXPECT_EQ(depois.at(i).comoInteiro(), antes.at(i).comoInteiro()) << i;
+}
+
+// No output option may land on a digital file of any entity, on the folder's receipt or
+// on another option's file, however the path is spelt: through a link to the file, or
+// through a link to the output folder (the file named by its real path, and the
+// reverse). Each of the consolidated, one-entity and all-entities runs, each of the five
+// options: status 2, nothing on standard output, nothing written.
+TEST_F(LinhaComandoLote, NenhumaSaidaCaiNumArquivoEntregueOuNoRecibo)
+{
+    const std::string real = saida.string();
+    const std::string ligacao = banco.pasta() + "/saida-ligacao"; // the output folder through a link
+    fs::create_directory_symlink(real, ligacao);
+    const std::string outroDiario = "ARQ_4.1.1_7_LANC_DIARIO_GERAL.txt";
+    EscreverArquivo(real + "/" + outroDiario, "ENTREGUE\r\n");
+    EscreverArquivo(real + "/SHA256SUMS", "");
+    const std::string fora = banco.pasta() + "/fora";
+    fs::create_directories(fora);
+    fs::create_symlink(real + "/" + outroDiario, fora + "/diario.txt");
+    fs::create_symlink(real + "/SHA256SUMS", fora + "/recibo.txt");
+    // Named like a delivered file, leading elsewhere: writing there would still replace
+    // the name in the folder.
+    fs::create_symlink(fora + "/nada.txt", real + "/ARQ_4.9.2_7_PLANO_DIARIO_GERAL.txt");
+
+    const std::string NOME = "tem o nome de um arquivo digital; escolha outro arquivo";
+    const std::string RECIBO = "\xC3\xA9 o recibo dos arquivos digitais (SHA256SUMS); escolha outro arquivo";
+    const std::vector<std::string> opcoes = {"log", "relatorio", "validacao", "relatorio-validacao", "pacote"};
+    struct Caso {
+        std::string argumentos; // after --saida
+        std::string mensagem;   // after "gedra-lote: "
+    };
+    const std::vector<std::pair<std::string, std::string>> modos = {{"consolidado", ""},
+                                                                    {"entidade", "--empresa 3 "},
+                                                                    {"todas", "--empresa todas "}};
+    const std::set<std::string> arvore = Arvore(banco.pasta());
+    for (const auto& [modo, empresa] : modos) {
+        for (std::size_t i = 0; i < opcoes.size(); ++i) {
+            const std::string& op = opcoes[i];
+            // The option paired with this one: the later of the two in the command's order
+            // is the one told.
+            const std::size_t j = (i + 1) % opcoes.size();
+            const std::string& primeira = opcoes[std::min(i, j)];
+            const std::string& segunda = opcoes[std::max(i, j)];
+            const std::string mesmo =
+                ": \xC3\xA9 o mesmo arquivo de --" + primeira + "; cada op\xC3\xA7\xC3\xA3o precisa do seu";
+            const std::vector<Caso> tabela = {
+                {"--" + op + " " + real + "/" + outroDiario, "--" + op + " " + real + "/" + outroDiario + ": " + NOME},
+                {"--" + op + " " + ligacao + "/" + outroDiario,
+                 "--" + op + " " + ligacao + "/" + outroDiario + ": " + NOME},
+                {"--" + op + " " + real + "/SHA256SUMS", "--" + op + " " + real + "/SHA256SUMS: " + RECIBO},
+                {"--" + op + " " + fora + "/SHA256SUMS", "--" + op + " " + fora + "/SHA256SUMS: " + RECIBO},
+                {"--" + op + " " + fora + "/diario.txt", "--" + op + " " + fora + "/diario.txt: " + NOME},
+                {"--" + op + " " + fora + "/recibo.txt", "--" + op + " " + fora + "/recibo.txt: " + RECIBO},
+                {"--" + op + " " + real + "/ARQ_4.9.2_7_PLANO_DIARIO_GERAL.txt",
+                 "--" + op + " " + real + "/ARQ_4.9.2_7_PLANO_DIARIO_GERAL.txt: " + NOME},
+                {"--" + op + " " + real + "/arq_4.1.2_7_saldo_mesal_diario_geral.txt",
+                 "--" + op + " " + real + "/arq_4.1.2_7_saldo_mesal_diario_geral.txt: " + NOME},
+                {"--" + opcoes[i] + " " + real + "/r.txt --" + opcoes[j] + " " + real + "/r.txt",
+                 "--" + segunda + " " + real + "/r.txt" + mesmo},
+                // One file, through the folder's link and by its real path, both ways.
+                {"--" + opcoes[i] + " " + ligacao + "/r.txt --" + opcoes[j] + " " + real + "/r.txt",
+                 "--" + segunda + " " + (segunda == opcoes[j] ? real : ligacao) + "/r.txt" + mesmo},
+                {"--" + opcoes[i] + " " + real + "/r.txt --" + opcoes[j] + " " + ligacao + "/r.txt",
+                 "--" + segunda + " " + (segunda == opcoes[j] ? ligacao : real) + "/r.txt" + mesmo},
+            };
+            // The one-entity run names its output folder through the link.
+            const std::string pasta = modo == "entidade" ? ligacao : real;
+            for (const Caso& c : tabela) {
+                SCOPED_TRACE(modo + ", --saida " + pasta + " " + c.argumentos);
+                const ResultadoProcesso r =
+                    Executar(PeloShell(lote(comuns() + empresa + "--saida " + pasta + " " + c.argumentos)));
+                EXPECT_EQ(r.codigo, 2);
+                EXPECT_EQ(r.saida, "");
+                EXPECT_EQ(r.erro, "gedra-lote: " + c.mensagem + "\n");
+            }
+        }
+    }
+    EXPECT_EQ(Arvore(banco.pasta()), arvore);
+    EXPECT_EQ(LerArquivo(real + "/" + outroDiario), "ENTREGUE\r\n");
 }
 
 // The installation's mistakes: named with the file, and the year's database with the
@@ -393,6 +480,22 @@ TEST_F(LinhaComandoLote, EntradaInutilizavelDizPorQue)
          comuns() + "--saida " + Citado(saida.string()), 2,
          "Base de Dados do sistema n\xC3\xA3o encontrada !!! O Sistema ser\xC3\xA1 finalizado.\ngedra-lote: /" +
              longo.substr(0, 259) + "\xE2\x80\xA6: o arquivo n\xC3\xA3o existe\n"},
+        // A value pasted over and over until the file holds megabytes: refused at once,
+        // the file not parsed again for every value.
+        {"Murt.ini enorme",
+         [&] { EscreverArquivo(murt, "[MURT]\r\nAno=2008\r\nCaminho_Base_Dados=/" + longo + longo + "/\r\n"); },
+         comuns() + "--saida " + Citado(saida.string()), 2,
+         murt + ": tem 2000041 bytes, mais do que um arquivo de configura\xC3\xA7\xC3\xA3o pode ter (1 MB): um valor "
+                "longo demais?\n"},
+        // The output folder's receipt is read before anything is written; a FIFO would
+        // hold the run after the set was written.
+        {"SHA256SUMS FIFO",
+         [&] {
+             EscreverArquivo(murt, original);
+             ASSERT_EQ(::mkfifo((saida.string() + "/SHA256SUMS").c_str(), 0600), 0);
+         },
+         comuns() + "--saida " + Citado(saida.string()), 2,
+         saida.string() + "/SHA256SUMS: o recibo da pasta n\xC3\xA3o pode ser lido: \xC3\xA9 um FIFO (pipe nomeado)\n"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -409,7 +512,7 @@ TEST_F(LinhaComandoLote, EntradaInutilizavelDizPorQue)
         EXPECT_EQ(s.saida, "");
     }
     EscreverArquivo(murt, original);
-    EXPECT_TRUE(fs::is_empty(saida));
+    EXPECT_EQ(Arvore(saida.string()), std::set<std::string>{"SHA256SUMS"});
 }
 
 // --config, then GEDRA_CONFIG, then beside the executable, then the user's

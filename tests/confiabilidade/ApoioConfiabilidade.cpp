@@ -133,6 +133,18 @@ std::vector<std::string> ArquivosDigitais(const std::string& pasta)
     return r;
 }
 
+std::string ReciboNaoConfere(const std::string& pasta)
+{
+    if (!fs::exists(pasta + "/SHA256SUMS")) {
+        for (const std::string& nome : ArquivosDaPasta(pasta))
+            if (nome.rfind("ARQ_", 0) == 0)
+                return nome + " sem SHA256SUMS na pasta";
+        return {};
+    }
+    const ResultadoProcesso r = ExecutarComando("cd '" + pasta + "' && sha256sum -c --strict SHA256SUMS");
+    return r.codigo == 0 ? std::string() : r.saida + "\n--- SHA256SUMS:\n" + LerArquivo(pasta + "/SHA256SUMS");
+}
+
 std::vector<std::string> Linhas(ConexaoBanco& conexao, const std::string& sql)
 {
     std::vector<std::string> r;

@@ -46,6 +46,11 @@ bool ArquivoCompleto(const std::string& conteudo, std::string& motivo);
 // The four files of a folder, as "name\ncontent" (journal ties ordered), by name.
 std::vector<std::string> ArquivosDigitais(const std::string& pasta);
 
+// What `sha256sum -c --strict SHA256SUMS` says in the folder when the receipt does not
+// hold; empty when it does. A folder without a receipt holds only while no file of a set
+// is in it (nothing there claims anything, and a set file would be unvouched).
+std::string ReciboNaoConfere(const std::string& pasta);
+
 // The rows of a table as texts «[v1][v2]...», in the statement's order.
 std::vector<std::string> Linhas(ConexaoBanco& conexao, const std::string& sql);
 

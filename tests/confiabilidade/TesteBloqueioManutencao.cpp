@@ -74,7 +74,10 @@ TEST(BloqueioManutencao, OperadorVeQuemBloqueouEPorque)
     EXPECT_NE(desfecho.mensagensBanco[0].find(BLOQUEADO), std::string::npos);
 
     EXPECT_EQ(tabelas(banco), antes);
+    EXPECT_EQ(ReciboNaoConfere(saida), "");
     for (const std::string& nome : ArquivosDaPasta(saida)) {
+        if (nome == "SHA256SUMS")
+            continue;
         std::string motivo;
         EXPECT_TRUE(ArquivoCompleto(LerArquivo(saida + nome), motivo)) << nome << ": " << motivo;
         EXPECT_EQ(nome.find("ARQ_4.1.2_"), std::string::npos) << nome;

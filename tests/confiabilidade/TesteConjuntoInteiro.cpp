@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -99,6 +100,7 @@ TEST_F(ConjuntoInteiro, ExecucaoInterrompidaNaoDeixaArquivosDeOutraExecucao)
         std::set<std::string> esperados(alheios.begin(), alheios.end());
         esperados.insert(antigos[0]);
         esperados.insert(antigos[1]);
+        esperados.insert("SHA256SUMS"); // listing the files the run completed
         EXPECT_EQ(ArquivosDaPasta(saida), esperados);
         for (int i = 0; i < 2; ++i)
             EXPECT_NE(LerArquivo(saida + antigos[i]), "EXECUCAO ANTERIOR\r\n") << antigos[i];
@@ -111,6 +113,112 @@ TEST_F(ConjuntoInteiro, ExecucaoInterrompidaNaoDeixaArquivosDeOutraExecucao)
             EXPECT_EQ(desfecho.causa, "disco removido");
         }
         EXPECT_TRUE(relator.mensagens.empty()) << relator.ultimaMensagem();
+    }
+}
+
+// The folder's SHA256SUMS tells the truth at every step of a run that ends, is cancelled
+// or fails: `sha256sum -c` passes when each file is started, at each step and when each
+// file is done, as it does after the run; a kill at any of those instants leaves it so.
+// The lines of other files stay as they were, one in the binary form of `sha256sum -b`.
+TEST_F(ConjuntoInteiro, ReciboConfereEmCadaPassoDaExecucao)
+{
+    class RelatorQueConfere : public RelatorComGatilho {
+    public:
+        std::string pasta;
+        std::vector<std::string> falhas;
+        int conferencias = 0;
+
+        void novaLinhaStatus(const std::string& arquivo) override
+        {
+            RelatorComGatilho::novaLinhaStatus(arquivo);
+            conferir("in\xED"
+                     "cio de " +
+                     arquivo);
+        }
+        void completarLinhaStatus(const LinhaStatus& l) override
+        {
+            RelatorComGatilho::completarLinhaStatus(l);
+            conferir("fim de " + linhas.back().arquivo);
+        }
+        void etapa(const std::string& rotulo) override
+        {
+            RelatorComGatilho::etapa(rotulo);
+            conferir("etapa " + rotulo);
+        }
+
+    private:
+        void conferir(const std::string& quando)
+        {
+            ++conferencias;
+            if (const std::string falha = ReciboNaoConfere(pasta); !falha.empty())
+                falhas.push_back(quando + ": " + falha);
+        }
+    };
+    const auto falhaNaEtapa = [](const std::string& rotulo) {
+        return [rotulo](RelatorQueConfere& r) {
+            r.etapaGatilho = rotulo;
+            r.acao = [] { throw std::runtime_error("disco removido"); };
+        };
+    };
+    const auto cancelaApos = [](int arquivos) {
+        return [arquivos](RelatorQueConfere& r) { r.cancelarAposArquivos = arquivos; };
+    };
+    const struct {
+        std::string nome;
+        std::function<void(RelatorQueConfere&)> preparar;
+        ResultadoGeracao esperado;
+    } casos[] = {
+        {"inteira", [](RelatorQueConfere&) {}, ResultadoGeracao::ComErros},
+        {"cancelada depois do arquivo 1", cancelaApos(1), ResultadoGeracao::Cancelada},
+        {"cancelada depois do arquivo 2", cancelaApos(2), ResultadoGeracao::Cancelada},
+        {"cancelada depois do arquivo 3", cancelaApos(3), ResultadoGeracao::Cancelada},
+        {"falha no arquivo 1", falhaNaEtapa("4.9.3. Centro de Custo/Despesa"), ResultadoGeracao::Falhou},
+        {"falha no arquivo 2",
+         falhaNaEtapa("4.1.1. Lan\xE7"
+                      "amentos Diario Geral"),
+         ResultadoGeracao::Falhou},
+        {"falha na tabela de trabalho", falhaNaEtapa("4.1.2. Calculando - Saldos Mensais Diario Geral"),
+         ResultadoGeracao::Falhou},
+        {"falha no arquivo 4", falhaNaEtapa("4.9.2. Plano de Contas Diario Geral"), ResultadoGeracao::Falhou},
+    };
+    const std::vector<std::string> antigos = {"ARQ_4.9.3_3_CENTRO_CUSTO_DESPESA.txt",
+                                              "ARQ_4.1.1_3_LANC_DIARIO_GERAL.txt",
+                                              "ARQ_4.1.2_3_SALDO_MESAL_DIARIO_GERAL.txt",
+                                              "ARQ_4.9.2_3_PLANO_DIARIO_GERAL.txt"};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (const std::string& f : ArquivosDaPasta(saida))
+            fs::remove(saida + f);
+        std::string lista;
+        for (const std::string& nome : antigos) {
+            EscreverArquivo(saida + nome, "EXECUCAO ANTERIOR\r\n");
+            lista += " " + nome;
+        }
+        EscreverArquivo(saida + "ARQ_4.9.2_5_PLANO_DIARIO_GERAL.txt", "OUTRA\r\n");
+        EscreverArquivo(saida + "leiame.txt", "OUTRO\r\n");
+        const ResultadoProcesso feito = ExecutarComando("cd '" + saida + "' && sha256sum" + lista +
+                                                        " ARQ_4.9.2_5_PLANO_DIARIO_GERAL.txt > SHA256SUMS && "
+                                                        "sha256sum -b leiame.txt >> SHA256SUMS");
+        ASSERT_EQ(feito.codigo, 0) << feito.saida;
+        const std::string alheias = ExecutarComando("grep -v '_3_' '" + saida + "SHA256SUMS'").saida;
+        ASSERT_NE(alheias.find(" *leiame.txt\n"), std::string::npos) << alheias;
+
+        RelatorQueConfere r;
+        r.pasta = saida;
+        c.preparar(r);
+        EXPECT_EQ(GerarArquivos(Conexao, dm, r, Entrada("3", 0, saida)).resultado, c.esperado);
+        EXPECT_GE(r.conferencias, 2);
+        for (const std::string& f : r.falhas)
+            ADD_FAILURE() << f;
+        EXPECT_EQ(ReciboNaoConfere(saida), "");
+        EXPECT_EQ(ExecutarComando("grep -v '_3_' '" + saida + "SHA256SUMS'").saida, alheias);
+        // Each file the run completed is listed as soon as it is there.
+        const std::string recibo = LerArquivo(saida + "SHA256SUMS");
+        for (const std::string& nome : ArquivosDaPasta(saida)) {
+            if (nome.find("_3_") != std::string::npos) {
+                EXPECT_NE(recibo.find("  " + nome + "\n"), std::string::npos) << nome << "\n" << recibo;
+            }
+        }
     }
 }
 
@@ -220,7 +328,8 @@ TEST(CancelamentoNaInstrucao, SinaisAoLoteDuranteUmaInstrucao)
         EXPECT_NE(textos.find("Opera\xC3\xA7\xC3\xA3o Cancelada!!"), std::string::npos) << textos;
         EXPECT_EQ(textos.find("conex\xC3\xA3o"), std::string::npos) << textos;
         // This year has no cost centres: the journal is the one file written.
-        EXPECT_EQ(ArquivosDaPasta(saida), std::set<std::string>{"ARQ_4.1.1_5_LANC_DIARIO_GERAL.txt"});
+        EXPECT_EQ(ArquivosDaPasta(saida), (std::set<std::string>{"ARQ_4.1.1_5_LANC_DIARIO_GERAL.txt", "SHA256SUMS"}));
+        EXPECT_EQ(ReciboNaoConfere(saida), "");
         outro.desfazer();
         outro.fechar();
     }
@@ -263,13 +372,16 @@ TEST(ServidorParado, ExecucaoEsperaEContinua)
     EXPECT_TRUE(r == ResultadoGeracao::ComErros || r == ResultadoGeracao::Sucesso)
         << (relator.mensagens.empty() ? "" : relator.mensagens.back().texto);
     EXPECT_GE(relator.maiorEspera, 10000);
-    EXPECT_EQ(ArquivosDaPasta(saida).size(), 3u); // no cost centres in this year
+    EXPECT_EQ(ArquivosDaPasta(saida).size(), 4u); // no cost centres in this year; the receipt
+    EXPECT_EQ(ReciboNaoConfere(saida), "");
     DefinirPastaConfiguracao("");
 }
 
 // Two requests to end in a row, as `timeout` sends them (to the program, then to its
 // group), while the journal is being written: the second ends the program at once, but
 // not before the hidden temporary file of the journal is gone. The finished file stays.
+// A kill there leaves the temporary file (nothing can take it away), and in both the
+// folder's receipt, made for an earlier set, holds for what is in the folder.
 TEST(CancelamentoNaInstrucao, DoisSinaisNoMeioDoDiarioNaoDeixamTemporario)
 {
     char modelo[] = "/tmp/gedra-sinais-XXXXXX";
@@ -280,23 +392,49 @@ TEST(CancelamentoNaInstrucao, DoisSinaisNoMeioDoDiarioNaoDeixamTemporario)
     ASSERT_EQ(demo.codigo, 0) << demo.saida;
     const std::string saida = pasta + "/saida";
     fs::create_directories(saida);
-    const std::string parcial = saida + "/.ARQ_4.1.1__LANC_DIARIO_GERAL.txt.parcial";
+    const std::string nomeParcial = ".ARQ_4.1.1__LANC_DIARIO_GERAL.txt.parcial";
+    const std::string parcial = saida + "/" + nomeParcial;
+    const struct {
+        std::string nome;
+        std::vector<int> sinais;
+        int codigo;
+        bool fica; // the temporary file
+    } casos[] = {
+        {"TERM e INT", {SIGTERM, SIGINT}, 3, false},
+        {"KILL", {SIGKILL}, -1, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (const std::string& f : ArquivosDaPasta(saida))
+            fs::remove(saida + "/" + f);
+        for (const char* anterior : {"ARQ_4.9.3__CENTRO_CUSTO_DESPESA.txt", "ARQ_4.1.1__LANC_DIARIO_GERAL.txt",
+                                     "ARQ_4.9.2__PLANO_DIARIO_GERAL.txt"})
+            EscreverArquivo(saida + "/" + anterior, "ANTERIOR\r\n");
+        ASSERT_EQ(ExecutarComando("cd '" + saida + "' && sha256sum ARQ_* > SHA256SUMS").codigo, 0);
 
-    ProcessoEmSegundoPlano lote(Lote({"--config", pasta + "/instalacao", "--referencia", "TODOS", "--saida", saida}));
-    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!fs::exists(parcial) && !lote.terminou() && std::chrono::steady_clock::now() < limite)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    // Held still, so that both requests reach it back to back, in the middle of the journal.
-    lote.suspender();
-    ASSERT_TRUE(fs::exists(parcial)) << lote.saida() << lote.erros();
-    lote.enviarSinal(SIGTERM);
-    lote.enviarSinal(SIGINT);
-    lote.continuar();
-    EXPECT_EQ(lote.esperar(), 3) << lote.erros();
-    EXPECT_NE(lote.saida().find("Opera\xC3\xA7\xC3\xA3o Cancelada!!"), std::string::npos) << lote.saida();
-    EXPECT_EQ(ArquivosDaPasta(saida), std::set<std::string>{"ARQ_4.9.3__CENTRO_CUSTO_DESPESA.txt"});
-    std::string motivo;
-    EXPECT_TRUE(ArquivoCompleto(LerArquivo(saida + "/ARQ_4.9.3__CENTRO_CUSTO_DESPESA.txt"), motivo)) << motivo;
+        ProcessoEmSegundoPlano lote(
+            Lote({"--config", pasta + "/instalacao", "--referencia", "TODOS", "--saida", saida}));
+        const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!fs::exists(parcial) && !lote.terminou() && std::chrono::steady_clock::now() < limite)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        // Held still, so that both requests reach it back to back, in the middle of the journal.
+        lote.suspender();
+        ASSERT_TRUE(fs::exists(parcial)) << lote.saida() << lote.erros();
+        for (int sinal : c.sinais)
+            lote.enviarSinal(sinal);
+        lote.continuar();
+        EXPECT_EQ(lote.esperar(), c.codigo) << lote.erros();
+        if (c.codigo == 3) {
+            EXPECT_NE(lote.saida().find("Opera\xC3\xA7\xC3\xA3o Cancelada!!"), std::string::npos) << lote.saida();
+        }
+        std::set<std::string> esperados{"ARQ_4.9.3__CENTRO_CUSTO_DESPESA.txt", "SHA256SUMS"};
+        if (c.fica)
+            esperados.insert(nomeParcial);
+        EXPECT_EQ(ArquivosDaPasta(saida), esperados);
+        std::string motivo;
+        EXPECT_TRUE(ArquivoCompleto(LerArquivo(saida + "/ARQ_4.9.3__CENTRO_CUSTO_DESPESA.txt"), motivo)) << motivo;
+        EXPECT_EQ(ReciboNaoConfere(saida), "");
+    }
     std::error_code erro;
     fs::remove_all(pasta, erro);
 }

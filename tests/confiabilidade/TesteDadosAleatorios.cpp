@@ -175,7 +175,10 @@ TEST(DadosAleatorios, NenhumaExecucaoQuebra)
             if (!ano.extremos) {
                 EXPECT_NE(r, ResultadoGeracao::Falhou) << d.causa;
             }
+            EXPECT_EQ(ReciboNaoConfere(saida), "");
             for (const std::string& nome : ArquivosDaPasta(saida)) {
+                if (nome == "SHA256SUMS")
+                    continue;
                 std::string motivo;
                 EXPECT_EQ(nome.rfind("ARQ_4.", 0), 0u) << nome;
                 EXPECT_TRUE(ArquivoCompleto(LerArquivo(saida + nome), motivo)) << nome << ": " << motivo;

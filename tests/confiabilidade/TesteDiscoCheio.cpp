@@ -9,9 +9,12 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <sys/mount.h>
 #include <unistd.h>
@@ -23,6 +26,7 @@
 #include "confiabilidade/ApoioConfiabilidade.h"
 #include "db/ConexaoBanco.h"
 #include "settings/Conexao.h"
+#include "validation/PacoteEntrega.h"
 
 namespace fs = std::filesystem;
 
@@ -93,6 +97,10 @@ TEST_F(DiscoCheio, DiscoEnchendoNoMeioDoDiario)
     SistemaDeArquivosPequeno disco(saida, "size=64k", 0);
     if (!disco.motivo().empty())
         GTEST_SKIP() << disco.motivo();
+    // An earlier set with its receipt, which the run takes away.
+    EscreverArquivo(saida + "/ARQ_4.9.3__CENTRO_CUSTO_DESPESA.txt", "ANTERIOR\r\n");
+    EscreverArquivo(saida + "/ARQ_4.1.1__LANC_DIARIO_GERAL.txt", "ANTERIOR\r\n");
+    ASSERT_EQ(ExecutarComando("cd '" + saida + "' && sha256sum ARQ_* > SHA256SUMS").codigo, 0);
 
     const ResultadoProcesso r = gerar(saida);
     EXPECT_EQ(r.codigo, 3) << r.saida;
@@ -101,10 +109,30 @@ TEST_F(DiscoCheio, DiscoEnchendoNoMeioDoDiario)
               std::string::npos)
         << r.saida;
 
-    // Only the cost-centre file, finished before the disk filled up, and it is whole.
-    EXPECT_EQ(ArquivosDaPasta(saida), std::set<std::string>{"ARQ_4.9.3__CENTRO_CUSTO_DESPESA.txt"});
+    // Only the cost-centre file, finished before the disk filled up, and it is whole; the
+    // receipt lists it and nothing else.
+    EXPECT_EQ(ArquivosDaPasta(saida), (std::set<std::string>{"ARQ_4.9.3__CENTRO_CUSTO_DESPESA.txt", "SHA256SUMS"}));
     std::string motivo;
     EXPECT_TRUE(ArquivoCompleto(LerArquivo(saida + "/ARQ_4.9.3__CENTRO_CUSTO_DESPESA.txt"), motivo)) << motivo;
+    EXPECT_EQ(ReciboNaoConfere(saida), "");
+}
+
+// No room for the receipt (the file system takes one file, the cost centres'): the run
+// stops with the reason in the words the data files get, and leaves no half receipt.
+TEST_F(DiscoCheio, SemLugarParaORecibo)
+{
+    const std::string saida = pasta + "/saida";
+    SistemaDeArquivosPequeno disco(saida, "size=1m,nr_inodes=2", 0);
+    if (!disco.motivo().empty())
+        GTEST_SKIP() << disco.motivo();
+
+    const ResultadoProcesso r = gerar(saida);
+    EXPECT_EQ(r.codigo, 3) << r.saida;
+    EXPECT_NE(r.saida.find("N\xC3\xA3o foi poss\xC3\xADvel gravar o arquivo " + saida +
+                           "/SHA256SUMS: n\xC3\xA3o h\xC3\xA1 espa\xC3\xA7o livre no disco."),
+              std::string::npos)
+        << r.saida;
+    EXPECT_EQ(ArquivosDaPasta(saida), std::set<std::string>{"ARQ_4.9.3__CENTRO_CUSTO_DESPESA.txt"});
 }
 
 TEST_F(DiscoCheio, PastaSomenteLeitura)
@@ -214,5 +242,71 @@ TEST_F(DiscoCheio, RelatoriosNumDiscoCheio)
               std::string::npos)
         << v.saida;
     EXPECT_EQ(LerArquivo(relatorios + "/anterior.json"), "{}");
+
+    // A PDF report: the same reason, in the same words.
+    const ResultadoProcesso pdf = ExecutarComando(ProgramaCompilado("gedra-validar") + " '" + saida +
+                                                  "' --relatorio '" + relatorios + "/validacao.pdf' 2>&1");
+    EXPECT_EQ(pdf.codigo, 2) << pdf.saida;
+    EXPECT_NE(pdf.saida.find("gedra-validar: N\xC3\xA3o foi poss\xC3\xADvel gravar o relat\xC3\xB3rio " + relatorios +
+                             "/validacao.pdf" + cheio.substr(0, cheio.size() - 1) + "\n"),
+              std::string::npos)
+        << pdf.saida;
     EXPECT_EQ(ArquivosDaPasta(relatorios), (std::set<std::string>{"anterior.json", "enchimento"}));
+}
+
+// A delivery package takes the place of the earlier one of that name only when it is
+// whole: a file that cannot be read, or a disk that fills up while the package is
+// written, leaves the earlier package as it was and nothing beside it.
+TEST(PacoteQueFalha, OAnteriorFica)
+{
+    if (!PacoteDisponivel())
+        GTEST_SKIP() << "this build makes no packages";
+    char modelo[] = "/tmp/gedra-pacote-XXXXXX";
+    ASSERT_NE(::mkdtemp(modelo), nullptr);
+    const std::string pasta = modelo;
+    const std::string destino = pasta + "/disco";
+    std::optional<SistemaDeArquivosPequeno> disco;
+    disco.emplace(destino, "size=256k", 0);
+    if (!disco->motivo().empty()) {
+        const std::string motivo = disco->motivo();
+        disco.reset();
+        fs::remove_all(pasta);
+        GTEST_SKIP() << motivo;
+    }
+    const std::string zip = destino + "/entrega.zip";
+    EscreverArquivo(pasta + "/pequeno.txt", "ARQUIVO\r\n");
+    GravarPacote(zip, {{pasta + "/pequeno.txt", "pequeno.txt"}});
+    const std::string anterior = LerArquivo(zip);
+    // What no zip makes smaller, and more than the disk has left.
+    ASSERT_EQ(ExecutarComando("head -c 600000 /dev/urandom > '" + pasta + "/grande.bin'").codigo, 0);
+    fs::create_directories(pasta + "/pasta.txt");
+    const struct {
+        std::string nome;
+        std::vector<ArquivoPacote> arquivos;
+        std::string motivo;
+    } casos[] = {
+        {"arquivo que n\xE3o se l\xEA",
+         {{pasta + "/pequeno.txt", "pequeno.txt"}, {pasta + "/pasta.txt", "pasta.txt"}},
+         "N\xE3o foi poss\xEDvel ler " + pasta + "/pasta.txt"},
+        {"arquivo que sumiu",
+         {{pasta + "/pequeno.txt", "pequeno.txt"}, {pasta + "/nao-existe.txt", "x.txt"}},
+         "N\xE3o foi poss\xEDvel ler " + pasta + "/nao-existe.txt"},
+        {"disco cheio",
+         {{pasta + "/grande.bin", "grande.bin"}},
+         "N\xE3o foi poss\xEDvel gravar o pacote " + zip + ": n\xE3o h\xE1 espa\xE7o livre no disco"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        try {
+            GravarPacote(zip, c.arquivos);
+            ADD_FAILURE() << "deveria ter falhado";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.motivo, 0), 0u) << e.what();
+        }
+        EXPECT_EQ(LerArquivo(zip), anterior);
+        EXPECT_EQ(ArquivosDaPasta(destino), std::set<std::string>{"entrega.zip"});
+    }
+    disco.reset();
+    std::error_code erro;
+    fs::remove_all(pasta, erro);
 }

@@ -7,8 +7,10 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -74,8 +76,8 @@ TEST(GeracoesSimultaneas, SegundaExecucaoRecusadaDeImediato)
     }
     relator.mensagens.clear();
     EXPECT_EQ(GerarArquivos(Conexao, dm, relator, Entrada("5", 0, saida)).resultado, ResultadoGeracao::ComErros);
-    // This year has no cost centres: three files.
-    EXPECT_EQ(ArquivosDaPasta(saida).size(), 3u);
+    // This year has no cost centres: three files, and the receipt that lists them.
+    EXPECT_EQ(ArquivosDaPasta(saida).size(), 4u);
     // The lock went with the run: another one may start right away.
     EXPECT_NO_THROW(TravaGeracao{banco.parametros()});
     DefinirPastaConfiguracao("");
@@ -217,5 +219,74 @@ TEST(GeracoesSimultaneas, JanelaAbertaEGedraLote)
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+// What else may stand in the run's way on the database, told by gedra-lote for what it
+// is, at once, with nothing written: a row held by another program with
+// GEDRA_ESPERA_BLOQUEIO=0 (do not wait), a value of it that is no number of seconds, the
+// client's record held by another program of the suite (not another run), and a CADCLI
+// with two records (found before anything changes). Each run is bounded by the runner.
+TEST(GeracoesSimultaneas, BloqueiosDeOutroProgramaEDoisClientes)
+{
+    const std::string motivo = ServidorFirebird::motivoIndisponivel();
+    if (!motivo.empty())
+        GTEST_SKIP() << motivo;
+    ServidorFirebird servidor;
+    const struct {
+        std::string nome;
+        std::string espera;    // GEDRA_ESPERA_BLOQUEIO; empty: unset
+        std::string bloqueio;  // held by another program, uncommitted
+        std::string alteracao; // committed before the run
+        int codigo;
+        std::string mensagem;
+    } casos[] = {
+        {"sem espera", "0", "UPDATE GEDRA_CONDIA SET DEBIT = DEBIT", "", 3,
+         "A tabela de trabalho GEDRA_CONDIA est\xC3\xA1 bloqueada por outra esta\xC3\xA7\xC3\xA3o"},
+        {"espera inv\xC3\xA1lida", "abc", "", "", 2,
+         "gedra-lote: GEDRA_ESPERA_BLOQUEIO=\"abc\": n\xC3\xA3o \xC3\xA9 um n\xC3\xBAmero de segundos (0: n\xC3\xA3o "
+         "esperar por registros bloqueados)\n"},
+        {"espera negativa", "-1", "", "", 2, "gedra-lote: GEDRA_ESPERA_BLOQUEIO=\"-1\": n\xC3\xA3o \xC3\xA9 um "},
+        {"cliente alterado por outro programa", "", "UPDATE CADCLI SET MEXER = MEXER", "", 3,
+         "O registro do cliente (tabela CADCLI) est\xC3\xA1 bloqueado por outro programa do sistema"},
+        {"dois clientes", "", "", "INSERT INTO CADCLI (MEXER) SELECT MEXER FROM CADCLI", 2,
+         "o banco de dados tem 2 registros do cliente (a tabela CADCLI deve ter um s\xC3\xB3)"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        BancoTeste banco("saldos.sql");
+        MurtModoServidor(banco.pasta(), servidor.endereco());
+        const std::string saida = banco.pasta() + "/saida";
+        fs::create_directories(saida);
+        EscreverArquivo(saida + "/ARQ_4.1.1_5_LANC_DIARIO_GERAL.txt", "ANTERIOR\r\n");
+        if (!c.alteracao.empty())
+            banco.executar(c.alteracao);
+        const std::vector<std::string> antes = tabelasDoSistema(banco);
+        ParametrosConexao p = banco.parametros();
+        p.DataBase = servidor.endereco() + ":" + banco.caminhoBanco();
+        ConexaoBanco outro;
+        outro.abrir(p);
+        if (!c.bloqueio.empty()) {
+            outro.iniciarTransacao();
+            outro.executar(c.bloqueio);
+        }
+        ChamadaProcesso lote =
+            Lote({"--config", banco.pasta(), "--referencia", "TODOS", "--empresa", "5", "--saida", saida});
+        lote.juntarErro = true;
+        lote.limite = std::chrono::seconds(60);
+        if (!c.espera.empty())
+            lote.ambiente.push_back({"GEDRA_ESPERA_BLOQUEIO", c.espera});
+        const ResultadoProcesso r = Executar(lote);
+        EXPECT_FALSE(r.tempoEsgotado);
+        EXPECT_EQ(r.codigo, c.codigo) << r.saida;
+        EXPECT_NE(r.saida.find(c.mensagem), std::string::npos) << r.saida;
+        if (!c.bloqueio.empty())
+            outro.desfazer();
+        outro.fechar();
+        if (c.codigo == 2) {
+            EXPECT_EQ(ArquivosDaPasta(saida), std::set<std::string>{"ARQ_4.1.1_5_LANC_DIARIO_GERAL.txt"});
+            EXPECT_EQ(LerArquivo(saida + "/ARQ_4.1.1_5_LANC_DIARIO_GERAL.txt"), "ANTERIOR\r\n");
+            EXPECT_EQ(tabelasDoSistema(banco), antes);
+        }
     }
 }

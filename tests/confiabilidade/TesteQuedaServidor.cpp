@@ -165,8 +165,11 @@ TEST_P(QuedaServidor, ExecucaoFalhaSemPerderNadaERepeteIgual)
 
     // Every file under a final name is whole and the same as the uninterrupted run's;
     // the monthly balances file, the one in progress, is not there at all, nor any
-    // temporary file.
+    // temporary file; the receipt lists what is there.
+    EXPECT_EQ(ReciboNaoConfere(saida), "");
     for (const std::string& nome : ArquivosDaPasta(saida)) {
+        if (nome == "SHA256SUMS")
+            continue;
         std::string motivo;
         EXPECT_TRUE(ArquivoCompleto(LerArquivo(saida + nome), motivo)) << nome << ": " << motivo;
         EXPECT_EQ(nome.rfind("ARQ_", 0), 0u) << nome;

@@ -293,7 +293,8 @@ TEST_F(ArquivosDiario, ArquivoSoTomaONomeFinalQuandoCompleto)
         arquivos.insert(v.substr(0, v.find(':')));
     }
     EXPECT_EQ(arquivos.size(), 4u);
-    // Once done: the four under their names, nothing else.
+    // Once done: the four under their names and the receipt that lists them, nothing else.
+    arquivos.insert("SHA256SUMS");
     std::set<std::string> pasta;
     for (const auto& f : fs::directory_iterator(saida))
         pasta.insert(f.path().filename().string());

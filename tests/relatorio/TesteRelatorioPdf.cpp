@@ -1,4 +1,6 @@
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -105,6 +107,23 @@ TEST_F(RelatorioPdf, CaminhoImpossivelFalhaComMensagemENaoDeixaArquivo)
         }
     }
     EXPECT_TRUE(fs::is_empty(pasta_));
+}
+
+// A symbolic link under the report's name is replaced by the report, as every file the
+// programs write replaces one: what it led to is left alone.
+TEST_F(RelatorioPdf, LigacaoNoLugarDoRelatorioESubstituida)
+{
+    const fs::path alvo = pasta_ / "ARQ_4.1.1_3_LANC_DIARIO_GERAL.txt";
+    const fs::path pdf = pasta_ / "erros.pdf";
+    {
+        std::ofstream(alvo, std::ios::binary) << "ENTREGUE\r\n";
+    }
+    fs::create_symlink(alvo, pdf);
+    GravarRelatorioPdf(pdf.string(), CABECALHO, LogComProblemas(1));
+    EXPECT_FALSE(fs::is_symlink(pdf));
+    EXPECT_EQ(InfoPdf(pdf.string(), "Pages"), "1");
+    std::ifstream f(alvo, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), "ENTREGUE\r\n");
 }
 
 // Amounts as wide as a record allows, and a year's sum wider still, are printed whole

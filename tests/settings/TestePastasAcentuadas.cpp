@@ -40,8 +40,9 @@ TEST(PastasAcentuadas, ResolvedorPastaArquivoDigitalEIni)
     GravarIni(pasta + "/RARIVIDEZE.ini", "SRP", "Ano", "2008");
     EXPECT_EQ(LerIni(pasta + "/RARIVIDEZE.ini", "SRP", "Ano", ""), "2008");
 
-    // Only the digital file and the settings file: no temporary file left behind, and
-    // the folder listed under its own name (not a code page's guess at it).
+    // Only the digital file, the receipt that lists it and the settings file: no
+    // temporary file left behind, and the folder listed under its own name (not a code
+    // page's guess at it).
     std::vector<std::string> nomes;
     for (const auto& entrada : std::filesystem::directory_iterator(CaminhoSistema(inst.pasta()))) {
         const std::u8string nome = entrada.path().filename().u8string();
@@ -52,5 +53,5 @@ TEST(PastasAcentuadas, ResolvedorPastaArquivoDigitalEIni)
     for (const auto& entrada : std::filesystem::directory_iterator(CaminhoSistema(pasta)))
         arquivos.push_back(entrada.path().filename().string());
     std::sort(arquivos.begin(), arquivos.end());
-    EXPECT_EQ(arquivos, (std::vector<std::string>{"ARQ_4.9.3.TXT", "RARIVIDEZE.ini"}));
+    EXPECT_EQ(arquivos, (std::vector<std::string>{"ARQ_4.9.3.TXT", "RARIVIDEZE.ini", "SHA256SUMS"}));
 }

@@ -2,8 +2,15 @@
 // several sets share a folder, and gedra-validar finding a file changed after it.
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +44,7 @@ protected:
         return ExecutarComando("cd '" + pasta.string() + "' && sha256sum -c --strict SHA256SUMS");
     }
     std::string manifesto() const { return LerArquivo((pasta / "SHA256SUMS").string()); }
+    std::string manifesto_; // as the receipt of the clean set wrote it
 };
 
 const char* const DIARIO = "ARQ_4.1.1_3_LANC_DIARIO_GERAL.txt";
@@ -82,8 +90,9 @@ TEST_F(Recibo_, OutrosArquivosDaPastaSoFicamEnquantoOHashConfere)
     escrever("ARQ_4.1.1_LANC_DIARIO_GERAL.txt", "consolidado\r\n");
     escrever("outro.txt", "mudou depois\r\n");
     const std::string sem = std::string(64, '0');
+    // The other set's line in the binary form of `sha256sum -b`.
     escrever("SHA256SUMS", Sha256Arquivo((pasta / "ARQ_4.1.1_LANC_DIARIO_GERAL.txt").string()) +
-                               "  ARQ_4.1.1_LANC_DIARIO_GERAL.txt\n" + sem + "  outro.txt\n" + sem + "  sumiu.txt\n" +
+                               " *ARQ_4.1.1_LANC_DIARIO_GERAL.txt\n" + sem + "  outro.txt\n" + sem + "  sumiu.txt\n" +
                                sem + "  " + DIARIO + "\n" + sem + "  " + PLANO + "\n");
     ConjuntoTeste c = ConjuntoTeste::Limpo();
     c.ausente[static_cast<int>(TipoArquivo::PlanoContas)] = true;
@@ -91,9 +100,9 @@ TEST_F(Recibo_, OutrosArquivosDaPastaSoFicamEnquantoOHashConfere)
     ValidarComRecibo(pasta.string(), "3", OrigemRecibo{});
 
     const std::string m = manifesto();
-    // The other set's file still matches: kept. A changed or vanished file: dropped. This
-    // set's lines: replaced, and its absent chart no longer claimed.
-    EXPECT_NE(m.find("  ARQ_4.1.1_LANC_DIARIO_GERAL.txt\n"), std::string::npos) << m;
+    // The other set's file still matches: kept, in its form. A changed or vanished file:
+    // dropped. This set's lines: replaced, and its absent chart no longer claimed.
+    EXPECT_NE(m.find(" *ARQ_4.1.1_LANC_DIARIO_GERAL.txt\n"), std::string::npos) << m;
     EXPECT_EQ(m.find("outro.txt"), std::string::npos) << m;
     EXPECT_EQ(m.find("sumiu.txt"), std::string::npos) << m;
     EXPECT_EQ(m.find(PLANO), std::string::npos) << m;
@@ -142,4 +151,121 @@ TEST_F(Recibo_, GedraValidarAchaArquivoAlteradoAusenteOuForaDoRecibo)
                         Sha256Arquivo((pasta / DIARIO).string()) + "\"}"),
               std::string::npos)
         << json;
+}
+
+// A receipt that is no receipt, or that the files do not bear out, checked the way
+// `sha256sum -c` would check it, promptly and without reading more than a receipt's
+// worth: each case its finding and status, within the runner's time limit. A path that
+// leaves the folder is never opened (here a FIFO: opening it would hold the program).
+TEST_F(Recibo_, CadaReciboConferidoComoOSha256sum)
+{
+    const std::string fora = pasta.string() + "-fora.fifo";
+    ASSERT_EQ(::mkfifo(fora.c_str(), 0600), 0);
+    const std::string caminhoManifesto = (pasta / "SHA256SUMS").string();
+    const std::string outroDiario = "ARQ_4.1.1_5_LANC_DIARIO_GERAL.txt";
+    const std::string cc = "ARQ_4.9.3_3_CENTRO_CUSTO_DESPESA.txt";
+    const std::string zeros(64, '0');
+    const auto trocarManifesto = [&](const std::function<void()>& fazer) {
+        return [&, fazer] {
+            fs::remove(caminhoManifesto);
+            fazer();
+        };
+    };
+    const auto acrescentar = [&](const std::string& linhas) {
+        return [&, linhas] { escrever("SHA256SUMS", manifesto_ + linhas); };
+    };
+    const std::string ERRO = ":0: erro: o recibo (SHA256SUMS) n\xC3\xA3o p\xC3\xB4"
+                             "de ser lido: ";
+    const struct {
+        std::string nome;
+        std::function<void()> preparar;
+        int codigo;
+        std::string achado; // a whole line of the output; empty: none of the receipt
+    } casos[] = {
+        {"intacto", [] {}, 0, ""},
+        {"FIFO", trocarManifesto([&] { ASSERT_EQ(::mkfifo(caminhoManifesto.c_str(), 0600), 0); }), 1,
+         "SHA256SUMS" + ERRO + "\xC3\xA9 um FIFO (pipe nomeado) [recibo]"},
+        {"/dev/zero", trocarManifesto([&] { fs::create_symlink("/dev/zero", caminhoManifesto); }), 1,
+         "SHA256SUMS" + ERRO + "\xC3\xA9 um dispositivo [recibo]"},
+        {"esparso de 2 GB", trocarManifesto([&] {
+             escrever("SHA256SUMS", manifesto_);
+             fs::resize_file(caminhoManifesto, 2ull << 30);
+         }),
+         1, "SHA256SUMS" + ERRO + "tem mais de 4 MB, grande demais para um recibo de conjuntos de arquivos [recibo]"},
+        {"link em ciclo", trocarManifesto([&] {
+             fs::create_symlink("SHA256SUMS.b", caminhoManifesto);
+             fs::create_symlink("SHA256SUMS", caminhoManifesto + ".b");
+         }),
+         1, "SHA256SUMS" + ERRO + "os links simb\xC3\xB3licos formam um ciclo [recibo]"},
+        {"linha em conflito", acrescentar(zeros + "  " + DIARIO + "\n"), 1,
+         std::string(DIARIO) + ":0: erro: o recibo (SHA256SUMS) se contradiz: " + DIARIO +
+             " tem hashes diferentes nas linhas 1 e 5 [recibo]"},
+        {"linha repetida igual",
+         [&] {
+             const auto linha = manifesto_.substr(0, manifesto_.find('\n') + 1);
+             escrever("SHA256SUMS", manifesto_ + linha);
+         },
+         0, ""},
+        {"arquivo ausente", acrescentar(zeros + "  sumiu.txt\n"), 1,
+         "SHA256SUMS:5: erro: sumiu.txt ausente: consta do recibo (SHA256SUMS) [recibo]"},
+        {"arquivo de outra entidade alterado",
+         [&] {
+             escrever(outroDiario, "alterado\r\n");
+             escrever("SHA256SUMS", manifesto_ + zeros + "  " + outroDiario + "\n");
+         },
+         1, "SHA256SUMS:5: erro: " + outroDiario + " alterado depois do recibo (SHA256SUMS) [recibo]"},
+        {"caminho com ..", acrescentar(zeros + "  ../" + fs::path(fora).filename().string() + "\n"), 1,
+         "SHA256SUMS:5: erro: ../" + fs::path(fora).filename().string() +
+             ": caminho fora da pasta; o recibo s\xC3\xB3 lista arquivos da sua pasta [recibo]"},
+        {"caminho absoluto", acrescentar(zeros + "  " + fora + "\n"), 1,
+         "SHA256SUMS:5: erro: " + fora +
+             ": caminho fora da pasta; o recibo s\xC3\xB3 lista arquivos da sua pasta [recibo]"},
+        {"link para fora",
+         [&] {
+             fs::create_symlink(fora, pasta / "saida.txt");
+             escrever("SHA256SUMS", manifesto_ + zeros + "  saida.txt\n");
+         },
+         1,
+         "SHA256SUMS:5: erro: saida.txt: caminho fora da pasta; o recibo s\xC3\xB3 lista arquivos da sua pasta "
+         "[recibo]"},
+        // The binary form of `sha256sum -b` is read as the text form is.
+        {"forma bin\xC3\xA1ria",
+         [&] {
+             std::string m = manifesto_;
+             for (std::size_t p = m.find("  "); p != std::string::npos; p = m.find("  ", p))
+                 m.replace(p, 2, " *");
+             escrever("SHA256SUMS", m);
+         },
+         0, ""},
+        {"forma bin\xC3\xA1ria, arquivo alterado",
+         [&] {
+             std::string m = manifesto_;
+             for (std::size_t p = m.find("  "); p != std::string::npos; p = m.find("  ", p))
+                 m.replace(p, 2, " *");
+             escrever("SHA256SUMS", m);
+             escrever(cc, LerArquivo((pasta / cc).string()) + LerArquivo((pasta / cc).string()));
+         },
+         1, cc + ":0: erro: " + cc + " alterado depois do recibo (SHA256SUMS) [recibo]"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (const auto& f : fs::directory_iterator(pasta))
+            fs::remove(f.path());
+        ConjuntoTeste::Limpo().gravar(pasta.string());
+        ValidarComRecibo(pasta.string(), "3", OrigemRecibo{});
+        manifesto_ = manifesto();
+        c.preparar();
+        ChamadaProcesso chamada;
+        chamada.argumentos = {ProgramaCompilado("gedra-validar"), pasta.string(), "--empresa", "3"};
+        chamada.limite = std::chrono::seconds(30);
+        const ResultadoProcesso r = Executar(chamada);
+        EXPECT_FALSE(r.tempoEsgotado);
+        EXPECT_EQ(r.codigo, c.codigo) << r.saida << r.erro;
+        if (!c.achado.empty()) {
+            EXPECT_NE(r.saida.find(c.achado + "\n"), std::string::npos) << c.achado << "\n" << r.saida;
+        } else {
+            EXPECT_EQ(r.saida.find("[recibo]"), std::string::npos) << r.saida;
+        }
+    }
+    fs::remove(fora);
 }
