@@ -414,7 +414,6 @@ void TGeracao::Abertura()
     TotalErros = 0;
     log.clear();
     relator.limparLog();
-    relator.limparCancelamento();
 }
 
 void TGeracao::PassosFinais()
@@ -522,6 +521,9 @@ ResultadoGeracao TGeracao::executar()
         }
         if (!entrada.travaDoChamador)
             trava.emplace(Conexao.parametros());
+        // A cancel asked for before the run got here (while the front end connected, or
+        // before this thread started) leaves the folder and the balances as they were.
+        VerificarCancelamento();
 
         iniciada = true;
 

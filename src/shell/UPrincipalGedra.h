@@ -100,7 +100,6 @@ public:
     void fimEtapaLonga() override;
     void aguardandoBanco(int milissegundos) override;
     void fimAguardandoBanco() override;
-    void limparCancelamento() override { cancelamento_ = false; }
     bool cancelamentoPedido() override { return cancelamento_; }
 
     // Takes what the run's thread reported (RelatorJanela), on this window's thread.
