@@ -110,6 +110,10 @@ TEST(CancelamentoLote, SinalEmCadaEtapa)
             outro.desfazer();
         }
         const EstadoExecucao depois = LerEstadoExecucao(saida, conexao);
+        // Cancelled before the run started: nothing of it reached the folder.
+        if (c.congelarServidor) {
+            EXPECT_EQ(depois.arquivos, antes.arquivos);
+        }
 
         const ResultadoProcesso proxima = ExecutarLote(argumentos);
         EXPECT_EQ(proxima.codigo, 0) << proxima.saida;

@@ -138,6 +138,10 @@ TEST(ExecucaoJanela, CancelarOuFecharEmCadaEtapa)
             EXPECT_EQ(j.ultimoResultado(), ResultadoGeracao::Cancelada);
             EXPECT_EQ(j.isVisible(), !fechar);
             const EstadoExecucao depois = LerEstadoExecucao(saida, *conexao);
+            // Cancelled before the run started: nothing of it reached the folder.
+            if (etapa.gatilho.empty()) {
+                EXPECT_EQ(depois.arquivos, antes.arquivos);
+            }
 
             GerarEAguardar(j);
             EXPECT_EQ(j.ultimoResultado(), ResultadoGeracao::Sucesso);
