@@ -158,11 +158,6 @@ void RelatorTerminal::aguardandoBanco(int milissegundos)
                  avisos * 10);
 }
 
-void RelatorTerminal::limparCancelamento()
-{
-    pedidos = 0;
-}
-
 bool RelatorTerminal::cancelamentoPedido()
 {
     return pedidos != 0;

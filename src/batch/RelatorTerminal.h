@@ -16,7 +16,9 @@ class SinaisEncerramento;
 
 class RelatorTerminal : public Relator {
 public:
-    // The program's signals (owned by main) bring the cancel request here.
+    // The program's signals (owned by main) bring the cancel request here. A program
+    // makes one run, so the request is never reset: a Ctrl-C from the program's start
+    // on (while it still connects, say) cancels the run.
     RelatorTerminal(SinaisEncerramento& sinais, bool silencioso = false);
     ~RelatorTerminal() override;
 
@@ -33,7 +35,6 @@ public:
         std::lock_guard<std::recursive_mutex> trava(mutex_);
         avisosEspera_ = 0;
     }
-    void limparCancelamento() override;
     bool cancelamentoPedido() override;
     void mostrar(const std::string& texto, const std::string& titulo, Icone icone) override;
 

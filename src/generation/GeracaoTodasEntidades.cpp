@@ -28,7 +28,7 @@ const std::string TITULO_APLICACAO = "Gerador de Arquivos - Gedra";
 // What one set's run tells, passed on to the run of all sets' reporter: the status rows
 // accumulate over the sets, the gauges and steps go straight through, the set's messages
 // are kept for the run of all sets to word (its error log comes with its outcome), and
-// the frame of a run (start, end, cancel request cleared) belongs to the run of all sets.
+// the frame of a run (start, end) belongs to the run of all sets.
 class RelatorDoConjunto : public Relator {
 public:
     explicit RelatorDoConjunto(Relator& destino)
@@ -185,7 +185,6 @@ ResultadoTodasEntidades GerarTodasEntidades(ConexaoBanco& Conexao, Tdm& dm, Rela
     }
     relator.limparStatus();
     relator.limparLog();
-    relator.limparCancelamento();
 
     std::optional<TravaGeracao> trava;
     std::vector<EntidadeDaRodada> aGerar;
@@ -222,11 +221,14 @@ ResultadoTodasEntidades GerarTodasEntidades(ConexaoBanco& Conexao, Tdm& dm, Rela
     bool interrompida = false;
     for (std::size_t i = 0; i < aGerar.size(); ++i) {
         const EntidadeDaRodada& entidade = aGerar[i];
-        // "Cancelar" between two sets: none is in progress.
-        if (i > 0 && relator.cancelamentoPedido()) {
+        // "Cancelar" between two sets: none is in progress. Before the first one (asked
+        // for while the front end connected, or while the lock was taken) nothing of this
+        // run is in the folder, and the folder stays as it was.
+        if (relator.cancelamentoPedido()) {
             interrompida = true;
             r.resultado = ResultadoGeracao::Cancelada;
-            RemoverConjuntos(pasta, aGerar, i);
+            if (i > 0)
+                RemoverConjuntos(pasta, aGerar, i);
             relator.mostrar("Opera\xE7\xE3o Cancelada!!" + ConjuntosGravadosTexto(r.conjuntos), ATENCAO,
                             Mensageiro::Icone::Informacao);
             break;

@@ -50,9 +50,10 @@ public:
     virtual void aguardandoBanco(int milissegundos) { }
     virtual void fimAguardandoBanco() { }
 
-    // The cancel request ("Cancelar", Ctrl-C), cleared at the start of each run and
-    // read after each file and each month, and while a call to the database waits
-    // (the statement in progress is then stopped).
-    virtual void limparCancelamento() { }
+    // The cancel request ("Cancelar", a close, Ctrl-C). Only the front end resets it,
+    // before it starts a run, so that a request made while the run is getting under way
+    // (connecting, starting its thread) is never lost; the run only reads it: before it
+    // writes anything, after each file and each month, and while a call to the database
+    // waits (the statement in progress is then stopped).
     virtual bool cancelamentoPedido() { return false; }
 };

@@ -170,7 +170,6 @@ void TGeracao::abertura()
     registro.iniciarTodos(entrada.indiceReferencia <= 0 ? 16 : entrada.indiceReferencia + 3);
     relator.etapa("");
     relator.limparLog();
-    relator.limparCancelamento();
 }
 
 void TGeracao::passosFinais()
@@ -271,6 +270,9 @@ ResultadoGeracao TGeracao::executar()
             return recusar(*r);
         if (!entrada.travaDoChamador)
             trava.emplace(Conexao.parametros());
+        // A cancel asked for before the run got here (while the front end connected, or
+        // before this thread started) leaves the folder and the balances as they were.
+        verificarCancelamento();
 
         iniciada = true;
 

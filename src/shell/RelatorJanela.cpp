@@ -163,11 +163,6 @@ void RelatorJanela::fimAguardandoBanco()
     postar([this] { janela_.fimAguardandoBanco(); });
 }
 
-void RelatorJanela::limparCancelamento()
-{
-    janela_.limparCancelamento();
-}
-
 bool RelatorJanela::cancelamentoPedido()
 {
     return janela_.cancelamentoPedido();

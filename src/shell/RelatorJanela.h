@@ -40,7 +40,6 @@ public:
     void fimEtapaLonga() override;
     void aguardandoBanco(int milissegundos) override;
     void fimAguardandoBanco() override;
-    void limparCancelamento() override;
     bool cancelamentoPedido() override;
     void mostrar(const std::string& texto, const std::string& titulo, Icone icone) override;
     void encerrarAplicacao() override;

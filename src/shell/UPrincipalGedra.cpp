@@ -139,6 +139,7 @@ void TfrmPrincipalGedra::LerCliente()
     if (!Conexao.aberta() && !ConexaoBeforeConnect(Conexao, *this))
         return;
     const DadosCliente cliente = ::LerCliente(Conexao);
+    cliente_ = cliente;
     if (cliente.encontrado) {
         Exercicio = cliente.Exercicio;
         StatusBar1[1]->setText(ParaQString(cliente.nome));
@@ -166,22 +167,15 @@ void TfrmPrincipalGedra::SpeedButton1Click()
     QApplication::quit();
 }
 
-namespace {
-
-// How long a closing window waits for a run that was cancelled: a statement stopped by the
-// cancel ends in moments, and the run checks the request after each file and month.
-constexpr int ESPERA_ENCERRAMENTO_MS = 30000;
-
-} // namespace
-
 void TfrmPrincipalGedra::encerrarAoTerminar(bool sair)
 {
-    cancelamento_ = true;
+    execucao_.cancelar();
     fecharAoTerminar_ = true;
     sairAoTerminar_ = sairAoTerminar_ || sair;
     // Bounded: a run that does not end in time is waited for by the window's destructor,
-    // which never lets the connection go under it.
-    QTimer::singleShot(ESPERA_ENCERRAMENTO_MS, this, [this] {
+    // which never lets the connection go under it. A statement stopped by the cancel ends
+    // in moments, and the run checks the request after each file and month.
+    QTimer::singleShot(execucao_.limite(), this, [this] {
         if (emExecucao_ && sairAoTerminar_)
             QApplication::quit();
     });
@@ -189,24 +183,11 @@ void TfrmPrincipalGedra::encerrarAoTerminar(bool sair)
 
 void TfrmPrincipalGedra::aguardarExecucao()
 {
-    if (!execucao_)
+    if (!execucao_.ativa())
         return;
+    // A message of the run waiting for the operator returns at once: nobody will answer it.
     relatorExecucao_->desligar();
-    cancelamento_ = true;
-    // The window is going: a statement in progress is stopped at once.
-    Conexao.cancelarOperacao();
-    {
-        std::unique_lock<std::mutex> trava(mutexFim_);
-        if (!fimExecucao_.wait_for(trava, std::chrono::milliseconds(ESPERA_ENCERRAMENTO_MS),
-                                   [this] { return execucaoEncerrada_; })) {
-            // The connection and the data module cannot go while the run still uses them;
-            // the server rolls back what the run had not committed.
-            std::fputs("GedraMURT8: a geração não terminou a tempo; o programa foi encerrado.\n", stderr);
-            std::_Exit(3);
-        }
-    }
-    execucao_->join();
-    execucao_.reset();
+    execucao_.encerrar();
 }
 
 void TfrmPrincipalGedra::PedidoDeEncerramento()
@@ -382,7 +363,7 @@ void TfrmPrincipalGedra::esconderValidacao()
 
 void TfrmPrincipalGedra::BitPararClick()
 {
-    cancelamento_ = true;
+    execucao_.cancelar();
 }
 
 // ---------------------------------------------------------------- period and folder
@@ -518,17 +499,24 @@ void TfrmPrincipalGedra::btnGeraArqClick()
     // it: it is opened again once, before the run, instead of failing until a restart.
     if (!ReabrirConexaoSePerdida())
         return;
+    // What the pages print in their header is read now, while the connection is still
+    // this thread's; a record that cannot be read keeps the one read before.
+    try {
+        cliente_ = ::LerCliente(Conexao);
+    } catch (const std::exception&) {
+    }
+    // The run has the connection and the data module to itself until it ends: the
+    // choices and every control that would reach them are off from this click on, not
+    // from when the run's first report arrives.
+    btnGeraArq->setEnabled(false);
+    btnVisualizar->setEnabled(false);
     btnVisualizar->hide();
+    escolhasHabilitadas(false);
     esconderValidacao();
-    cancelamento_ = false;
     emExecucao_ = true;
-    execucaoEncerrada_ = false;
     const EntradaGeracao entrada = EntradaDaTela();
     LinhasRelatorioTodas.clear();
-    // The run has the connection and the data module to itself until it ends: the
-    // choices and the buttons that would reach them are off meanwhile.
-    execucao_ = std::make_unique<std::thread>([this, entrada] {
-        NomearThread("gedra-geracao");
+    execucao_.iniciar([this, entrada] {
         DesfechoGeracao desfecho;
         std::shared_ptr<const ResultadoTodasEntidades> rodada;
         std::exception_ptr erro;
@@ -547,11 +535,6 @@ void TfrmPrincipalGedra::btnGeraArqClick()
         } catch (...) {
             erro = std::current_exception();
         }
-        {
-            std::lock_guard<std::mutex> trava(mutexFim_);
-            execucaoEncerrada_ = true;
-        }
-        fimExecucao_.notify_all();
         relatorExecucao_->entregar(
             [this, desfecho, erro, entrada, rodada] { aoTerminarExecucao(desfecho, erro, entrada, rodada); });
     });
@@ -561,11 +544,10 @@ void TfrmPrincipalGedra::aoTerminarExecucao(const DesfechoGeracao& desfecho, std
                                             const EntradaGeracao& entrada,
                                             std::shared_ptr<const ResultadoTodasEntidades> rodada)
 {
-    // Its last act was to queue this call: the join is immediate.
-    if (execucao_) {
-        execucao_->join();
-        execucao_.reset();
-    }
+    // Its last act was to queue this call: the join is immediate. From here the
+    // connection is this thread's again.
+    execucao_.concluir();
+    escolhasHabilitadas(true);
     ultimoResultado_ = desfecho.resultado;
     // What stopped a run is its last word, told before anything the window does after it.
     if (!rodada && desfecho.resultado == ResultadoGeracao::Falhou)
@@ -614,13 +596,12 @@ void TfrmPrincipalGedra::aoTerminarExecucao(const DesfechoGeracao& desfecho, std
     emit execucaoTerminada();
 }
 
-CabecalhoRelatorio TfrmPrincipalGedra::CabecalhoDoRelatorio()
+CabecalhoRelatorio TfrmPrincipalGedra::CabecalhoDoRelatorio() const
 {
-    const DadosCliente cliente = ::LerCliente(Conexao);
     CabecalhoRelatorio c;
-    c.nome = cliente.nome;
-    c.endereco = cliente.endereco;
-    c.cgc = cliente.cgc;
+    c.nome = cliente_.nome;
+    c.endereco = cliente_.endereco;
+    c.cgc = cliente_.cgc;
     c.exercicio = Exercicio;
     return c;
 }

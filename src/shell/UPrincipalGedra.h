@@ -19,6 +19,7 @@
 #include "db/ConjuntoDados.h"
 #include "generation/Geracao.h"
 #include "generation/Relator.h"
+#include "shell/ExecucaoJanela.h"
 #include "validation/Validacao.h"
 
 class InterfaceUsuario;
@@ -100,8 +101,7 @@ public:
     void fimEtapaLonga() override;
     void aguardandoBanco(int milissegundos) override;
     void fimAguardandoBanco() override;
-    void limparCancelamento() override { cancelamento_ = false; }
-    bool cancelamentoPedido() override { return cancelamento_; }
+    bool cancelamentoPedido() override { return execucao_.cancelamentoPedido(); }
 
     // Takes what the run's thread reported (RelatorJanela), on this window's thread.
     Q_INVOKABLE void esvaziarRelatos();
@@ -117,9 +117,12 @@ public:
     // The choices of the window as the run takes them.
     EntradaGeracao EntradaDaTela() const;
     bool emExecucao() const { return emExecucao_; }
+    // The run's thread, its cancel and the wait at close.
+    ExecucaoJanela& execucao() { return execucao_; }
     ResultadoGeracao ultimoResultado() const { return ultimoResultado_; }
-    // The installation's header for the printed error report (CADCLI, read afresh).
-    CabecalhoRelatorio CabecalhoDoRelatorio();
+    // The installation's header for the printed reports: the client's record (CADCLI) as
+    // read at start-up and again before each run, never while a run holds the connection.
+    CabecalhoRelatorio CabecalhoDoRelatorio() const;
 
     // The command line.
     QStringList Argumentos;
@@ -214,6 +217,7 @@ private:
     void encerrarAoTerminar(bool sair);
     // Waits (bounded) for a run that is still going when the window goes.
     void aguardarExecucao();
+    // The choices, and every control that reaches the connection or the run's inputs.
     void escolhasHabilitadas(bool habilitadas);
     // The files the run just wrote, checked as the authority would check them.
     // rodada: the run was of all sets; each set is validated.
@@ -224,13 +228,9 @@ private:
     QTreeWidgetItem* linhaAtual_ = nullptr;
     bool formShowFeito_ = false;
     bool emExecucao_ = false;
-    std::atomic<bool> cancelamento_{false};
+    DadosCliente cliente_; // the client's record, for the reports' header
     std::unique_ptr<RelatorJanela> relatorExecucao_;
-    std::unique_ptr<std::thread> execucao_; // the run's thread, "gedra-geracao"
-    // Set by the run's thread as its last act: a closing window waits for it, bounded.
-    std::mutex mutexFim_;
-    std::condition_variable fimExecucao_;
-    bool execucaoEncerrada_ = false;
+    ExecucaoJanela execucao_{Conexao};
     bool fecharAoTerminar_ = false;
     bool sairAoTerminar_ = false;
     bool encerramentoPedido_ = false;

@@ -6,11 +6,13 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include "relatorio/TextoQt.h"
 #include "shell/UPrincipalGedra.h"
 #include "windows/MedidorSegmentado.h"
+#include "windows/PaginaValidacao.h"
 #include "windows/UAguardeVista.h"
 
 namespace {
@@ -100,10 +102,14 @@ void TfrmPrincipalGedra::etapa(const std::string& rotulo)
 
 void TfrmPrincipalGedra::escolhasHabilitadas(bool habilitadas)
 {
-    // The choices are fixed for the run: nothing opens a dialog in the middle of it.
+    // The choices are fixed for the run: nothing opens a dialog in the middle of it. The
+    // validation page prints and packs with what the run is writing, and the entity
+    // search reads the connection the run holds.
     gbReferencia->setEnabled(habilitadas);
     gbCaminho->setEnabled(habilitadas);
     gbEntidade->setEnabled(habilitadas);
+    spValida->setEnabled(habilitadas);
+    tabValida->setEnabled(habilitadas);
 }
 
 void TfrmPrincipalGedra::inicioExecucao()
@@ -121,7 +127,8 @@ void TfrmPrincipalGedra::fimExecucao()
     btnGeraArq->setEnabled(true);
     BitParar->setEnabled(true);
     btnVisualizar->setEnabled(true);
-    escolhasHabilitadas(true);
+    // The choices come back when the run's thread has let the connection go
+    // (aoTerminarExecucao), not at its closing steps, which it reports before it ends.
     pintar();
 }
 

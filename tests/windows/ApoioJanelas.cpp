@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -153,9 +154,63 @@ int ContarLinhas(const std::string& caminho)
 
 void GerarEAguardar(TfrmPrincipalGedra& janela)
 {
+    GerarEAguardar(janela, {});
+}
+
+void GerarEAguardar(TfrmPrincipalGedra& janela, const std::function<void()>& depoisDoClique)
+{
     QEventLoop laco;
     QObject::connect(&janela, &TfrmPrincipalGedra::execucaoTerminada, &laco, &QEventLoop::quit);
     janela.btnGeraArqClick();
+    if (depoisDoClique)
+        depoisDoClique();
     if (janela.emExecucao())
         laco.exec();
+}
+
+QMetaObject::Connection AoCompletarLinha(TfrmPrincipalGedra& janela, const std::string& arquivo,
+                                         std::function<void()> acao)
+{
+    auto feito = std::make_shared<bool>(false);
+    return QObject::connect(janela.lstStatus, &QTreeWidget::itemChanged, janela.lstStatus,
+                            [nome = QString::fromStdString(arquivo), acao = std::move(acao),
+                             feito](QTreeWidgetItem* item, int) {
+                                if (!*feito && item->text(0) == nome && !item->text(1).isEmpty()) {
+                                    *feito = true;
+                                    acao();
+                                }
+                            });
+}
+
+struct AntesDeCadaRelato::Filtro : QObject {
+    std::function<void()> acao;
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        // The run's reports reach the window as queued calls.
+        if (evento->type() == QEvent::MetaCall)
+            acao();
+        return QObject::eventFilter(objeto, evento);
+    }
+};
+
+AntesDeCadaRelato::AntesDeCadaRelato(TfrmPrincipalGedra& janela, std::function<void()> acao)
+    : filtro_(std::make_unique<Filtro>())
+{
+    filtro_->acao = std::move(acao);
+    janela.installEventFilter(filtro_.get());
+}
+
+AntesDeCadaRelato::~AntesDeCadaRelato() = default;
+
+GravadorEstadosJanela::GravadorEstadosJanela(TfrmPrincipalGedra& janela, std::function<std::string()> estado)
+    : estado_(std::move(estado))
+    , antes_(janela, [this] { gravar(); })
+{
+}
+
+void GravadorEstadosJanela::gravar()
+{
+    std::string e = estado_();
+    if (estados_.empty() || estados_.back() != e)
+        estados_.push_back(std::move(e));
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <QMetaObject>
 #include <QString>
 #include <QStringList>
 
@@ -90,3 +91,42 @@ int ContarLinhas(const std::string& caminho);
 // thread's event loop runs, until the run and the window's closing steps have ended.
 class TfrmPrincipalGedra;
 void GerarEAguardar(TfrmPrincipalGedra& janela);
+// The same, with `depoisDoClique` run as the click returns, before the window's thread
+// takes any report of the run.
+void GerarEAguardar(TfrmPrincipalGedra& janela, const std::function<void()>& depoisDoClique);
+
+// Calls `acao` once, on the window's thread, when the status row of `arquivo` is
+// complete (its line count shown).
+QMetaObject::Connection AoCompletarLinha(TfrmPrincipalGedra& janela, const std::string& arquivo,
+                                         std::function<void()> acao);
+
+// Calls `acao` on the window's thread before the window takes each report of the run
+// (each report is one event on its thread).
+class AntesDeCadaRelato {
+public:
+    AntesDeCadaRelato(TfrmPrincipalGedra& janela, std::function<void()> acao);
+    ~AntesDeCadaRelato();
+    AntesDeCadaRelato(const AntesDeCadaRelato&) = delete;
+    AntesDeCadaRelato& operator=(const AntesDeCadaRelato&) = delete;
+
+private:
+    struct Filtro;
+    std::unique_ptr<Filtro> filtro_;
+};
+
+// What the window looked like before it took each report of the run, and whenever
+// gravar() is called: a record of every state it went through between two reports,
+// taken on its own thread, instead of samples at times.
+class GravadorEstadosJanela {
+public:
+    // `estado` describes the window; a description equal to the last one is not repeated.
+    GravadorEstadosJanela(TfrmPrincipalGedra& janela, std::function<std::string()> estado);
+
+    void gravar();
+    const std::vector<std::string>& estados() const { return estados_; }
+
+private:
+    std::function<std::string()> estado_;
+    std::vector<std::string> estados_;
+    AntesDeCadaRelato antes_;
+};

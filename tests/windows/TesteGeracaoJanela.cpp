@@ -1,5 +1,6 @@
 // Whole runs from the main window: the real engine on a test database, the status
 // rows, the closing messages and the states of the buttons.
+#include <algorithm>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -84,26 +85,31 @@ TEST_F(GeracaoJanela, SemMesEscolhidoSoAvisa)
 TEST_F(GeracaoJanela, AnoInteiroSemProblemasTerminaComSucesso)
 {
     j().cbMesRef->setCurrentIndex(0); // TODOS
-    // Everything the window shows in the middle of the run, seen from its own event loop.
-    bool botaoDesligadoDurante = false;
-    bool aguardeVisto = false;
-    QString legendaAguarde;
-    bool cursorDeEspera = false;
-    QTimer espiao;
-    espiao.setInterval(0);
-    QObject::connect(&espiao, &QTimer::timeout, [&] {
-        if (j().emExecucao() && !j().btnGeraArq->isEnabled())
-            botaoDesligadoDurante = true;
+    // Every state the window goes through between two of the run's reports, recorded on
+    // its own thread: the button while the run is under way, and the wait window of the
+    // long step with its caption and the wait cursor.
+    GravadorEstadosJanela gravador(j(), [&] {
+        std::string e = j().emExecucao() ? "em execucao" : "parada";
+        e += j().btnGeraArq->isEnabled() ? ", Gerar ligado" : ", Gerar desligado";
         if (frmAguardeVista && frmAguardeVista->isVisible()) {
-            aguardeVisto = true;
-            legendaAguarde = frmAguardeVista->lblCaption->text();
-            cursorDeEspera =
-                QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+            e += ", aguarde: " + frmAguardeVista->lblCaption->text().toStdString();
+            if (QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor)
+                e += ", cursor de espera";
         }
+        return e;
     });
-    espiao.start();
     GerarEAguardar(j());
-    espiao.stop();
+    gravador.gravar();
+    const std::vector<std::string>& estados = gravador.estados();
+    auto visto = [&](const std::string& estado) {
+        return std::find(estados.begin(), estados.end(), estado) != estados.end();
+    };
+    std::string todos;
+    for (const std::string& e : estados)
+        todos += e + "\n";
+    const bool botaoDesligadoDurante = visto("em execucao, Gerar desligado");
+    const bool aguardeVisto = visto("em execucao, Gerar desligado, aguarde: Aguarde,\npode Demorar!, cursor de espera");
+    EXPECT_EQ(estados.back(), "parada, Gerar ligado") << todos;
 
     ASSERT_NE(t->iu.ultima(), nullptr);
     EXPECT_EQ(t->iu.ultima()->texto, QStringLiteral("Operação Concluida com Sucesso!\r\rArquivos Gerados em: ") +
@@ -117,10 +123,8 @@ TEST_F(GeracaoJanela, AnoInteiroSemProblemasTerminaComSucesso)
     for (int i = 0; i < 4; ++i)
         ConferirLinhaGerada(i, 1);
 
-    EXPECT_TRUE(botaoDesligadoDurante);
-    EXPECT_TRUE(aguardeVisto);
-    EXPECT_EQ(legendaAguarde, QStringLiteral("Aguarde,\npode Demorar!"));
-    EXPECT_TRUE(cursorDeEspera);
+    EXPECT_TRUE(botaoDesligadoDurante) << todos;
+    EXPECT_TRUE(aguardeVisto) << todos;
     EXPECT_EQ(frmAguardeVista, nullptr);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
@@ -292,17 +296,22 @@ TEST(ReconexaoJanela, ProximaExecucaoReabreAConexao)
     j.edCaminho->setText(QString::fromStdString(t.instalacao.pastaSaida()));
     j.cbMesRef->setCurrentIndex(0);
 
-    QTimer queda;
-    queda.setInterval(0);
-    QObject::connect(&queda, &QTimer::timeout, [&] {
-        if (j.lstStatus->topLevelItemCount() == 2) {
-            servidor.derrubar();
-            queda.stop();
-        }
-    });
-    queda.start();
+    // A row of the work table held by another transaction keeps the run from getting past
+    // the monthly balances file's start: the server goes while the run is surely under way.
+    ParametrosConexao p = t.instalacao.banco.parametros();
+    p.DataBase = servidor.endereco() + ":" + t.instalacao.banco.caminhoBanco();
+    ConexaoBanco outro;
+    outro.abrir(p);
+    outro.iniciarTransacao();
+    outro.executar(
+        "INSERT INTO GEDRA_CONDIA (UG, DATAE, BALCO, CREDI, DEBIT) VALUES (3, '2008-01-02', '111111', 1, 0)");
+    outro.confirmar();
+    outro.iniciarTransacao();
+    outro.executar("UPDATE GEDRA_CONDIA SET CREDI = 2");
+    AoCompletarLinha(j, "ARQ_4.1.1_3_LANC_DIARIO_GERAL.txt", [&] { servidor.derrubar(); });
     GerarEAguardar(j);
     ASSERT_EQ(j.ultimoResultado(), ResultadoGeracao::Falhou);
+    outro.fechar();
     servidor.reiniciar();
 
     GerarEAguardar(j);
