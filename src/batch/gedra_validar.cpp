@@ -53,7 +53,10 @@ LinhaComando::Descricao descricao()
             "    Valida\u00E7\u00E3o: 2 erros, 1 aviso (entidade 3: 4 arquivos, 17 registros) \u2014 N\u00C3O PODE SER "
             "ENTREGUE\n"
             "  Os erros de uso, de leitura e de grava\u00E7\u00E3o v\u00E3o para a sa\u00EDda de erros.\n"),
-        .exemplo = QStringLiteral("  gedra-validar ~/srp --empresa 3 --relatorio ~/srp/validacao.pdf\n"),
+        .exemplo = QStringLiteral("  gedra-validar %1 --empresa 3 --relatorio %2\n")
+                       .arg(LinhaComando::ExemploDaPlataforma(QStringLiteral("~/srp"), QStringLiteral("C:\\SRP")),
+                            LinhaComando::ExemploDaPlataforma(QStringLiteral("~/srp/validacao.pdf"),
+                                                              QStringLiteral("C:\\SRP\\validacao.pdf"))),
         .aceitaArgumentos = true,
     };
 }
