@@ -26,6 +26,10 @@ tar -xJf firebird3.0_*.orig.tar.xz
 tar -xJf libtommath_*.orig.tar.xz
 fb="$(ls -d "$trabalho"/firebird3.0-*/)"; fb="${fb%/}"
 tommath="$(ls -d "$trabalho"/libtommath-*/)"; tommath="${tommath%/}"
+# MinGW's C++ library already brings std::isinf into the global namespace; Firebird's own
+# Windows isinf (written for MSVC) would clash with it.
+perl -0pi -e 's/#ifdef WIN_NT\ninline bool isinf\(double x\)/#if defined(WIN_NT) && !defined(__MINGW32__)\ninline bool isinf(double x)/' \
+  "$fb/src/common/classes/FpeControl.h"
 gerados="$trabalho/gerados"
 mkdir -p "$gerados/gen"
 
@@ -43,6 +47,11 @@ gcc -O1 -w -o "$gerados/btyacc" "$fb"/extern/btyacc/*.c
 # The interfaces' declarations that Firebird's cloop generates from FirebirdInterface.idl
 # (left out of Debian's source): the same version's, as firebird-dev installs them.
 cp /usr/include/firebird/IdlFbInterfaces.h "$gerados/"
+# Windows' headers as Firebird's sources spell them; MinGW's are in lower case, and this
+# file system tells the two apart.
+for h in Security Windows Winsock2; do
+  echo "#include <$(echo "$h" | tr A-Z a-z).h>" >"$gerados/$h.h"
+done
 # Only ICU's headers (the library is loaded at run time, and not by the client).
 mkdir -p "$gerados/icu" && ln -s /usr/include/unicode "$gerados/icu/unicode"
 
