@@ -110,7 +110,9 @@ rm -f "$zip"
 
 instalador="$saida/gedra-$versao-win64-instalador.exe"
 rm -f "$instalador"
-makensis -V2 -INPUTCHARSET UTF8 -DVERSAO="$versao" -DORIGEM="$pasta" -DSAIDA="$instalador" -DLISTA="$lista" \
+com_fbclient=()
+[ -f "$pasta/fbclient.dll" ] && com_fbclient=(-DCOM_FBCLIENT)
+makensis -V2 -INPUTCHARSET UTF8 "${com_fbclient[@]}" -DVERSAO="$versao" -DORIGEM="$pasta" -DSAIDA="$instalador" -DLISTA="$lista" \
   "$raiz/pacote/gedra.nsi" >>"$log" 2>&1 ||
   { tail -30 "$log"; echo "Falha ao montar o instalador; veja $log" >&2; exit 1; }
 ls -l "$zip" "$instalador"

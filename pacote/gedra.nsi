@@ -24,12 +24,17 @@ ShowUninstDetails show
 !include "MUI2.nsh"
 !define MUI_ICON "${ORIGEM}\gedra.ico"
 !define MUI_UNICON "${ORIGEM}\gedra.ico"
+!ifdef COM_FBCLIENT
+  !define CLIENTE "(o cliente, fbclient.dll, vem com o Gedra)"
+!else
+  !define CLIENTE "e o cliente fbclient.dll do kit zip do Firebird 3"
+!endif
 !define MUI_WELCOMEPAGE_TITLE "Instalação do Gedra ${VERSAO}"
 !define MUI_WELCOMEPAGE_TEXT "O Gedra gera os quatro arquivos digitais da SRP a partir da base de dados contábil do \
 exercício. Ele será instalado só para você, sem direitos de administrador, na pasta \
 %LOCALAPPDATA%\Programs\Gedra, com o atalho Gedra no menu Iniciar.$\r$\n$\r$\n\
 O Gedra precisa do Firebird 3:$\r$\n\
-- no modo servidor, um servidor Firebird 3 na rede (o cliente, fbclient.dll, vem com o Gedra);$\r$\n\
+- no modo servidor, um servidor Firebird 3 na rede ${CLIENTE};$\r$\n\
 - no modo local, os arquivos do Firebird 3 embutido para Windows de 64 bits, do kit zip em \
 https://firebirdsql.org/en/firebird-3-0/.$\r$\n$\r$\n\
 Depois, copie o Murt-exemplo.ini com o nome Murt.ini e ajuste-o: o LEIAME.txt explica."

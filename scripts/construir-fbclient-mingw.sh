@@ -49,7 +49,7 @@ gcc -O1 -w -o "$gerados/btyacc" "$fb"/extern/btyacc/*.c
 cp /usr/include/firebird/IdlFbInterfaces.h "$gerados/"
 # Windows' headers as Firebird's sources spell them; MinGW's are in lower case, and this
 # file system tells the two apart.
-for h in Security Windows Winsock2; do
+for h in Security Windows Winsock2 WinSock2 Ws2tcpip Wspiapi; do
   echo "#include <$(echo "$h" | tr A-Z a-z).h>" >"$gerados/$h.h"
 done
 # Only ICU's headers (the library is loaded at run time, and not by the client).

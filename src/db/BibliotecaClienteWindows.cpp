@@ -70,12 +70,11 @@ ModuloCliente AbrirModuloCliente(const std::string& arquivo)
     // Never freed: the library keeps threads and handlers of its own until exit.
     HMODULE modulo = LoadLibraryExW(Largo1252(arquivo).c_str(), nullptr, modo);
     if (!modulo)
-        throw ErroBanco(
-            "Não foi possível carregar a biblioteca cliente do banco de dados \""_w1252 + arquivo +
-            "\": " + MotivoSistema(GetLastError()) +
-            ". O Gedra precisa do cliente do Firebird 3 para Windows de 64 bits: o fbclient.dll da pasta "
-            "do programa (vem com o Gedra), o da chave DLL do Murt.ini ou o de um Firebird 3 instalado ("_w1252 +
-            KIT_FIREBIRD + "); veja o LEIAME.txt");
+        throw ErroBanco("Não foi possível carregar a biblioteca cliente do banco de dados \""_w1252 + arquivo +
+                        "\": " + MotivoSistema(GetLastError()) +
+                        ". O Gedra precisa do cliente do Firebird 3 para Windows de 64 bits: o fbclient.dll da pasta "
+                        "do programa, o da chave DLL do Murt.ini ou o de um Firebird 3 instalado ("_w1252 +
+                        KIT_FIREBIRD + "); veja o LEIAME.txt");
     ModuloCliente m;
     m.mestre = reinterpret_cast<void*>(GetProcAddress(modulo, "fb_get_master_interface"));
     m.codigoSql = reinterpret_cast<void*>(GetProcAddress(modulo, "isc_sqlcode"));
