@@ -31,7 +31,14 @@ std::vector<std::string> FalasDeLinux(const std::string& texto)
     std::string palavra;
     for (const char c : texto + " ") {
         if (c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '"' || c == '(' || c == ')' || c == ',') {
-            if (palavra.find('/') != std::string::npos && palavra.find('\\') != std::string::npos)
+            // A server's database ("srv/3050:C:\\MURT_8\\...") names the server and its port
+            // before the colon, not a folder.
+            const std::size_t servidor = palavra.find('/');
+            const std::size_t doisPontos = palavra.find(':', servidor == std::string::npos ? 0 : servidor);
+            const bool nomeNoServidor = servidor != std::string::npos && doisPontos != std::string::npos &&
+                                        palavra.find_first_not_of("0123456789", servidor + 1) == doisPontos;
+            const std::string caminho = nomeNoServidor ? palavra.substr(doisPontos + 1) : palavra;
+            if (caminho.find('/') != std::string::npos && caminho.find('\\') != std::string::npos)
                 achados.push_back(palavra);
             palavra.clear();
         } else {
@@ -99,7 +106,7 @@ TEST_F(TextosWindows, PrimeiroInicioFalaDoWindows)
     inst.murt({{"Ano", "2008"}, {"Caminho_Base_Dados", "C:\\GedraTeste\\DADOS\\"}});
     casos.push_back({"modo local sem o Firebird embutido",
                      MensagemAoConectar(),
-                     {"C:\\GedraTeste\\DADOS\\ARQ2008\\MURT2008.FDB", "plugins\\engine12.dll", "msvcr100.dll",
+                     {"C:\\GedraTeste\\DADOS\\ARQ2008\\MURT2008.FDB", "plugins\\engine12.dll", "firebird.msg",
                       "https://firebirdsql.org/en/firebird-3-0/", "LEIAME.txt"}});
     inst.murt({{"Servidor", "srv/3050"}});
     casos.push_back({"arquivo de configuração sem o ano", MensagemAoConectar(), {"Murt.ini não informa o exercício"}});

@@ -18,8 +18,9 @@ verificar() { # DESCRICAO PROGRAMA ARGUMENTOS...
   [ -s "$trabalho/saida" ] || { falha "$descricao: nada escrito"; return; }
   local achados
   achados="$(grep -n -e '/usr/' -e '/etc/' -e '~/' -e '\.config/' -e 'gedra-demo' "$trabalho/saida")"
-  # A word with both separators: C:\users\...\Gedra/Murt.ini.
-  achados+="$(tr ' "(),' '\n\n\n\n\n' <"$trabalho/saida" | grep -e '/' | grep -F '\')"
+  # A word with both separators: C:\users\...\Gedra/Murt.ini (a server's database,
+  # srv/3050:C:\MURT_8\..., names the server and its port before the colon).
+  achados+="$(tr ' "(),' '\n\n\n\n\n' <"$trabalho/saida" | sed -E 's|^[^/\\:]+/[0-9]+:||' | grep -e '/' | grep -F '\')"
   if [ -n "$achados" ]; then
     falha "$descricao:"; echo "$achados" | head -10
   else
