@@ -1,7 +1,9 @@
 ; The Windows installer (makensis, from ./windows.sh): one user's installation, no
 ; administrator rights, under %LOCALAPPDATA%\Programs\Gedra, with a Start-menu entry
 ; and an uninstaller listed among the user's programs.
-;   makensis -DVERSAO=8.2.0.22 -DORIGEM=build-win/Gedra -DSAIDA=gedra-...-instalador.exe gedra.nsi
+;   makensis -DVERSAO=8.2.0.22 -DORIGEM=build-win/Gedra -DSAIDA=gedra-...-instalador.exe \
+;            -DLISTA=build-win/desinstalar.nsh gedra.nsi
+; LISTA removes what ORIGEM holds, file by file (./windows.sh writes it from the folder).
 ; 64-bit like the programs it installs (and so it runs where only 64-bit wine is).
 Target amd64-unicode
 SetCompressor /SOLID lzma
@@ -22,8 +24,29 @@ ShowUninstDetails show
 !include "MUI2.nsh"
 !define MUI_ICON "${ORIGEM}\gedra.ico"
 !define MUI_UNICON "${ORIGEM}\gedra.ico"
+!ifdef COM_FBCLIENT
+  !define CLIENTE "(o cliente, fbclient.dll, vem com o Gedra)"
+!else
+  !define CLIENTE "e o cliente fbclient.dll do kit zip do Firebird 3"
+!endif
+!define MUI_WELCOMEPAGE_TITLE "Instalação do Gedra ${VERSAO}"
+!define MUI_WELCOMEPAGE_TEXT "O Gedra gera os quatro arquivos digitais da SRP a partir da base de dados contábil do \
+exercício. Ele será instalado só para você, sem direitos de administrador, na pasta \
+%LOCALAPPDATA%\Programs\Gedra, com o atalho Gedra no menu Iniciar.$\r$\n$\r$\n\
+O Gedra precisa do Firebird 3:$\r$\n\
+- no modo servidor, um servidor Firebird 3 na rede ${CLIENTE};$\r$\n\
+- no modo local, os arquivos do Firebird 3 embutido para Windows de 64 bits, do kit zip em \
+https://firebirdsql.org/en/firebird-3-0/.$\r$\n$\r$\n\
+Depois, copie o Murt-exemplo.ini com o nome Murt.ini e ajuste-o: o LEIAME.txt explica."
+!insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
+!define MUI_FINISHPAGE_TITLE "Gedra instalado"
+!define MUI_FINISHPAGE_TEXT "O Gedra está na pasta $INSTDIR e no menu Iniciar.$\r$\n$\r$\n\
+Antes de usá-lo: o Firebird 3 e um Murt.ini (veja o LEIAME.txt)."
+!define MUI_FINISHPAGE_SHOWREADME "$INSTDIR\LEIAME.txt"
+!define MUI_FINISHPAGE_SHOWREADME_TEXT "Abrir o LEIAME.txt"
+!insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "PortugueseBR"
@@ -52,28 +75,13 @@ Section "Gedra"
   WriteRegDWORD HKCU "${CHAVE_DESINSTALAR}" "NoRepair" 1
 SectionEnd
 
-; Removes what the installer put there and nothing else: the Murt.ini and the Firebird
-; files an office copies into the folder stay.
+; Removes what the installer put there and nothing else (the list of what it put there):
+; a Murt.ini and the Firebird files an office copied into the folder stay, and the folder
+; with them; otherwise the folder goes too.
 Section "Uninstall"
   SetShellVarContext current
   Delete "$SMPROGRAMS\Gedra.lnk"
-  Delete "$INSTDIR\GedraMURT8.exe"
-  Delete "$INSTDIR\gedra-lote.exe"
-  Delete "$INSTDIR\gedra-validar.exe"
-  Delete "$INSTDIR\Qt6Core.dll"
-  Delete "$INSTDIR\Qt6Gui.dll"
-  Delete "$INSTDIR\Qt6Widgets.dll"
-  Delete "$INSTDIR\Qt6PrintSupport.dll"
-  Delete "$INSTDIR\libstdc++-6.dll"
-  Delete "$INSTDIR\libgcc_s_seh-1.dll"
-  Delete "$INSTDIR\libwinpthread-1.dll"
-  Delete "$INSTDIR\gedra.ico"
-  Delete "$INSTDIR\MANUAL.txt"
-  RMDir /r "$INSTDIR\platforms"
-  RMDir /r "$INSTDIR\styles"
-  RMDir /r "$INSTDIR\imageformats"
-  RMDir /r "$INSTDIR\printsupport"
-  RMDir /r "$INSTDIR\translations"
+  !include "${LISTA}"
   Delete "$INSTDIR\Desinstalar.exe"
   RMDir "$INSTDIR"
   DeleteRegKey HKCU "${CHAVE_DESINSTALAR}"

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -58,7 +59,10 @@ LinhaComando::Descricao descricao()
         .secoes =
             LinhaComando::SecaoConfiguracoes() +
             QStringLiteral("\nO gedra-lote n\u00E3o altera as \u00FAltimas escolhas da janela (RARIVIDEZE.ini).\n"),
-        .exemplo = QStringLiteral("  gedra-lote --referencia TODOS --empresa 3 --saida ~/srp --log ~/log.txt\n"),
+        .exemplo = QStringLiteral("  gedra-lote --referencia TODOS --empresa 3 --saida %1 --log %2\n")
+                       .arg(LinhaComando::ExemploDaPlataforma(QStringLiteral("~/srp"), QStringLiteral("C:\\SRP")),
+                            LinhaComando::ExemploDaPlataforma(QStringLiteral("~/log.txt"),
+                                                              QStringLiteral("C:\\SRP\\erros.txt"))),
     };
 }
 
@@ -226,7 +230,7 @@ std::optional<int> verificarInstalacao(const LinhaComando& linha)
         return 2;
     }
     const auto pasta = LocalizarPastaConfiguracao();
-    const QString murt = local(*pasta) + QStringLiteral("/Murt.ini");
+    const QString murt = QDir::toNativeSeparators(local(*pasta) + QStringLiteral("/Murt.ini"));
     if (!std::ifstream(CaminhoSistema(*pasta + "/Murt.ini"))) {
         linha.diagnostico(murt + QStringLiteral(": sem permiss\u00E3o de leitura"));
         return 2;

@@ -72,8 +72,15 @@ LinhaComando::Descricao descricao()
             "  Um arquivo cujo SHA-256 \u00E9 o mesmo nos recibos (SHA256SUMS) das duas entregas \u00E9\n"
             "  dado por inalterado sem ser lido. Sa\u00EDda como a do diff: 0 iguais, 1 diferem,\n"
             "  2 problema. --json e --relatorio gravam a compara\u00E7\u00E3o; --ano n\u00E3o vale aqui.\n"),
-        .exemplo = QStringLiteral("  gedra-validar ~/srp --empresa 3 --relatorio ~/srp/validacao.pdf\n"
-                                  "  gedra-validar ~/srp --comparar ~/srp-marco.zip --relatorio ~/comparacao.pdf\n"),
+        .exemplo = QStringLiteral("  gedra-validar %1 --empresa 3 --relatorio %2\n"
+                                  "  gedra-validar %1 --comparar %3 --relatorio %4\n")
+                       .arg(LinhaComando::ExemploDaPlataforma(QStringLiteral("~/srp"), QStringLiteral("C:\\SRP")),
+                            LinhaComando::ExemploDaPlataforma(QStringLiteral("~/srp/validacao.pdf"),
+                                                              QStringLiteral("C:\\SRP\\validacao.pdf")),
+                            LinhaComando::ExemploDaPlataforma(QStringLiteral("~/srp-marco.zip"),
+                                                              QStringLiteral("C:\\SRP-marco.zip")),
+                            LinhaComando::ExemploDaPlataforma(QStringLiteral("~/comparacao.pdf"),
+                                                              QStringLiteral("C:\\comparacao.pdf"))),
         .aceitaArgumentos = true,
     };
 }

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "db/ErroBanco.h"
+#include "format/Literal1252.h"
 #include "format/Plataforma.h"
 #include "format/Texto1252.h"
 
@@ -41,6 +42,9 @@ std::string MotivoSistema(DWORD erro)
     return motivo;
 }
 
+// Where Firebird 3 for Windows is had, for the messages that send the operator there.
+const char* const KIT_FIREBIRD = "https://firebirdsql.org/en/firebird-3-0/";
+
 bool CaminhoComPasta(const std::string& arquivo)
 {
     return arquivo.find_first_of("\\/:") != std::string::npos;
@@ -66,8 +70,11 @@ ModuloCliente AbrirModuloCliente(const std::string& arquivo)
     // Never freed: the library keeps threads and handlers of its own until exit.
     HMODULE modulo = LoadLibraryExW(Largo1252(arquivo).c_str(), nullptr, modo);
     if (!modulo)
-        throw ErroBanco("N\xE3o foi poss\xEDvel carregar a biblioteca cliente do banco de dados \"" + arquivo +
-                        "\": " + MotivoSistema(GetLastError()));
+        throw ErroBanco("Não foi possível carregar a biblioteca cliente do banco de dados \""_w1252 + arquivo +
+                        "\": " + MotivoSistema(GetLastError()) +
+                        ". O Gedra precisa do cliente do Firebird 3 para Windows de 64 bits: o fbclient.dll da pasta "
+                        "do programa, o da chave DLL do Murt.ini ou o de um Firebird 3 instalado ("_w1252 +
+                        KIT_FIREBIRD + "); veja o LEIAME.txt");
     ModuloCliente m;
     m.mestre = reinterpret_cast<void*>(GetProcAddress(modulo, "fb_get_master_interface"));
     m.codigoSql = reinterpret_cast<void*>(GetProcAddress(modulo, "isc_sqlcode"));
@@ -101,5 +108,6 @@ std::string FaltaMotorEmbutido()
         return {};
     return "faltam na pasta do programa (" + Cp1252DeUtf8(pasta) +
            ") arquivos do Firebird 3 embutido para Windows de 64 bits: " + faltam +
-           " (copie-os do kit zip do Firebird 3 ou informe um cliente instalado na chave DLL do Murt.ini)";
+           " (copie-os do kit zip do Firebird 3 para Windows de 64 bits, em " + KIT_FIREBIRD +
+           ", ou informe um cliente instalado na chave DLL do Murt.ini; veja o LEIAME.txt)";
 }

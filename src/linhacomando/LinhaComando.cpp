@@ -203,9 +203,16 @@ namespace {
 // The user's own places, after the program's (PastasConfiguracaoUsuario).
 #ifdef Q_OS_WIN
 const char* const LUGARES_USUARIO = "    4.  em %APPDATA%\\Gedra\\Murt.ini.\n";
+// The editors that write UTF-8 on this platform.
+const char* const EDITORES_UTF8 =
+    "  Cada valor do Murt.ini \u00E9 lido como UTF-8 quando \u00E9 UTF-8 v\u00E1lido com acentos (como\n"
+    "  o grava o Bloco de Notas); sen\u00E3o, como Windows-1252 (como o grava o sistema).\n";
 #else
 const char* const LUGARES_USUARIO = "    4.  em ~/.config/gedra/Murt.ini ($XDG_CONFIG_HOME/gedra, quando definida);\n"
                                     "    5.  em /etc/gedra/Murt.ini.\n";
+const char* const EDITORES_UTF8 =
+    "  Cada valor do Murt.ini \u00E9 lido como UTF-8 quando \u00E9 UTF-8 v\u00E1lido com acentos (como\n"
+    "  o gravam os editores do Linux); sen\u00E3o, como Windows-1252 (como o grava o sistema).\n";
 #endif
 
 } // namespace
@@ -220,10 +227,19 @@ QString LinhaComando::SecaoConfiguracoes()
                "    2.  na pasta da vari\u00E1vel de ambiente GEDRA_CONFIG;\n"
                "    3.  na pasta do execut\u00E1vel, como nas instala\u00E7\u00F5es do sistema;\n") +
            QString::fromUtf8(LUGARES_USUARIO) +
-           QStringLiteral(
-               "  Com --config ou GEDRA_CONFIG, s\u00F3 aquela pasta \u00E9 consultada.\n"
-               "  Cada valor do Murt.ini \u00E9 lido como UTF-8 quando \u00E9 UTF-8 v\u00E1lido com acentos (como\n"
-               "  o gravam os editores do Linux); sen\u00E3o, como Windows-1252 (como o grava o sistema).\n");
+           QStringLiteral("  Com --config ou GEDRA_CONFIG, s\u00F3 aquela pasta \u00E9 consultada.\n") +
+           QString::fromUtf8(EDITORES_UTF8);
+}
+
+QString LinhaComando::ExemploDaPlataforma(const QString& linux, const QString& windows)
+{
+#ifdef Q_OS_WIN
+    (void)linux;
+    return windows;
+#else
+    (void)windows;
+    return linux;
+#endif
 }
 
 std::optional<QString> LinhaComando::ImpedimentoArquivo(const QString& caminho)

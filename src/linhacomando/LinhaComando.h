@@ -55,6 +55,9 @@ public:
     // The paragraph of --help (and so of the manual page) that tells where Murt.ini is
     // looked for.
     static QString SecaoConfiguracoes();
+    // The text of an example of --help as this platform's users write it: `linux`
+    // ("~/srp/erros.txt") on Linux, `windows` ("C:\\SRP\\erros.txt") on Windows.
+    static QString ExemploDaPlataforma(const QString& linux, const QString& windows);
 
     // Why a file cannot be written at that path (its folder must exist and take new
     // files), or nothing: checked before anything is written, so that a mistake leaves

@@ -18,6 +18,7 @@
 #include "db/ErroBanco.h"
 #include "format/Inteiro.h"
 #include "format/Literal1252.h"
+#include "format/Plataforma.h"
 #include "format/Texto1252.h"
 #include "settings/Caminhos.h"
 #include "settings/Configuracao.h"
@@ -144,15 +145,6 @@ std::optional<ErroBanco> FalhaTesteConexao(const std::string& arquivo, const std
 bool TESTA_CONEXAO(const std::string& arquivo, const std::string& codigo)
 {
     return !FalhaTesteConexao(arquivo, codigo).has_value();
-}
-
-std::string ComoCriarMurtIni()
-{
-    return std::string("Para criar um, copie o exemplo comentado\n  ") + EXEMPLO_MURT_INI +
-           "\npara ~/.config/gedra/Murt.ini (ou /etc/gedra/Murt.ini, para todos os usuários) e ajuste-o.\n"
-           "Para experimentar com dados de demonstração:\n"
-           "  gedra-demo --out ~/gedra-demo\n"
-           "  GEDRA_CONFIG=~/gedra-demo GedraMURT8"_w1252;
 }
 
 std::string PastaTravasFirebird()
@@ -289,7 +281,7 @@ bool ConexaoBeforeConnect(ConexaoBanco& Conexao, Mensageiro& mensageiro)
         std::string texto = "Não foi possível abrir a Base de Dados do sistema !!! O Sistema será finalizado."
                             "\r\rMurt.ini: arquivo não encontrado; procurado em:"_w1252;
         for (const std::string& lugar : LugaresConfiguracao())
-            texto += "\r  " + Cp1252DeUtf8(lugar) + "/Murt.ini";
+            texto += "\r  " + Cp1252DeUtf8(lugar) + SeparadorPastaNativo() + "Murt.ini";
         std::string ajuda = ComoCriarMurtIni();
         for (char& c : ajuda)
             if (c == '\n')

@@ -61,10 +61,9 @@ bool TESTA_CONEXAO(const std::string& arquivo, const std::string& codigo);
 // TESTA_CONEXAO giving the failure instead of False; empty when the database opened.
 std::optional<ErroBanco> FalhaTesteConexao(const std::string& arquivo, const std::string& codigo);
 
-// Where the package puts its commented example of Murt.ini.
-inline constexpr const char* EXEMPLO_MURT_INI = "/usr/share/doc/gedra/examples/Murt.ini";
-// What to do when no Murt.ini was found: copy the example, or make a demo installation
-// with gedra-demo. Windows-1252, lines separated by "\n".
+// What to do when no Murt.ini was found, in this platform's words: copy the commented
+// example that came with the programs (on Linux also: make a demo installation with
+// gedra-demo). Windows-1252, lines separated by "\n".
 std::string ComoCriarMurtIni();
 
 // The embedded engine's lock folder: FIREBIRD_LOCK when set, otherwise /tmp/firebird.

@@ -75,7 +75,8 @@ void DefinirPastaConfiguracao(const std::string& pasta)
 
 std::string ArquivoMurtIni()
 {
-    return PastaConfiguracao() + "/Murt.ini";
+    // Also shown to the operator: in the separators of the folders it is joined to.
+    return PastaConfiguracao() + SeparadorPastaNativo() + "Murt.ini";
 }
 
 std::string LerIni(const std::string& arquivo, const std::string& secao, const std::string& chave,

@@ -35,7 +35,9 @@ LinhaComando::Descricao descricao()
             "  1  a base de dados do exerc\u00EDcio n\u00E3o p\u00F4de ser aberta (a mensagem foi mostrada)\n"
             "  2  erro nos argumentos, ou nenhuma sess\u00E3o gr\u00E1fica onde abrir a janela\n"),
         .secoes = LinhaComando::SecaoConfiguracoes(),
-        .exemplo = QStringLiteral("  GedraMURT8 --config /srv/murt \"\" operador\n"),
+        .exemplo =
+            QStringLiteral("  GedraMURT8 --config %1 \"\" operador\n")
+                .arg(LinhaComando::ExemploDaPlataforma(QStringLiteral("/srv/murt"), QStringLiteral("C:\\MURT_8"))),
         .aceitaArgumentos = true,
     };
 }

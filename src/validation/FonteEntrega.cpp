@@ -4,6 +4,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <stdexcept>
 #include <streambuf>
 #include <system_error>
@@ -178,13 +179,20 @@ FonteEntrega::FonteEntrega(const std::string& caminho)
         const auto quando = fs::last_write_time(manifesto, erro);
         if (erro)
             return;
-        for (const LinhaManifesto& l : LerManifesto((fs::path(caminho) / NOME_MANIFESTO).string())) {
+        std::set<std::string> contraditos;
+        for (const LinhaManifesto& l : LerManifesto((fs::path(caminho) / NOME_MANIFESTO).string()).linhas) {
             // A file written after its receipt is no longer what the receipt describes.
             std::error_code erroArquivo;
             const auto arquivo = fs::last_write_time(CaminhoSistema(caminho) / CaminhoSistema(l.nome), erroArquivo);
-            if (!erroArquivo && arquivo <= quando)
-                manifesto_[l.nome] = l.sha256;
+            if (erroArquivo || arquivo > quando)
+                continue;
+            // A receipt that gives one file two hashes says nothing of it: the file is read.
+            const auto [onde, novo] = manifesto_.try_emplace(l.nome, l.sha256);
+            if (!novo && onde->second != l.sha256)
+                contraditos.insert(l.nome);
         }
+        for (const std::string& nome : contraditos)
+            manifesto_.erase(nome);
         return;
     }
     if (e.tipo != fs::file_type::regular)

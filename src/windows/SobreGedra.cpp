@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <QtGlobal>
 
+#include "windows/LicencasSobre.h"
 #include "windows/RecursosJanelas.h"
 
 namespace {
@@ -44,16 +45,7 @@ TfrmSobre::TfrmSobre(const InformacoesSobre& informacoes, QWidget* pai)
         Rotulo(this, "lblBibliotecas",
                QStringLiteral("Qt %1 (compilado com Qt %2)\nCliente Firebird: %3")
                    .arg(QString::fromLatin1(qVersion()), QStringLiteral(QT_VERSION_STR), informacoes.clienteFirebird));
-    lblLicencas = Rotulo(
-        this, "lblLicencas",
-        QStringLiteral(
-            "Licen\u00E7as\n"
-            "Gedra: \u00A9 Equipe Gedra, todos os direitos reservados.\n"
-            "Qt 6 (bibliotecas compartilhadas do sistema): GNU LGPL vers\u00E3o 3.\n"
-            "Cliente Firebird (fbclient) e motor embutido: Initial Developer's Public License 1.0 e "
-            "InterBase Public License 1.0.\n"
-            "SimpleIni (leitura dos arquivos INI): licen\u00E7a MIT.\n"
-            "Os textos completos est\u00E3o em /usr/share/doc/gedra/copyright e nos pacotes de cada biblioteca."));
+    lblLicencas = Rotulo(this, "lblLicencas", TextoLicencasSobre());
 
     auto* botoes = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(botoes, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -26,8 +26,12 @@ executar() { # LADO PROGRAMA ARGUMENTOS...
   sed -i 's/\r$//' "$trabalho/$lado.out" "$trabalho/$lado.err"
 }
 
-# The lines on where Murt.ini is looked for name each platform's own folders.
-semLugaresUsuario() { grep -v -e '~/.config/gedra' -e '/etc/gedra' -e '%APPDATA%' "$1"; }
+# The lines on where Murt.ini is looked for, on the editors that write UTF-8 and the
+# examples' folders name each platform's own.
+semLugaresUsuario() {
+  grep -v -e '~/.config/gedra' -e '/etc/gedra' -e '%APPDATA%' -e 'editores do Linux' -e 'Bloco de Notas' \
+    -e '~/srp' -e 'C:\\SRP' -e '/srv/murt' -e 'C:\\MURT_8' "$1"
+}
 
 comparar() { # DESCRICAO PROGRAMA ARGUMENTOS...
   local descricao="$1"; shift

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # instalador_wine.sh INSTALADOR.exe WINE
 # The installer that ./windows.sh made, run silently for the user of the wine prefix: the
-# programs land in %LOCALAPPDATA%\Programs\Gedra with the Start-menu entry, run from there
-# with nothing but what is beside them, and the uninstaller takes them away again.
+# programs land in %LOCALAPPDATA%\Programs\Gedra with the Start-menu entry, LEIAME.txt, the
+# example Murt.ini and the licence texts, run from there with nothing but what is beside
+# them, and the uninstaller takes away everything it put there, the folder included. A
+# Murt.ini the office put in the folder stays, and only it.
 # Exit 77 (skipped) when ./windows.sh has not made the installer yet.
 set -uo pipefail
 instalador="$1" wine="$2"
@@ -15,7 +17,8 @@ falha() { echo "FALHA: $*"; falhas=$((falhas + 1)); }
 
 "$wine" "$instalador" /S || falha "o instalador terminou com erro"
 for arquivo in GedraMURT8.exe gedra-lote.exe gedra-validar.exe Qt6Core.dll platforms/qwindows.dll \
-               libstdc++-6.dll translations/qtbase_pt_BR.qm Desinstalar.exe; do
+               libstdc++-6.dll libgcrypt-20.dll translations/qtbase_pt_BR.qm Desinstalar.exe LEIAME.txt \
+               Murt-exemplo.ini LICENCA.txt licencas/LGPL-3.txt licencas/Qt.txt licencas/libgcrypt.txt; do
   [ -f "$pasta/$arquivo" ] || falha "$arquivo não instalado"
 done
 [ -f "$atalho" ] || falha "sem o atalho no menu Iniciar"
@@ -26,10 +29,39 @@ case "$versao" in
   *) falha "o gedra-validar.exe instalado não respondeu a --version ($versao)" ;;
 esac
 
-"$wine" "$pasta/Desinstalar.exe" /S
-WINEPREFIX="$(dirname "$(dirname "$(dirname "$usuario")")")" wineserver -w
-for _ in $(seq 30); do [ -e "$pasta/GedraMURT8.exe" ] || break; sleep 1; done
-[ ! -e "$pasta/GedraMURT8.exe" ] || falha "o desinstalador deixou os programas"
+# The shipped fbclient.dll, when the build made one, carries its licences.
+if [ -f "$pasta/fbclient.dll" ]; then
+  for arquivo in Firebird-IPL.txt Firebird-IDPL.txt; do
+    [ -f "$pasta/licencas/$arquivo" ] || falha "fbclient.dll sem licencas/$arquivo"
+  done
+fi
+# Every licence named in LICENCA.txt is in the folder (Firebird's with the client).
+for nome in $(grep -o 'licencas\\[A-Za-z0-9.-]*' "$pasta/LICENCA.txt" | sed 's/.*\\//' | sort -u); do
+  case "$nome" in Firebird*) [ -f "$pasta/fbclient.dll" ] || continue ;; esac
+  [ -f "$pasta/licencas/$nome" ] || falha "LICENCA.txt cita licencas\\$nome, que não foi instalado"
+done
+prefixo="$(dirname "$(dirname "$(dirname "$usuario")")")"
+
+# The uninstaller, run as the programs list runs it; then waits for the copy of itself
+# it starts from the temporary folder.
+desinstalar() {
+  "$wine" "$pasta/Desinstalar.exe" /S
+  WINEPREFIX="$prefixo" wineserver -w
+  for _ in $(seq 30); do [ -e "$pasta/Desinstalar.exe" ] || break; sleep 1; done
+}
+desinstalar
+[ ! -e "$pasta" ] || { falha "o desinstalador deixou a pasta"; find "$pasta" | head -20; }
 [ ! -e "$atalho" ] || falha "o desinstalador deixou o atalho"
+"$wine" reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Gedra' >/dev/null 2>&1 &&
+  falha "o desinstalador deixou o Gedra na lista de programas"
+[ "$falhas" -eq 0 ] && echo "ok: desinstalado, sem deixar nada"
+
+# Installed again, with the office's own Murt.ini in the folder: it survives, alone.
+"$wine" "$instalador" /S || falha "o instalador terminou com erro (segunda vez)"
+printf '[MURT]\r\nAno=2008\r\n' >"$pasta/Murt.ini"
+desinstalar
+restou="$(cd "$pasta" 2>/dev/null && find . -mindepth 1 | sort | tr '\n' ' ')"
+[ "$restou" = "./Murt.ini " ] || falha "com um Murt.ini do escritório, restou: ${restou:-nada}"
+rm -rf "$pasta"
 [ "$falhas" -eq 0 ] || exit 1
-echo "ok: desinstalado"
+echo "ok: o Murt.ini do escritório ficou"
