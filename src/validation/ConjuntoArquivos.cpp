@@ -19,7 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-
 // The entity text of a file name of the given type; nullopt when it is not one.
 std::optional<std::string> EmpresaDoNome(const std::string& nome, int tipo)
 {

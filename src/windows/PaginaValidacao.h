@@ -72,7 +72,7 @@ public:
     QPushButton* btnSalvar;
     QPushButton* btnComparar;
     QTableWidget* tbComparacao; // one row per difference of the last comparison
-    QPushButton* btnErros; // the run's error report
+    QPushButton* btnErros;      // the run's error report
 
 public slots:
     void btnPastaClick();

@@ -16,8 +16,8 @@
 #include "apoio/BancoTeste.h"
 #include "apoio/ReferenciaGeracao.h"
 #include "balances/ApoioSaldos.h"
-#include "generation/Geracao.h"
 #include "generation/Cancelamento.h"
+#include "generation/Geracao.h"
 #include "generation/PreenchimentoTabelaTrabalho.h"
 #include "settings/Configuracao.h"
 
