@@ -132,8 +132,9 @@ TEST_P(SaldoRecusado, DesfazOMesEParaAExecucao)
     for (const auto& a : fs::directory_iterator(saida))
         arquivos.push_back(a.path().filename().string());
     std::sort(arquivos.begin(), arquivos.end());
-    // (this year has no cost centre, so the journal is the one file finished before)
-    EXPECT_EQ(arquivos, std::vector<std::string>{"ARQ_4.1.1" + sufixo + "_LANC_DIARIO_GERAL.txt"});
+    // (this year has no cost centre, so the journal is the one file finished before; the
+    // folder's receipt lists it)
+    EXPECT_EQ(arquivos, (std::vector<std::string>{"ARQ_4.1.1" + sufixo + "_LANC_DIARIO_GERAL.txt", "SHA256SUMS"}));
     ASSERT_EQ(relator.linhas.size(), 3u);
     EXPECT_FALSE(relator.linhas[2].completa);
 

@@ -134,8 +134,7 @@ TEST(GedraLoteTodas, CodigoDeSaidaTomadoSobreTodosOsConjuntos)
          "Total: 2 conjuntos, 2 podem ser entregues; 0 erros"},
         {"centro de custo sem descri\xC3\xA7\xC3\xA3o v\xC3\xA1lida",
          "INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGONOME) VALUES ('009', '001', '- A')", "--todas-entidades",
-         3, 1, "Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!",
-         "Total: 2 conjuntos, 2 podem ser entregues; 0 erros"},
+         3, 1, "arquivos gerados com problemas nos dados:", "Total: 2 conjuntos, 2 podem ser entregues; 0 erros"},
         {"centros de custo fora do arquivo", "UPDATE CONDIA SET VINGRUPO = '9', VINCODIGO = CAST(ID AS VARCHAR(3))",
          "--empresa TODAS", 2, 1, "Opera\xC3\xA7\xC3\xA3o Concluida com Sucesso!",
          "Total: 2 conjuntos, 0 podem ser entregues; "},
@@ -152,6 +151,8 @@ TEST(GedraLoteTodas, CodigoDeSaidaTomadoSobreTodosOsConjuntos)
                             saida.string() + "' --referencia TODOS " + caso.opcao);
         EXPECT_EQ(r.codigo, caso.codigo) << r.saida;
         EXPECT_NE(r.saida.find(caso.fim), std::string::npos) << r.saida;
+        // A terminal has no button: the window's closing words never reach it.
+        EXPECT_EQ(r.saida.find("Visualizar Erros"), std::string::npos) << r.saida;
         EXPECT_NE(r.saida.find(caso.total), std::string::npos) << r.saida;
         // Entity 3's row: its name and CODAUDESP, then the records of each of its files
         // (the cost centres, the journal, the balances, the chart).

@@ -122,17 +122,24 @@ TEST_F(Entradas, InjecaoETravessiaNaEntidadeENaPasta)
         }
         EXPECT_EQ(conteudoDoBanco(Conexao), tabelas);
 
-        // New files: the parameter file, and the digital files in the chosen folder only.
+        // New files: the parameter file, and the digital files with their receipt in the
+        // chosen folder only.
         int digitais = 0;
+        int recibos = 0;
         for (const std::string& f : ArvoreDeArquivos(banco.pasta())) {
             if (arvore.count(f) || f == PARAMETROS)
                 continue;
             EXPECT_EQ(fs::path(f).parent_path().string(), c.destino) << f;
-            EXPECT_EQ(fs::path(f).filename().string().rfind("ARQ_4.", 0), 0u) << f;
-            ++digitais;
+            if (fs::path(f).filename() == "SHA256SUMS") {
+                ++recibos;
+            } else {
+                EXPECT_EQ(fs::path(f).filename().string().rfind("ARQ_4.", 0), 0u) << f;
+                ++digitais;
+            }
             fs::remove(banco.pasta() + "/" + f);
         }
         EXPECT_EQ(digitais, c.destino.empty() ? 0 : 4);
+        EXPECT_EQ(recibos, c.destino.empty() ? 0 : 1);
         fs::remove(banco.pasta() + "/" + PARAMETROS);
     }
 }
