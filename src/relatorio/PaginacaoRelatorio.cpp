@@ -92,3 +92,23 @@ std::vector<PaginaRelatorio> PaginarRelatorio(const std::vector<std::string>& li
         paginas.emplace_back();
     return paginas;
 }
+
+std::vector<std::string> QuebrarTexto(const std::string& texto, std::size_t recuo)
+{
+    const auto largura = static_cast<std::size_t>(MetricasPadrao().caracteresPorLinha);
+    std::vector<std::string> linhas;
+    std::string resto = texto;
+    bool primeira = true;
+    while (!resto.empty()) {
+        const std::size_t cabe = largura - (primeira ? 0 : recuo);
+        std::size_t corte = resto.size() <= cabe ? resto.size() : resto.rfind(' ', cabe);
+        if (corte == std::string::npos || corte == 0)
+            corte = std::min(cabe, resto.size());
+        linhas.push_back((primeira ? "" : std::string(recuo, ' ')) + resto.substr(0, corte));
+        resto.erase(0, corte);
+        if (!resto.empty() && resto[0] == ' ')
+            resto.erase(0, 1);
+        primeira = false;
+    }
+    return linhas;
+}

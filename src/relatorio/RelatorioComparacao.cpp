@@ -22,8 +22,6 @@ namespace {
 
 using Tipo = ElementoComparacao::Tipo;
 
-constexpr double TOPO_CORPO = G::ALTURA_CABECALHO + 2.0;
-constexpr double FIM_CORPO = G::ALTURA_UTIL;
 constexpr double ALTURA_CONJUNTO = 8.0;
 constexpr double ALTURA_RESUMO = 12.0;
 constexpr double ALTURA_GRAFICO = 70.0;
@@ -32,49 +30,7 @@ constexpr std::size_t RECUO = 4;
 const QColor COR_DEBITO(46, 109, 180);
 const QColor COR_CREDITO(224, 138, 30);
 
-std::vector<std::string> Quebrar(const std::string& texto)
-{
-    const auto largura = static_cast<std::size_t>(MetricasPadrao().caracteresPorLinha);
-    std::vector<std::string> linhas;
-    std::string resto = texto;
-    bool primeira = true;
-    while (!resto.empty()) {
-        const std::size_t cabe = largura - (primeira ? 0 : RECUO);
-        std::size_t corte = resto.size() <= cabe ? resto.size() : resto.rfind(' ', cabe);
-        if (corte == std::string::npos || corte == 0)
-            corte = std::min(cabe, resto.size());
-        linhas.push_back((primeira ? "" : std::string(RECUO, ' ')) + resto.substr(0, corte));
-        resto.erase(0, corte);
-        if (!resto.empty() && resto[0] == ' ')
-            resto.erase(0, 1);
-        primeira = false;
-    }
-    return linhas;
-}
-
-class Paginador {
-public:
-    void colocar(ElementoComparacao elemento, bool novaPagina = false)
-    {
-        if (paginas_.empty() || novaPagina || (topo_ + elemento.altura > FIM_CORPO && topo_ > TOPO_CORPO)) {
-            paginas_.emplace_back();
-            topo_ = TOPO_CORPO;
-        }
-        elemento.topo = topo_;
-        topo_ += elemento.altura;
-        paginas_.back().push_back(std::move(elemento));
-    }
-    std::vector<PaginaComparacao> paginas() &&
-    {
-        if (paginas_.empty())
-            paginas_.emplace_back();
-        return std::move(paginas_);
-    }
-
-private:
-    std::vector<PaginaComparacao> paginas_;
-    double topo_ = TOPO_CORPO;
-};
+using Paginador = PaginadorElementos<ElementoComparacao>;
 
 bool TemSaldosDiferentes(const ComparacaoConjunto& c)
 {
@@ -106,7 +62,7 @@ std::vector<PaginaComparacao> PaginarComparacao(const std::vector<ComparacaoConj
         if (c.noAtual && c.noAnterior && TemSaldosDiferentes(c))
             p.colocar({Tipo::Grafico, i, 0, ALTURA_GRAFICO, {}});
         for (const std::string& texto : LinhasComparacao(c)) {
-            std::vector<std::string> linhas = Quebrar(texto);
+            std::vector<std::string> linhas = QuebrarTexto(texto, RECUO);
             const double altura = static_cast<double>(linhas.size()) * G::ALTURA_LINHA;
             p.colocar({Tipo::Linha, i, 0, altura, std::move(linhas)});
         }

@@ -28,8 +28,6 @@ namespace {
 using Tipo = ElementoValidacao::Tipo;
 
 // Heights of the parts, in millimetres.
-constexpr double TOPO_CORPO = G::ALTURA_CABECALHO + 2.0;
-constexpr double FIM_CORPO = G::ALTURA_UTIL;
 constexpr double ESPACO = 3.0;
 constexpr double ALTURA_CONJUNTO = 8.0;
 constexpr double ALTURA_RESUMO = 30.0;
@@ -37,53 +35,9 @@ constexpr double ALTURA_GRAFICO = 75.0;
 constexpr double ALTURA_LINHA_TOTAIS = 4.4;
 constexpr int LINHAS_TOTAIS = 15; // heading, twelve months, the year
 constexpr double ALTURA_REGRA = 7.0;
-constexpr double RECUO_CONTINUACAO = 4; // characters a wrapped finding is indented by
+constexpr std::size_t RECUO_CONTINUACAO = 4; // characters a wrapped finding is indented by
 
-// The findings' text wraps at the detail band's width, continuation lines indented.
-std::vector<std::string> Quebrar(const std::string& texto)
-{
-    const int largura = MetricasPadrao().caracteresPorLinha;
-    std::vector<std::string> linhas;
-    std::string resto = texto;
-    bool primeira = true;
-    while (!resto.empty()) {
-        const std::size_t cabe = static_cast<std::size_t>(largura) - (primeira ? 0 : RECUO_CONTINUACAO);
-        std::size_t corte = resto.size() <= cabe ? resto.size() : resto.rfind(' ', cabe);
-        if (corte == std::string::npos || corte == 0)
-            corte = std::min(cabe, resto.size());
-        linhas.push_back((primeira ? "" : std::string(RECUO_CONTINUACAO, ' ')) + resto.substr(0, corte));
-        resto.erase(0, corte);
-        if (!resto.empty() && resto[0] == ' ')
-            resto.erase(0, 1);
-        primeira = false;
-    }
-    return linhas;
-}
-
-class Paginador {
-public:
-    void colocar(ElementoValidacao elemento, bool novaPagina = false)
-    {
-        if (paginas_.empty() || novaPagina || (topo_ + elemento.altura > FIM_CORPO && topo_ > TOPO_CORPO)) {
-            paginas_.emplace_back();
-            topo_ = TOPO_CORPO;
-        }
-        elemento.topo = topo_;
-        topo_ += elemento.altura;
-        paginas_.back().push_back(std::move(elemento));
-    }
-    void espaco(double mm) { topo_ += mm; }
-    std::vector<PaginaValidacao> paginas() &&
-    {
-        if (paginas_.empty())
-            paginas_.emplace_back();
-        return std::move(paginas_);
-    }
-
-private:
-    std::vector<PaginaValidacao> paginas_;
-    double topo_ = TOPO_CORPO;
-};
+using Paginador = PaginadorElementos<ElementoValidacao>;
 
 std::string TituloRegra(const std::string& codigo, long long erros, long long avisos)
 {
@@ -108,7 +62,7 @@ std::vector<PaginaValidacao> PaginarValidacao(const std::vector<ResultadoValidac
         p.colocar({Tipo::Conjunto, 0, 0, ALTURA_CONJUNTO, {"Resumo dos conjuntos"}});
         int entregaveis = 0;
         for (std::size_t i = 0; i < resultados.size(); ++i) {
-            std::vector<std::string> linhas = Quebrar(LinhaResumoConjunto(resultados[i]));
+            std::vector<std::string> linhas = QuebrarTexto(LinhaResumoConjunto(resultados[i]), RECUO_CONTINUACAO);
             const double altura = static_cast<double>(linhas.size()) * G::ALTURA_LINHA;
             entregaveis += resultados[i].entregavel() ? 1 : 0;
             p.colocar({Tipo::Sumario, i, 0, altura, std::move(linhas),
@@ -163,7 +117,8 @@ std::vector<PaginaValidacao> PaginarValidacao(const std::vector<ResultadoValidac
             for (const GrupoAchados* g : porRegra[codigo])
                 (g->gravidade == Gravidade::Erro ? erros : avisos) += g->ocorrencias;
             // A heading never ends a page alone: it goes with the first finding.
-            const std::vector<std::string> primeira = Quebrar(LinhaDiagnostico(*porRegra[codigo].front()));
+            const std::vector<std::string> primeira =
+                QuebrarTexto(LinhaDiagnostico(*porRegra[codigo].front()), RECUO_CONTINUACAO);
             const double juntos = ALTURA_REGRA + static_cast<double>(primeira.size()) * G::ALTURA_LINHA;
             p.colocar({Tipo::Regra,
                        i,
@@ -175,7 +130,7 @@ std::vector<PaginaValidacao> PaginarValidacao(const std::vector<ResultadoValidac
             p.espaco(-(juntos - ALTURA_REGRA));
             std::vector<std::string> solucoes; // the rule's remedies, each once
             for (const GrupoAchados* g : porRegra[codigo]) {
-                std::vector<std::string> linhas = Quebrar(LinhaDiagnostico(*g));
+                std::vector<std::string> linhas = QuebrarTexto(LinhaDiagnostico(*g), RECUO_CONTINUACAO);
                 const double altura = static_cast<double>(linhas.size()) * G::ALTURA_LINHA;
                 p.colocar({Tipo::Achado, i, 0, altura, std::move(linhas), g->gravidade});
                 const std::string solucao = "Solu\xE7\xE3o: " + regra::Solucao(*g);
@@ -183,7 +138,7 @@ std::vector<PaginaValidacao> PaginarValidacao(const std::vector<ResultadoValidac
                     solucoes.push_back(solucao);
             }
             for (const std::string& solucao : solucoes) {
-                std::vector<std::string> linhas = Quebrar(solucao);
+                std::vector<std::string> linhas = QuebrarTexto(solucao, RECUO_CONTINUACAO);
                 const double altura = static_cast<double>(linhas.size()) * G::ALTURA_LINHA;
                 p.colocar({Tipo::Solucao, i, 0, altura, std::move(linhas)});
             }
