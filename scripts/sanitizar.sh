@@ -15,7 +15,10 @@ compilar_com_sanitizador "$raiz/build-asan" GEDRA_SANITIZAR sanitizadores "${alv
 export LSAN_OPTIONS="suppressions=$raiz/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cd "$raiz/build-asan"
+# (The comparison of a package gedra-lote delivered runs the programs on a database: a
+# whole-program test, left to the main build.)
 ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
-  ctest_sanitizado --output-on-failure -j"$(nproc)" --timeout 600 -L '^(testes_format|testes_relatorio|testes_validacao)$' "$@"
+  ctest_sanitizado --output-on-failure -j"$(nproc)" --timeout 600 -L '^(testes_format|testes_relatorio|testes_validacao)$' \
+  -E '^ComparacaoEntregasReais\.' "$@"
 ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" \
   ctest_sanitizado --output-on-failure -j"$(nproc)" --timeout 600 -L '^(testes_db|testes_settings|testes_generation|testes_balances)$' "$@"

@@ -197,15 +197,28 @@ FonteEntrega::FonteEntrega(const std::string& caminho)
     }
     if (e.tipo != fs::file_type::regular)
         throw std::runtime_error(Cp1252DeUtf8(caminho) + ": não é uma pasta nem um pacote de entrega (.zip)"_w1252);
-    abrirPacote();
+    try {
+        abrirPacote();
+    } catch (...) {
+        // A package refused after it was opened (a name outside its folder, a bomb): no
+        // destructor runs for a constructor that throws.
+        fecharPacote();
+        throw;
+    }
 }
 
 FonteEntrega::~FonteEntrega()
+{
+    fecharPacote();
+}
+
+void FonteEntrega::fecharPacote()
 {
 #ifdef GEDRA_COM_ZIP
     if (zip_)
         zip_discard(static_cast<zip_t*>(zip_));
 #endif
+    zip_ = nullptr;
 }
 
 void FonteEntrega::lerManifesto(const std::string& texto)

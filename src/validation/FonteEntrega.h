@@ -53,6 +53,7 @@ public:
 
 private:
     void abrirPacote();
+    void fecharPacote();
     void lerManifesto(const std::string& texto);
 
     std::string caminho_;
