@@ -28,7 +28,8 @@ std::string& pastaDefinida()
 
 std::string semSeparadorFinal(std::string pasta)
 {
-    while (pasta.size() > 1 && pasta.back() == '/')
+    // Either separator on Windows, so the name joined to it never doubles one.
+    while (pasta.size() > 1 && SeparadorPasta(pasta.back()))
         pasta.pop_back();
     return pasta;
 }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "apoio/InstalacaoTeste.h"
+#include "format/Plataforma.h"
 #include "settings/Configuracao.h"
 
 namespace {
@@ -41,13 +42,19 @@ TEST(Configuracao, PastaPadraoEhADoExecutavel)
     const std::string exe = pastaDesteExecutavel();
     EXPECT_EQ(PastaExecutavel(), exe);
     EXPECT_EQ(PastaConfiguracao(), exe);
-    EXPECT_EQ(ArquivoMurtIni(), exe + "/Murt.ini");
+    // Joined in the platform's own separator: the name is also shown to the operator.
+    EXPECT_EQ(ArquivoMurtIni(), exe + SeparadorPastaNativo() + "Murt.ini");
 }
 
 TEST(Configuracao, PastaDefinidaValeAteSerDesfeita)
 {
+#ifdef _WIN32
+    DefinirPastaConfiguracao("C:\\outra\\pasta\\");
+    EXPECT_EQ(ArquivoMurtIni(), "C:\\outra\\pasta\\Murt.ini");
+#else
     DefinirPastaConfiguracao("/outra/pasta/");
     EXPECT_EQ(ArquivoMurtIni(), "/outra/pasta/Murt.ini");
+#endif
     DefinirPastaConfiguracao("");
     EXPECT_EQ(PastaConfiguracao(), PastaExecutavel());
 }
