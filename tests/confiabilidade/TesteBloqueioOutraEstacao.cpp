@@ -51,8 +51,9 @@ TEST_F(BloqueioOutraEstacao, LoteDesisteNoTempoLimiteSemPerderNada)
         const char* intactos; // the rows of CONPLA_MES that must stay as they were
     };
     const Caso casos[] = {
-        // Long enough for one notice of the wait.
-        {"saldos de abril", "UPDATE CONPLA_MES SET DEBIT = DEBIT WHERE MES = 4 AND UG = 5", 11,
+        // Long enough for the notice at 10 s with room to spare: under load the watcher's
+        // look may come late, and a timeout just past the notice would race it.
+        {"saldos de abril", "UPDATE CONPLA_MES SET DEBIT = DEBIT WHERE MES = 4 AND UG = 5", 20,
          "Os saldos do m\xC3\xAAs 4 est\xC3\xA3o bloqueados por outra esta\xC3\xA7\xC3\xA3o (uma "
          "transa\xC3\xA7\xC3\xA3o "
          "ainda n\xC3\xA3o conclu\xC3\xAD"
