@@ -28,6 +28,8 @@ endereco="${linha_endereco#ENDERECO=}" dados="${linha_dados#DADOS=}"
 exec {para_servidor}>&"${SERVIDOR[1]}"
 limpar() {
   exec {para_servidor}>&- 2>/dev/null
+  # The coprocess's own end too: the server stops only when no writer is left.
+  [ -n "${SERVIDOR[1]:-}" ] && eval "exec ${SERVIDOR[1]}>&-" 2>/dev/null
   wait "$SERVIDOR_PID" 2>/dev/null
   rm -rf "$drive_c/Exportação Março" "$drive_c/saida-gedra" "$drive_c/Programas Ação" "$drive_c/users/José"
 }
