@@ -53,6 +53,20 @@ std::string PastaIlegivel(const std::string& pasta, const std::error_code& erro)
     return "Não foi possível ler a pasta "_w1252 + Cp1252DeUtf8(pasta) + ": " + MotivoSistema(erro);
 }
 
+// The sets found, by entity text; a missing file still gets the name it would have, so
+// findings about it say which.
+std::vector<ConjuntoArquivos> EmOrdemComNomes(std::map<std::string, ConjuntoArquivos> porEmpresa)
+{
+    std::vector<ConjuntoArquivos> conjuntos;
+    for (auto& [e, c] : porEmpresa) {
+        for (int i = 0; i < TIPOS_ARQUIVO; ++i)
+            if (c.arquivos[i].nome.empty())
+                c.arquivos[i].nome = NomeArquivo(static_cast<TipoArquivo>(i), e);
+        conjuntos.push_back(std::move(c));
+    }
+    return conjuntos;
+}
+
 } // namespace
 
 std::string ProblemaArquivoComum(const std::string& caminho)
@@ -126,15 +140,7 @@ std::vector<ConjuntoArquivos> LocalizarConjuntos(const std::string& pasta, const
     }
     if (erro)
         throw std::runtime_error(PastaIlegivel(pasta, erro));
-    std::vector<ConjuntoArquivos> conjuntos;
-    for (auto& [e, c] : porEmpresa) {
-        // A missing file still gets the name it would have, so findings about it say which.
-        for (int i = 0; i < TIPOS_ARQUIVO; ++i)
-            if (c.arquivos[i].nome.empty())
-                c.arquivos[i].nome = NomeArquivo(static_cast<TipoArquivo>(i), e);
-        conjuntos.push_back(std::move(c));
-    }
-    return conjuntos;
+    return EmOrdemComNomes(std::move(porEmpresa));
 }
 
 std::vector<ConjuntoArquivos> ConjuntosDosNomes(const std::vector<std::string>& nomes,
@@ -153,12 +159,5 @@ std::vector<ConjuntoArquivos> ConjuntosDosNomes(const std::vector<std::string>& 
                                          c.arquivos[i].caminho + " e " + nome);
             c.arquivos[i] = {nome, nome};
         }
-    std::vector<ConjuntoArquivos> conjuntos;
-    for (auto& [e, c] : porEmpresa) {
-        for (int i = 0; i < TIPOS_ARQUIVO; ++i)
-            if (c.arquivos[i].nome.empty())
-                c.arquivos[i].nome = NomeArquivo(static_cast<TipoArquivo>(i), e);
-        conjuntos.push_back(std::move(c));
-    }
-    return conjuntos;
+    return EmOrdemComNomes(std::move(porEmpresa));
 }
