@@ -55,7 +55,7 @@ std::string PastaIlegivel(const std::string& pasta, const std::error_code& erro)
 
 // The sets found, by entity text; a missing file still gets the name it would have, so
 // findings about it say which.
-std::vector<ConjuntoArquivos> EmOrdemComNomes(std::map<std::string, ConjuntoArquivos> porEmpresa)
+std::vector<ConjuntoArquivos> EmOrdemComNomes(std::map<std::string, ConjuntoArquivos>& porEmpresa)
 {
     std::vector<ConjuntoArquivos> conjuntos;
     for (auto& [e, c] : porEmpresa) {
@@ -140,7 +140,7 @@ std::vector<ConjuntoArquivos> LocalizarConjuntos(const std::string& pasta, const
     }
     if (erro)
         throw std::runtime_error(PastaIlegivel(pasta, erro));
-    return EmOrdemComNomes(std::move(porEmpresa));
+    return EmOrdemComNomes(porEmpresa);
 }
 
 std::vector<ConjuntoArquivos> ConjuntosDosNomes(const std::vector<std::string>& nomes,
@@ -159,5 +159,5 @@ std::vector<ConjuntoArquivos> ConjuntosDosNomes(const std::vector<std::string>& 
                                          c.arquivos[i].caminho + " e " + nome);
             c.arquivos[i] = {nome, nome};
         }
-    return EmOrdemComNomes(std::move(porEmpresa));
+    return EmOrdemComNomes(porEmpresa);
 }
