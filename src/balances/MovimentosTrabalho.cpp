@@ -132,6 +132,37 @@ std::shared_ptr<const MovimentosTrabalho> MovimentosTrabalho::ler(ConexaoBanco& 
     return m;
 }
 
+std::shared_ptr<const MovimentosTrabalho> MovimentosTrabalho::deLinhas(const std::vector<LinhaTrabalho>& linhas)
+{
+    auto m = std::make_shared<MovimentosTrabalho>();
+    // The table keeps doubles: an amount of more than 2^51 ten-thousandths might not read
+    // back as itself, and is left to the statements.
+    constexpr int64_t EXATO = int64_t{1} << 51;
+    __int128 creditos = 0, debitos = 0;
+    std::unordered_map<ChaveMes, Somas, HashChaveMes> porMes;
+    ChaveMes k;
+    for (const LinhaTrabalho& l : linhas) {
+        if (l.balco.size() > 6 || (!l.balco.empty() && l.balco.back() == ' '))
+            m->fiel_ = false;
+        if (l.credito >= EXATO || l.credito <= -EXATO || l.debito >= EXATO || l.debito <= -EXATO)
+            m->fiel_ = false;
+        k.chave = Chave{false, l.ug, l.balco};
+        k.mes = MesCorrido(Data::deDiasDesdeEpoca(l.dia));
+        Somas& s = porMes[k];
+        s.credito += l.credito;
+        s.debito += l.debito;
+        ++s.creditos;
+        ++s.debitos;
+        creditos += l.credito < 0 ? -static_cast<__int128>(l.credito) : l.credito;
+        debitos += l.debito < 0 ? -static_cast<__int128>(l.debito) : l.debito;
+    }
+    // Every sum of a pass, and a balance, is at most the sum of all amounts.
+    m->estouro_ = creditos + debitos > MAIOR_VALOR;
+    for (auto& [chave, somas] : porMes)
+        m->somas_[chave.chave][chave.mes] = somas;
+    return m;
+}
+
 std::optional<std::vector<LinhaSaldo>> MovimentosTrabalho::passo(PassoSaldos passo, const Periodo& mes,
                                                                  std::optional<int64_t> entidade) const
 {

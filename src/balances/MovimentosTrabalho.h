@@ -27,6 +27,17 @@ struct LinhaSaldo {
     std::optional<Moeda> saldo;
 };
 
+// One row of the work table GEDRA_CONDIA as a run fills it: the entity (0 for the level
+// rows and the movements without entity), the day, the code, and the two sums in
+// ten-thousandths.
+struct LinhaTrabalho {
+    int64_t ug = 0;
+    int32_t dia = 0; // days since the epoch (Data::diasDesdeEpoca)
+    std::string balco;
+    int64_t credito = 0;
+    int64_t debito = 0;
+};
+
 // The work table GEDRA_CONDIA read once and summed per UG, code and calendar month, so
 // that every month of a run is computed from memory instead of by ten statements that
 // each read the whole table again. The rows of a pass come out as the statement gives
@@ -41,6 +52,13 @@ class MovimentosTrabalho {
 public:
     // Reads the whole table.
     static std::shared_ptr<const MovimentosTrabalho> ler(ConexaoBanco& conexao);
+    // The same sums from the rows the run has just written into the table, without
+    // reading it back.
+    static std::shared_ptr<const MovimentosTrabalho> deLinhas(const std::vector<LinhaTrabalho>& linhas);
+
+    // Every pass of every month can be given from these sums (fiel, and no sum of the
+    // table leaves the range of an amount), so the months need nothing of the table.
+    bool bastam() const { return fiel_ && !estouro_; }
 
     // False when the table holds what these sums cannot give as the statements do: a
     // code longer than the six characters the statement casts it to (the statement
@@ -72,6 +90,7 @@ public:
 
 private:
     bool fiel_ = true;
+    bool estouro_ = false; // the table's sums together leave the range of an amount
     // Per UG and code: the sums per month (year * 12 + month - 1).
     std::map<Chave, std::map<int, Somas>> somas_;
 };

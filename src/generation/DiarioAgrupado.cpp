@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <tuple>
+#include <unordered_map>
 
 #include "db/ConexaoBanco.h"
 #include "db/ErroBanco.h"
@@ -41,15 +42,49 @@ auto Chave(const DiarioAgrupado::Linha& l)
 }
 
 // A half is null only when all its amounts are (a null amount is held as 0). A sum out
-// of the amounts' range fails as the database's own sum fails.
+// of the amounts' range is marked on the group, which fails its set as the database's own
+// sum fails it (other sets of the same read do not meet it).
 void Somar(DiarioAgrupado::Linha& g, const DiarioAgrupado::Linha& o)
 {
     if (__builtin_add_overflow(g.debito, o.debito, &g.debito) ||
         __builtin_add_overflow(g.credito, o.credito, &g.credito))
-        throw ErroBanco("Integer overflow.  The result of an integer operation caused the most significant bit of "
-                        "the result to carry.",
-                        -802, {335544779L});
+        g.nulos |= DiarioAgrupado::ESTOURO;
     g.nulos &= static_cast<uint8_t>(o.nulos | ~(DiarioAgrupado::NULO_DEBITO | DiarioAgrupado::NULO_CREDITO));
+    g.nulos |= static_cast<uint8_t>(o.nulos & DiarioAgrupado::ESTOURO);
+}
+
+[[noreturn]] void Estouro()
+{
+    throw ErroBanco("Integer overflow.  The result of an integer operation caused the most significant bit of "
+                    "the result to carry.",
+                    -802, {335544779L});
+}
+
+bool DoConjunto(const DiarioAgrupado::Linha& l, const FiltroEntidade& filtro)
+{
+    return !filtro.empresa || (l.nulos & DiarioAgrupado::NULO_EMPRESA) || l.empresa == *filtro.empresa;
+}
+
+struct EspalharChaveSoma {
+    template <class C>
+    std::size_t operator()(const C& k) const
+    {
+        uint64_t h = (static_cast<uint64_t>(static_cast<uint32_t>(k.dia)) << 32) ^ k.conta;
+        h ^= (static_cast<uint64_t>(static_cast<uint32_t>(k.empresa)) << 1 | (k.empresaNula ? 1 : 0)) *
+             0x9e3779b97f4a7c15ull;
+        return static_cast<std::size_t>(h ^ (h >> 31));
+    }
+};
+
+// The sign rule of one movement: a negative amount goes to the other side.
+void SomarComSinal(int64_t debito, int64_t credito, int64_t& somaCredito, int64_t& somaDebito, bool& fiel)
+{
+    const int64_t c = std::max<int64_t>(credito, 0), dNeg = debito < 0 ? -debito : 0;
+    const int64_t d = std::max<int64_t>(debito, 0), cNeg = credito < 0 ? -credito : 0;
+    if (__builtin_add_overflow(somaCredito, c, &somaCredito) ||
+        __builtin_add_overflow(somaCredito, dNeg, &somaCredito) || __builtin_add_overflow(somaDebito, d, &somaDebito) ||
+        __builtin_add_overflow(somaDebito, cNeg, &somaDebito))
+        fiel = false;
 }
 
 } // namespace
@@ -62,6 +97,8 @@ DiarioAgrupado DiarioAgrupado::ler(ConexaoBanco& conexao, const std::string& fil
     DiarioAgrupado d;
     std::vector<std::vector<Linha>> blocos;
     __int128 grandeza = 0; // of all amounts: no sum can leave the range while it is in it
+    // The work table's daily sums, by the same read.
+    std::unordered_map<ChaveSoma, std::size_t, EspalharChaveSoma> somaDaChave;
     Cursor cursor = conexao.abrirCursor(
         "SELECT A.DATAE, A.BALCO, A.VINGRUPO, A.VINCODIGO, A.SEQUENCIA, A.IE, SUBSTRING(A.DISCRI FROM 1 FOR 149), "
         "A.EMPRESA, A.DEBIT, A.CREDI FROM CONDIA A WHERE A.BALCO IS NOT NULL " +
@@ -93,7 +130,10 @@ DiarioAgrupado DiarioAgrupado::ler(ConexaoBanco& conexao, const std::string& fil
         }
         Linha l{};
         l.dia = static_cast<int32_t>(r.data(0).diasDesdeEpoca());
-        l.conta = d.contas_.interno(r.texto(1));
+        const std::string_view conta = r.texto(1);
+        if (conta.size() > 6 || (!conta.empty() && conta.back() == ' '))
+            d.somasFieis_ = false;
+        l.conta = d.contas_.interno(conta);
         l.grupo = numero(d.grupos_, r, 2);
         l.codigo = numero(d.codigos_, r, 3);
         l.sequencia = inteiro(r, 4, NULO_SEQUENCIA, l.nulos);
@@ -105,6 +145,13 @@ DiarioAgrupado DiarioAgrupado::ler(ConexaoBanco& conexao, const std::string& fil
         grandeza += static_cast<__int128>(l.debito < 0 ? -static_cast<__int128>(l.debito) : l.debito) +
                     (l.credito < 0 ? -static_cast<__int128>(l.credito) : l.credito);
         blocos.back().push_back(l);
+
+        const ChaveSoma k{l.dia, l.conta, l.empresa, (l.nulos & NULO_EMPRESA) != 0};
+        const auto [onde, nova] = somaDaChave.try_emplace(k, d.somas_.size());
+        if (nova)
+            d.somas_.push_back({k, 0, 0});
+        Soma& s = d.somas_[onde->second];
+        SomarComSinal(l.debito, l.credito, s.credito, s.debito, d.somasFieis_);
     }
 
     // Texts by their place in the database's order, so that lines compare as numbers.
@@ -142,13 +189,17 @@ DiarioAgrupado DiarioAgrupado::ler(ConexaoBanco& conexao, const std::string& fil
         bloco.shrink_to_fit();
     }
     d.blocos_ = std::move(blocos);
-    // A sum that leaves the range fails before any record, as the database's does.
-    if (d.blocos_.size() > 1 && grandeza > std::numeric_limits<int64_t>::max())
-        d.fundir([](const Linha&) {});
+    d.grandeza_ = grandeza;
     return d;
 }
 
-void DiarioAgrupado::fundir(const std::function<void(const Linha&)>& fazer) const
+void DiarioAgrupado::percorrerSomasDiarias(const std::function<void(const SomaDiaria&)>& fazer) const
+{
+    for (const Soma& s : somas_)
+        fazer({s.chave.dia, s.chave.empresaNula, s.chave.empresa, contas_.texto(s.chave.conta), s.credito, s.debito});
+}
+
+void DiarioAgrupado::fundir(const FiltroEntidade& filtro, const std::function<void(const Linha&)>& fazer) const
 {
     // The blocks' next groups, the least on top.
     std::vector<std::pair<std::size_t, std::size_t>> frente; // block, place in it
@@ -171,16 +222,27 @@ void DiarioAgrupado::fundir(const std::function<void(const Linha&)>& fazer) cons
     };
     while (!frente.empty()) {
         Linha l = tirar();
-        while (!frente.empty() && Chave(blocos_[frente.front().first][frente.front().second]) == Chave(l))
-            Somar(l, tirar());
+        const bool doConjunto = DoConjunto(l, filtro);
+        while (!frente.empty() && Chave(blocos_[frente.front().first][frente.front().second]) == Chave(l)) {
+            const Linha outra = tirar();
+            if (doConjunto)
+                Somar(l, outra);
+        }
+        if (!doConjunto)
+            continue;
+        if (l.nulos & ESTOURO)
+            Estouro();
         fazer(l);
     }
 }
 
-void DiarioAgrupado::percorrer(const std::function<void(const GrupoDiario&)>& fazer) const
+void DiarioAgrupado::percorrer(const FiltroEntidade& filtro, const std::function<void(const GrupoDiario&)>& fazer) const
 {
+    // A sum that leaves the range fails before any record, as the database's does.
+    if (grandeza_ > std::numeric_limits<int64_t>::max())
+        fundir(filtro, [](const Linha&) {});
     GrupoDiario g;
-    fundir([&](const Linha& l) {
+    fundir(filtro, [&](const Linha& l) {
         g.data = Data::deDiasDesdeEpoca(l.dia);
         g.conta = contas_.texto(contaDoPosto_[l.conta]);
         if (l.grupo == 0 || l.codigo == 0) {

@@ -13,11 +13,22 @@
 void FonteGeracao::percorrerDiario(ConexaoBanco& Conexao, const std::string& filtroEmpresa, const std::string& dataIni,
                                    const std::string& dataFim, const RegistroDiario& registrar) const
 {
-    // The lines read once and grouped here: a half keeps a group whose sum, rounded to
-    // cents, is not zero (a null sum neither).
-    const DiarioAgrupado diario = DiarioAgrupado::ler(Conexao, filtroEmpresa, dataIni, dataFim);
+    PercorrerLido(*lerDiario(Conexao, filtroEmpresa, dataIni, dataFim), {}, registrar);
+}
+
+std::shared_ptr<const DiarioAgrupado> FonteGeracao::lerDiario(ConexaoBanco& Conexao, const std::string& filtroEmpresa,
+                                                              const std::string& dataIni,
+                                                              const std::string& dataFim) const
+{
+    return std::make_shared<const DiarioAgrupado>(DiarioAgrupado::ler(Conexao, filtroEmpresa, dataIni, dataFim));
+}
+
+void FonteGeracao::PercorrerLido(const DiarioAgrupado& diario, const FiltroEntidade& filtro,
+                                 const RegistroDiario& registrar)
+{
+    // A half keeps a group whose sum, rounded to cents, is not zero (a null sum neither).
     auto temValor = [](const std::optional<Moeda>& v) { return v && *v != Moeda(); };
-    diario.percorrer([&](const GrupoDiario& g) {
+    diario.percorrer(filtro, [&](const GrupoDiario& g) {
         if (temValor(g.debito))
             registrar(g, g.sequencia, g.sequencia, *g.debito, true);
         if (temValor(g.credito))

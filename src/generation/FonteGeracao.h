@@ -48,6 +48,14 @@ public:
     // out.
     virtual void percorrerDiario(ConexaoBanco& Conexao, const std::string& filtroEmpresa, const std::string& dataIni,
                                  const std::string& dataFim, const RegistroDiario& registrar) const;
+    // The journal's lines of the period read once and grouped, with the work table's daily
+    // sums; none when this way gives its records only through percorrerDiario.
+    virtual std::shared_ptr<const DiarioAgrupado> lerDiario(ConexaoBanco& Conexao, const std::string& filtroEmpresa,
+                                                            const std::string& dataIni,
+                                                            const std::string& dataFim) const;
+    // The records of a read in the file's order, of one set (percorrerDiario's rule).
+    static void PercorrerLido(const DiarioAgrupado& diario, const FiltroEntidade& filtro,
+                              const RegistroDiario& registrar);
 
     // Starts the refill of the work table beside the run's first files, on an attachment
     // of its own; none: the work-table step fills it itself (preencherTabelaTrabalho).

@@ -9,6 +9,7 @@
 
 class ConexaoBanco;
 class FonteGeracao;
+struct DiarioCompartilhado;
 class Relator;
 class Tdm;
 
@@ -32,6 +33,12 @@ struct EntradaGeracao {
     std::shared_ptr<const FonteGeracao> fonte;
     // The caller already holds the database's run lock for a run of several sets.
     bool travaDoChamador = false;
+    // A run of several sets reads the journal once for all of them: the first set's run
+    // reads every entity's lines into it, the others take them from it.
+    std::shared_ptr<DiarioCompartilhado> diarioCompartilhado;
+    // False for a set of a run of several sets that is followed by another: the work table
+    // GEDRA_CONDIA is left as it is unless the set's months need it (the last set fills it).
+    bool gravarTabelaTrabalho = true;
 };
 
 enum class ResultadoGeracao {

@@ -8,6 +8,7 @@
 #include "format/TextoAscii.h"
 #include "format/funcoes_tce.h"
 #include "generation/ArquivoDigital.h"
+#include "generation/DiarioAgrupado.h"
 #include "generation/ReciboExecucao.h"
 #include "generation/RegistroExecucao.h"
 #include "generation/Relator.h"
@@ -217,6 +218,8 @@ ResultadoTodasEntidades GerarTodasEntidades(ConexaoBanco& Conexao, Tdm& dm, Rela
         return p;
     }();
 
+    // Every set's records and daily sums come from one read of the journal.
+    const auto diario = std::make_shared<DiarioCompartilhado>();
     bool visualizar = false;
     bool interrompida = false;
     for (std::size_t i = 0; i < aGerar.size(); ++i) {
@@ -235,6 +238,9 @@ ResultadoTodasEntidades GerarTodasEntidades(ConexaoBanco& Conexao, Tdm& dm, Rela
         }
         EntradaGeracao e = EntradaDoConjunto(entrada, entidade);
         e.travaDoChamador = true;
+        e.diarioCompartilhado = diario;
+        // The work table ends as the last set leaves it.
+        e.gravarTabelaTrabalho = i + 1 == aGerar.size();
         RelatorDoConjunto doConjunto(relator);
         DesfechoGeracao desfecho = GerarArquivos(Conexao, dm, doConjunto, e);
         const ResultadoGeracao resultado = desfecho.resultado;

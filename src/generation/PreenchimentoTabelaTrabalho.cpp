@@ -10,6 +10,7 @@
 
 #include "db/ErroBanco.h"
 #include "generation/Cancelamento.h"
+#include "generation/LinhasTrabalho.h"
 #include "generation/NomeThread.h"
 #include "generation/SqlGeracao.h"
 
@@ -44,11 +45,24 @@ PreenchimentoTabelaTrabalho::~PreenchimentoTabelaTrabalho()
     thread_.join();
 }
 
+void PreenchimentoTabelaTrabalho::entregar(std::shared_ptr<const std::vector<LinhaTrabalho>> linhas)
+{
+    std::lock_guard<std::mutex> trava(mutex_);
+    if (entregue_)
+        return;
+    linhas_ = std::move(linhas);
+    entregue_ = true;
+    mudou_.notify_all();
+}
+
 std::shared_ptr<const MovimentosTrabalho> PreenchimentoTabelaTrabalho::concluir()
 {
     bool cancelado = false;
     {
         std::unique_lock<std::mutex> trava(mutex_);
+        // Nothing given: the database groups the journal itself.
+        entregue_ = true;
+        mudou_.notify_all();
         mudou_.wait(trava, [this] { return preenchida_; });
         // A refill that ended just as the operator cancelled is not committed either.
         cancelado = cancelado_;
@@ -71,6 +85,7 @@ void PreenchimentoTabelaTrabalho::cancelarOperacao()
     // Kept for the statements still to come: a cancel that falls between two of them
     // stops the next one before it starts.
     cancelado_ = true;
+    mudou_.notify_all();
     if (aberta_ && !preenchida_)
         conexao_.cancelarOperacao();
 }
@@ -91,10 +106,14 @@ void PreenchimentoTabelaTrabalho::executar()
             conexao_.iniciarTransacao();
             conexao_.executar("DELETE FROM GEDRA_CONDIA");
         }
+        std::shared_ptr<const std::vector<LinhaTrabalho>> linhas;
+        {
+            std::unique_lock<std::mutex> trava(mutex_);
+            mudou_.wait(trava, [this] { return entregue_ || cancelado_ || decidido_; });
+            linhas = linhas_;
+        }
         if (!desistiu())
-            SomarTabelaTrabalho(conexao_, filtro_, dataIni_, dataFim_, desistiu);
-        if (!desistiu())
-            movimentos_ = MovimentosTrabalho::ler(conexao_);
+            movimentos_ = PreencherTabelaTrabalho(conexao_, linhas.get(), filtro_, dataIni_, dataFim_, desistiu);
     } catch (...) {
         erro_ = std::current_exception();
     }
@@ -140,7 +159,7 @@ struct ColunasMovimento {
     int debito;
 };
 
-struct SomaDiaria {
+struct SomaDoDia {
     __int128 credito = 0;
     __int128 debito = 0;
     long long linhas = 0;
@@ -171,6 +190,29 @@ double ComoDuplo(__int128 escalado)
 
 } // namespace
 
+std::shared_ptr<const MovimentosTrabalho>
+PreencherTabelaTrabalho(ConexaoBanco& Conexao, const std::vector<LinhaTrabalho>* linhas, const std::string& filtro,
+                        const std::string& dataIni, const std::string& dataFim, const std::function<bool()>& parar)
+{
+    if (linhas) {
+        try {
+            GravarLinhasTrabalho(Conexao, *linhas, parar);
+            if (!TabelaTrabalhoComGatilhos(Conexao))
+                return MovimentosTrabalho::deLinhas(*linhas);
+            return MovimentosTrabalho::ler(Conexao);
+        } catch (const ErroBanco& e) {
+            if (e.falhaDoBanco())
+                throw;
+            // The table refused a row: the database's own refill tells which.
+            Conexao.executar("DELETE FROM GEDRA_CONDIA");
+        }
+    }
+    SomarTabelaTrabalho(Conexao, filtro, dataIni, dataFim, parar);
+    if (parar && parar())
+        throw CancelamentoGeracao{};
+    return MovimentosTrabalho::ler(Conexao);
+}
+
 void SomarTabelaTrabalho(ConexaoBanco& Conexao, const std::string& filtro, const std::string& dataIni,
                          const std::string& dataFim, const std::function<bool()>& parar)
 {
@@ -193,12 +235,12 @@ void SomarTabelaTrabalho(ConexaoBanco& Conexao, const std::string& filtro, const
 
     Cursor cursor = Conexao.abrirCursor(SqlTabelaTrabalho(filtro, dataIni, dataFim));
     const ColunasMovimento c(cursor.colunas());
-    std::map<ChaveDiaria, SomaDiaria> somas;
+    std::map<ChaveDiaria, SomaDoDia> somas;
     while (cursor.proximo()) {
         const Registro& r = cursor.atual();
         const Moeda origemCredito = r[c.credito].comoMoeda(), origemDebito = r[c.debito].comoMoeda();
         const Moeda zero;
-        SomaDiaria& s =
+        SomaDoDia& s =
             somas[ChaveDiaria{r[c.ug].comoInteiro(), r[c.data].comoData().diasDesdeEpoca(), r[c.balco].comoTexto()}];
         s.credito +=
             static_cast<__int128>(std::max(origemCredito, zero).escalado()) + std::max(-origemDebito, zero).escalado();

@@ -178,3 +178,9 @@ std::string SqlInsereTabelaTrabalho()
 {
     return "INSERT INTO GEDRA_CONDIA (UG, DATAE, BALCO, CREDI, DEBIT) VALUES (?, ?, ?, ?, ?)";
 }
+
+std::string SqlInsereLinhaTrabalho()
+{
+    return "INSERT INTO GEDRA_CONDIA (UG, DATAE, BALCO, CREDI, DEBIT) VALUES (?, ?, ?, CAST(? AS NUMERIC(18,4)), "
+           "CAST(? AS NUMERIC(18,4)))";
+}

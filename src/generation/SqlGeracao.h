@@ -21,6 +21,9 @@ std::vector<std::string> SqlPreencheTabelaTrabalho(const std::string& filtro, co
                                                    const std::string& dataFim);
 // One row of GEDRA_CONDIA, its five columns as parameters.
 std::string SqlInsereTabelaTrabalho();
+// The same with the two sums given as the exact NUMERIC(18,4) they are, so that the
+// database turns them into the column's doubles as its own refill does.
+std::string SqlInsereLinhaTrabalho();
 
 // The chart of accounts with the nature of each account, the synthetic accounts, and one
 // account.

@@ -16,6 +16,7 @@
 #include "generation/ArquivoSaldoMensal.h"
 #include "generation/Cancelamento.h"
 #include "generation/FonteGeracao.h"
+#include "generation/LinhasTrabalho.h"
 #include "generation/Relator.h"
 #include "generation/TravaGeracao.h"
 #include "generation/VigiaBanco.h"
@@ -99,14 +100,35 @@ void TGeracao::GERA_CENTRO_CUSTO()
     });
 }
 
+// The journal is read once: the records of the file and the work table's daily sums come
+// from the same read; a run of several sets reads every entity's lines with its first set.
+std::shared_ptr<const DiarioAgrupado> TGeracao::lerDiario()
+{
+    DiarioCompartilhado* compartilhado = entrada.diarioCompartilhado.get();
+    if (!compartilhado)
+        return fonte.lerDiario(Conexao, contexto.filtroEmpresaDiario, contexto.DataIniSQL, contexto.DataFimSQL);
+    if (!compartilhado->lido)
+        compartilhado->lido = fonte.lerDiario(Conexao, std::string(), contexto.DataIniSQL, contexto.DataFimSQL);
+    return compartilhado->lido;
+}
+
 ResultadoLancamentos TGeracao::GERA_LANCAMENTOS()
 {
     return gerarArquivo(LEIAUTE_LANCAMENTOS, [&](ArquivoDigital& arquivo) {
         return EscreverLancamentos(
             contexto.entrada.periodo,
             [&](const FonteGeracao::RegistroDiario& registrar) {
-                fonte.percorrerDiario(Conexao, contexto.filtroEmpresaDiario, contexto.DataIniSQL, contexto.DataFimSQL,
-                                      registrar);
+                const std::shared_ptr<const DiarioAgrupado> diario = lerDiario();
+                if (!diario) {
+                    saldos.usarLinhas(nullptr);
+                    fonte.percorrerDiario(Conexao, contexto.filtroEmpresaDiario, contexto.DataIniSQL,
+                                          contexto.DataFimSQL, registrar);
+                    return;
+                }
+                const FiltroEntidade filtro{contexto.consolidado ? std::nullopt
+                                                                 : std::optional<int64_t>(contexto.numeroEmpresa)};
+                saldos.usarLinhas(LinhasTabelaTrabalho(*diario, filtro));
+                FonteGeracao::PercorrerLido(*diario, filtro, registrar);
             },
             arquivo, registro);
     });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "generation/TabelaTrabalho.h"
 
 class ArquivoDigital;
+class DiarioAgrupado;
 class ConexaoBanco;
 class FonteGeracao;
 class Relator;
@@ -37,6 +39,8 @@ private:
     ResultadoLancamentos GERA_LANCAMENTOS();                                    // ARQ_4.1.1
     void GERA_SALDO_MENSAL(ConjuntoDados& plano, ResultadoLancamentos& diario); // ARQ_4.1.2
     void GERA_PLANO_CONTAS(ConjuntoDados& plano, ContasUsadas contas);          // ARQ_4.9.2
+
+    std::shared_ptr<const DiarioAgrupado> lerDiario();
 
     template <typename Escrever>
     auto gerarArquivo(const LeiauteArquivo& leiaute, Escrever&& escrever);

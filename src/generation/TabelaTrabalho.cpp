@@ -9,6 +9,7 @@
 #include "db/MarcaEspera.h"
 #include "generation/ContextoGeracao.h"
 #include "generation/FonteGeracao.h"
+#include "generation/LinhasTrabalho.h"
 #include "generation/PreenchimentoTabelaTrabalho.h"
 #include "generation/RegistroExecucao.h"
 
@@ -94,9 +95,16 @@ void EtapaSaldos::recriarTabelaTrabalho(const ContextoGeracao& contexto, Registr
 void EtapaSaldos::refazerTabelaTrabalho(const ContextoGeracao& contexto, RegistroExecucao& registroExecucao)
 {
     GuardaEtapa guarda(conexao_, relator_);
+    // The months of a set that leaves the table alone are computed from the read's sums.
+    std::shared_ptr<const MovimentosTrabalho> semTabela;
+    if (!preenchimento_ && linhas_ && !contexto.entrada.gravarTabelaTrabalho) {
+        semTabela = MovimentosTrabalho::deLinhas(*linhas_);
+        if (!semTabela->bastam() || TabelaTrabalhoComGatilhos(conexao_))
+            semTabela.reset();
+    }
     // Started with the run (iniciarTabelaTrabalho), the refill has been going on beside the
     // first files; otherwise it happens here.
-    if (!preenchimento_) {
+    if (!preenchimento_ && !semTabela) {
         conexao_.iniciarTransacao();
         conexao_.executar("DELETE FROM GEDRA_CONDIA");
     }
@@ -106,7 +114,9 @@ void EtapaSaldos::refazerTabelaTrabalho(const ContextoGeracao& contexto, Registr
 
     guarda.inicioEtapaLonga("Aguarde,\rpode Demorar!");
 
-    if (preenchimento_) {
+    if (semTabela) {
+        dm_.UsarTabelaTrabalho(std::move(semTabela));
+    } else if (preenchimento_) {
         // Watched as a statement of the run is: the front end hears that the run waits,
         // and a cancel reaches the refill (cancelarOperacao).
         std::shared_ptr<const MovimentosTrabalho> movimentos;
@@ -116,6 +126,11 @@ void EtapaSaldos::refazerTabelaTrabalho(const ContextoGeracao& contexto, Registr
         }
         dm_.UsarTabelaTrabalho(std::move(movimentos));
         liberarPreenchimento();
+    } else if (linhas_) {
+        auto movimentos = PreencherTabelaTrabalho(conexao_, linhas_.get(), contexto.filtroEmpresaTrabalho,
+                                                  contexto.DataIniSQL, contexto.DataFimSQL);
+        conexao_.confirmar();
+        dm_.UsarTabelaTrabalho(std::move(movimentos));
     } else {
         fonte_.preencherTabelaTrabalho(conexao_, contexto.filtroEmpresaTrabalho, contexto.DataIniSQL,
                                        contexto.DataFimSQL);
@@ -129,8 +144,19 @@ void EtapaSaldos::refazerTabelaTrabalho(const ContextoGeracao& contexto, Registr
     registroExecucao.avancarTodos();
 }
 
+void EtapaSaldos::usarLinhas(std::shared_ptr<const std::vector<LinhaTrabalho>> linhas)
+{
+    linhas_ = linhas;
+    std::lock_guard<std::mutex> trava(mutex_);
+    if (preenchimento_)
+        preenchimento_->entregar(std::move(linhas));
+}
+
 void EtapaSaldos::iniciarTabelaTrabalho(const ContextoGeracao& contexto)
 {
+    // A set that may leave the table alone fills it only when its months need it.
+    if (!contexto.entrada.gravarTabelaTrabalho)
+        return;
     auto novo = fonte_.iniciarPreenchimento(conexao_.parametros(), contexto.filtroEmpresaTrabalho, contexto.DataIniSQL,
                                             contexto.DataFimSQL);
     std::lock_guard<std::mutex> trava(mutex_);

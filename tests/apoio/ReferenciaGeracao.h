@@ -17,6 +17,12 @@ class ReferenciaGeracao : public FonteGeracao {
 public:
     void percorrerDiario(ConexaoBanco& Conexao, const std::string& filtroEmpresa, const std::string& dataIni,
                          const std::string& dataFim, const RegistroDiario& registrar) const override;
+    // The records come from the statement, never from a read grouped by the program.
+    std::shared_ptr<const DiarioAgrupado> lerDiario(ConexaoBanco&, const std::string&, const std::string&,
+                                                    const std::string&) const override
+    {
+        return nullptr;
+    }
     // No refill beside the first files: the work-table step fills the table itself.
     std::unique_ptr<PreenchimentoTabelaTrabalho> iniciarPreenchimento(const ParametrosConexao& parametros,
                                                                       const std::string& filtro,
