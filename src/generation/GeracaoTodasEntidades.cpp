@@ -331,13 +331,12 @@ std::vector<ResultadoValidacao> ValidarTodosConjuntos(ConexaoBanco& Conexao, con
                                                       const ResultadoTodasEntidades& rodada,
                                                       const std::string& operador)
 {
-    std::vector<ResultadoValidacao> validacoes;
-    const std::string pasta = CaminhoLocal(entrada.caminho);
+    std::vector<std::pair<std::string, OrigemRecibo>> conjuntos;
     for (const ConjuntoDaRodada& c : rodada.conjuntos) {
         const EntradaGeracao e = EntradaDoConjunto(entrada, c.entidade);
-        validacoes.push_back(ValidarComRecibo(pasta, e.empresa, OrigemDaExecucao(Conexao, e, operador)));
+        conjuntos.emplace_back(e.empresa, OrigemDaExecucao(Conexao, e, operador));
     }
-    return validacoes;
+    return ValidarComRecibo(CaminhoLocal(entrada.caminho), std::move(conjuntos));
 }
 
 std::string VereditoConjunto(const ResultadoValidacao& validacao)

@@ -331,10 +331,17 @@ LeituraManifesto LerManifesto(const std::string& caminho)
 
 void GravarManifesto(const std::string& pasta, const ConjuntoArquivos& conjunto, const Recibo& recibo)
 {
+    GravarManifesto(pasta, {{&conjunto, &recibo}});
+}
+
+void GravarManifesto(const std::string& pasta,
+                     const std::vector<std::pair<const ConjuntoArquivos*, const Recibo*>>& conjuntos)
+{
     const std::string caminho = NaPasta(pasta, NOME_MANIFESTO);
-    std::vector<std::string> doConjunto;
-    for (const ArquivoDoConjunto& a : conjunto.arquivos)
-        doConjunto.push_back(a.nome);
+    std::vector<std::string> dosConjuntos;
+    for (const auto& [conjunto, recibo] : conjuntos)
+        for (const ArquivoDoConjunto& a : conjunto->arquivos)
+            dosConjuntos.push_back(a.nome);
     const std::vector<LinhaManifesto> anteriores = ManifestoParaReescrever(caminho).value_or(LeituraManifesto{}).linhas;
     std::vector<LinhaManifesto> linhas;
     const auto jaListada = [&](const std::string& nome, const std::string& hash) {
@@ -342,19 +349,21 @@ void GravarManifesto(const std::string& pasta, const ConjuntoArquivos& conjunto,
                            [&](const LinhaManifesto& l) { return l.nome == nome && l.sha256 == hash; });
     };
     for (const LinhaManifesto& l : anteriores) {
-        if (std::find(doConjunto.begin(), doConjunto.end(), l.nome) != doConjunto.end() || jaListada(l.nome, l.sha256))
+        if (std::find(dosConjuntos.begin(), dosConjuntos.end(), l.nome) != dosConjuntos.end() ||
+            jaListada(l.nome, l.sha256))
             continue;
         if (l.nome.find('/') != std::string::npos || HashSeExistir(NaPasta(pasta, l.nome)) != l.sha256)
             continue;
         linhas.push_back(l);
     }
-    for (const ArquivoRecibo& a : recibo.arquivos) {
-        // A file written the same again keeps the form its line had.
-        const auto antes = std::find_if(anteriores.begin(), anteriores.end(), [&](const LinhaManifesto& l) {
-            return l.nome == a.nome && l.sha256 == a.sha256;
-        });
-        linhas.push_back({a.sha256, a.nome, antes != anteriores.end() && antes->binario});
-    }
+    for (const auto& [conjunto, recibo] : conjuntos)
+        for (const ArquivoRecibo& a : recibo->arquivos) {
+            // A file written the same again keeps the form its line had.
+            const auto antes = std::find_if(anteriores.begin(), anteriores.end(), [&](const LinhaManifesto& l) {
+                return l.nome == a.nome && l.sha256 == a.sha256;
+            });
+            linhas.push_back({a.sha256, a.nome, antes != anteriores.end() && antes->binario});
+        }
     ReescreverManifesto(caminho, linhas);
 }
 
@@ -503,8 +512,24 @@ std::string DataHoraAgora()
 
 ResultadoValidacao ValidarComRecibo(const std::string& pasta, const std::string& empresa, OrigemRecibo origem)
 {
-    ResultadoValidacao r = ValidarConjunto(ConjuntoDaExecucao(pasta, empresa));
-    r.recibo = ReciboDoConjunto(r, std::move(origem));
-    GravarManifesto(pasta, r.conjunto, *r.recibo);
-    return r;
+    std::vector<std::pair<std::string, OrigemRecibo>> um;
+    um.emplace_back(empresa, std::move(origem));
+    return std::move(ValidarComRecibo(pasta, std::move(um)).front());
+}
+
+std::vector<ResultadoValidacao> ValidarComRecibo(const std::string& pasta,
+                                                 std::vector<std::pair<std::string, OrigemRecibo>> conjuntos)
+{
+    std::vector<ResultadoValidacao> resultados;
+    if (conjuntos.empty())
+        return resultados;
+    std::vector<std::pair<const ConjuntoArquivos*, const Recibo*>> recibos;
+    resultados.reserve(conjuntos.size());
+    for (auto& [empresa, origem] : conjuntos) {
+        ResultadoValidacao& r = resultados.emplace_back(ValidarConjunto(ConjuntoDaExecucao(pasta, empresa)));
+        r.recibo = ReciboDoConjunto(r, std::move(origem));
+        recibos.emplace_back(&r.conjunto, &*r.recibo);
+    }
+    GravarManifesto(pasta, recibos);
+    return resultados;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct ConjuntoArquivos;
@@ -48,6 +49,10 @@ Recibo ReciboDoConjunto(const ResultadoValidacao& resultado, OrigemRecibo origem
 // a file it does not describe. One manifest per folder serves every set in it. Written
 // through a temporary name. Throws std::runtime_error when it cannot be read or written.
 void GravarManifesto(const std::string& pasta, const ConjuntoArquivos& conjunto, const Recibo& recibo);
+// The same for several sets of one folder at once, as if brought up to date one after
+// the other in this order; each file is hashed once.
+void GravarManifesto(const std::string& pasta,
+                     const std::vector<std::pair<const ConjuntoArquivos*, const Recibo*>>& conjuntos);
 
 // What a run does to the folder's SHA256SUMS, when there is one, so that every line it
 // holds matches a file present at every instant: a file's line goes before the file is
@@ -102,5 +107,9 @@ std::string DataHoraAgora();
 
 // One set as a run delivers it: validated, its receipt made and the folder's
 // SHA256SUMS brought up to date. `pasta` is local; the set is the run's four names for
-// entity text `empresa`. A run of several sets calls it once per set.
+// entity text `empresa`.
 ResultadoValidacao ValidarComRecibo(const std::string& pasta, const std::string& empresa, OrigemRecibo origem);
+// The same for the sets of a run of several sets, in their order, the folder's SHA256SUMS
+// brought up to date once for all of them.
+std::vector<ResultadoValidacao> ValidarComRecibo(const std::string& pasta,
+                                                 std::vector<std::pair<std::string, OrigemRecibo>> conjuntos);
