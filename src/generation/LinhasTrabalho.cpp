@@ -69,16 +69,68 @@ std::shared_ptr<const std::vector<LinhaTrabalho>> LinhasTabelaTrabalho(const Dia
     return linhas;
 }
 
+namespace {
+
+// Rows per statement through a server: the block's text and its parameters' message stay
+// well inside the 64 KB a server takes.
+constexpr std::size_t LINHAS_POR_BLOCO = 200;
+
+// One statement inserting LINHAS_POR_BLOCO rows, its parameters typed as the single
+// insert's, so that each value is converted as there.
+std::string SqlBlocoTrabalho()
+{
+    std::string declaracoes, corpo;
+    for (std::size_t l = 0; l < LINHAS_POR_BLOCO; ++l) {
+        const std::string p = "P" + std::to_string(l) + "_";
+        declaracoes += (l == 0 ? "" : ", ") + p + "0 INTEGER = ?, " + p + "1 DATE = ?, " + p +
+                       "2 VARCHAR(6) CHARACTER SET WIN1252 = ?, " + p + "3 NUMERIC(18,4) = ?, " + p +
+                       "4 NUMERIC(18,4) = ?";
+        corpo += "INSERT INTO GEDRA_CONDIA (UG, DATAE, BALCO, CREDI, DEBIT) VALUES (:" + p + "0, :" + p + "1, :" + p +
+                 "2, :" + p + "3, :" + p + "4);\n";
+    }
+    return "EXECUTE BLOCK (" + declaracoes + ") AS BEGIN\n" + corpo + "END";
+}
+
+void Parametros(const LinhaTrabalho& l, std::vector<Valor>& valores)
+{
+    valores.push_back(Valor::inteiro(l.ug));
+    valores.push_back(Valor::data(Data::deDiasDesdeEpoca(l.dia)));
+    valores.push_back(Valor::texto(l.balco));
+    valores.push_back(Valor::moeda(Moeda::deEscalado(l.credito)));
+    valores.push_back(Valor::moeda(Moeda::deEscalado(l.debito)));
+}
+
+} // namespace
+
 void GravarLinhasTrabalho(ConexaoBanco& Conexao, const std::vector<LinhaTrabalho>& linhas,
                           const std::function<bool()>& parar)
 {
-    Comando inserir = Conexao.preparar(SqlInsereLinhaTrabalho());
-    std::size_t feitas = 0;
-    for (const LinhaTrabalho& l : linhas) {
-        if (parar && feitas++ % 4096 == 0 && parar())
+    auto verificar = [&] {
+        if (parar && parar())
             throw CancelamentoGeracao{};
-        inserir.executar({Valor::inteiro(l.ug), Valor::data(Data::deDiasDesdeEpoca(l.dia)), Valor::texto(l.balco),
-                          Valor::moeda(Moeda::deEscalado(l.credito)), Valor::moeda(Moeda::deEscalado(l.debito))});
+    };
+    std::size_t feitas = 0;
+    std::vector<Valor> valores;
+    // Many rows a statement spare a server its round trips; the embedded engine has none
+    // to spare, and the prepared insert run once a row costs it least.
+    if (Conexao.viaServidor() && linhas.size() >= LINHAS_POR_BLOCO) {
+        Comando bloco = Conexao.preparar(SqlBlocoTrabalho());
+        valores.reserve(5 * LINHAS_POR_BLOCO);
+        for (; feitas + LINHAS_POR_BLOCO <= linhas.size(); feitas += LINHAS_POR_BLOCO) {
+            verificar();
+            valores.clear();
+            for (std::size_t i = feitas; i < feitas + LINHAS_POR_BLOCO; ++i)
+                Parametros(linhas[i], valores);
+            bloco.executar(valores);
+        }
+    }
+    Comando inserir = Conexao.preparar(SqlInsereLinhaTrabalho());
+    for (; feitas < linhas.size(); ++feitas) {
+        if (feitas % 4096 == 0)
+            verificar();
+        valores.clear();
+        Parametros(linhas[feitas], valores);
+        inserir.executar(valores);
     }
 }
 
