@@ -1,25 +1,28 @@
 #!/usr/bin/env bash
-# The benchmark: builds in Release, keeps demo installations of 10 000, 100 000 and
-# 1 000 000 journal lines in bench/dados/ (made once with gedra-demo), and for each size
-# times gedra-lote for TODOS, consolidated and for one entity, against the reference (the
-# statements of the same run executed one by one, bench/referencia.cpp): with the
+# The benchmark: builds in Release, keeps demo installations of 200 000 and 1 000 000
+# journal lines in bench/dados/ (made once with gedra-demo), and for each size times
+# gedra-lote for TODOS, consolidated, for one entity and for every entity in one run
+# (--empresa todas), against the reference (the statements of the same run executed one
+# by one, bench/referencia.cpp, up to GEDRA_BENCH_REFERENCIA_ATE lines): with the
 # embedded engine, then through a private Firebird server on loopback (as the tests start
 # one), and the window program for the consolidated run (gedra-bench-janela, on the
 # offscreen platform unless QT_QPA_PLATFORM says otherwise); and times gedra-validar on the
 # consolidated run's files against that run's own wall time (target: at most a tenth of
 # it), and gedra-validar --comparar on those files and a copy of them against the
 # validation's time (target: at most twice it, in at most 256 MB). Beside each size's
-# runs stands the time of one scan of the year's journal lines by the engine itself
-# (isql-fb, embedded: counts, sums and the longest description, nothing sent per
-# line), the floor a run that reads the journal once can approach. Prints a
-# Markdown table, the server and window times over the embedded gedra-lote's, and the
-# scaling exponents of the wall time from 100 000 to 1 000 000 lines and, with the
-# 5 000 000-line row, from 1 000 000 to 5 000 000.
+# runs stand the time of one scan of the year's journal lines by the engine itself
+# (isql-fb, embedded: every column the journal needs, folded into an aggregate, nothing
+# sent per line) and the floor of a consolidated run: that scan plus the writes every run
+# must make (the work table emptied and filled, the consolidated rows of CONPLA_MES
+# rewritten), timed in isql. Prints a Markdown table, the server and window times over the
+# embedded gedra-lote's, all sets over the consolidated set, and the scaling exponents of
+# the wall time from 200 000 to 1 000 000 lines and, with the 5 000 000-line row, from
+# 1 000 000 to 5 000 000.
 #
-#   bench/executar.sh                     all three sizes (about 30 minutes, most of it the
-#                                         reference at 1 000 000 lines)
-#   GEDRA_BENCH_LINHAS="10000 100000" bench/executar.sh
+#   bench/executar.sh                     both sizes (about 15 minutes)
+#   GEDRA_BENCH_LINHAS="200000" bench/executar.sh
 #   GEDRA_BENCH_SERVIDOR=0                without the server rows
+#   GEDRA_BENCH_REFERENCIA_ATE=1000000    the reference at 1 000 000 lines too (minutes)
 #   GEDRA_BENCH_5M=1                      adds the 5 000 000-line size, embedded gedra-lote
 #                                         only (no reference, window or server: making its
 #                                         database alone takes several minutes)
@@ -33,7 +36,9 @@ set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 dados="$raiz/bench/dados"
 bin="${GEDRA_BENCH_BIN:-$raiz/build/bin}"
-tamanhos=(${GEDRA_BENCH_LINHAS:-10000 100000 1000000})
+tamanhos=(${GEDRA_BENCH_LINHAS:-200000 1000000})
+# The reference takes minutes at a million lines: it runs up to this size.
+referencia_ate="${GEDRA_BENCH_REFERENCIA_ATE:-200000}"
 empresa="${GEDRA_BENCH_EMPRESA:-1}"
 com_servidor="${GEDRA_BENCH_SERVIDOR:-1}"
 [ "${GEDRA_BENCH_5M:-0}" = 1 ] && tamanhos+=(5000000)
@@ -115,14 +120,54 @@ validar() {
   RSS_MB=$(awk -F': ' '/Maximum resident set size/ {printf "%.0f", $2 / 1024}' "$pasta.validar.tempo")
 }
 
-# One scan of the year's journal lines by the engine; sets VARREDURA (seconds).
+# One scan of the year's journal lines by the engine, every column the journal file needs
+# read (and folded into an aggregate, so nothing is sent per line); sets VARREDURA (seconds).
 varrer() {
   local banco="$1" inicio fim
   inicio=$(agora)
-  echo "SELECT COUNT(*), SUM(DEBIT), SUM(CREDI), MAX(CHAR_LENGTH(DISCRI)) FROM CONDIA;" |
+  echo "SELECT COUNT(*), MAX(DATAE), MAX(BALCO), MAX(VINGRUPO), MAX(VINCODIGO), MAX(SEQUENCIA), MAX(IE),
+    MAX(SUBSTRING(DISCRI FROM 1 FOR 149)), MAX(EMPRESA), SUM(DEBIT), SUM(CREDI) FROM CONDIA
+    WHERE BALCO IS NOT NULL AND DATAE >= '2008-01-01' AND DATAE <= '2008-12-31';" |
     isql-fb -q -user SYSDBA "$banco" >"$dados/varredura.log" 2>&1
   fim=$(agora)
   VARREDURA=$(awk -v a="$inicio" -v b="$fim" 'BEGIN {printf "%.3f", b - a}')
+}
+
+# The writes any consolidated run must make, timed in isql on the tables as a run left
+# them: the work table emptied and its rows inserted again, the consolidated rows of
+# CONPLA_MES deleted and inserted again, each committed. Twice, the second timed (the
+# first leaves the deleted rows a previous run leaves). Sets GRAVACOES (seconds).
+gravar_piso() {
+  local banco="$1" inicio fim
+  isql-fb -q -user SYSDBA "$banco" >"$dados/piso.log" 2>&1 <<'SQL'
+RECREATE TABLE GEDRA_BENCH_CONDIA (UG INTEGER, DATAE DATE, BALCO VARCHAR(12) CHARACTER SET WIN1252,
+  CREDI DOUBLE PRECISION, DEBIT DOUBLE PRECISION);
+RECREATE TABLE GEDRA_BENCH_MES (MES SMALLINT, UG INTEGER, BALCO VARCHAR(6) CHARACTER SET WIN1252,
+  SALDO_INICIAL NUMERIC(18,4), DEBIT NUMERIC(18,4), CREDI NUMERIC(18,4), SALDO_FINAL NUMERIC(18,4),
+  TIPO_FINAL VARCHAR(2) CHARACTER SET WIN1252, OBS VARCHAR(20) CHARACTER SET WIN1252);
+COMMIT;
+INSERT INTO GEDRA_BENCH_CONDIA SELECT UG, DATAE, BALCO, CREDI, DEBIT FROM GEDRA_CONDIA;
+INSERT INTO GEDRA_BENCH_MES SELECT MES, UG, BALCO, SALDO_INICIAL, DEBIT, CREDI, SALDO_FINAL, TIPO_FINAL, OBS
+  FROM CONPLA_MES WHERE TIPO_FINAL = 'CO';
+COMMIT;
+SQL
+  local vez
+  for vez in 1 2; do
+    inicio=$(agora)
+    isql-fb -q -user SYSDBA "$banco" >>"$dados/piso.log" 2>&1 <<'SQL'
+DELETE FROM GEDRA_CONDIA;
+INSERT INTO GEDRA_CONDIA (UG, DATAE, BALCO, CREDI, DEBIT) SELECT UG, DATAE, BALCO, CREDI, DEBIT FROM GEDRA_BENCH_CONDIA;
+COMMIT;
+DELETE FROM CONPLA_MES WHERE TIPO_FINAL = 'CO';
+INSERT INTO CONPLA_MES (MES, UG, BALCO, SALDO_INICIAL, DEBIT, CREDI, SALDO_FINAL, TIPO_FINAL, OBS)
+  SELECT MES, UG, BALCO, SALDO_INICIAL, DEBIT, CREDI, SALDO_FINAL, TIPO_FINAL, OBS FROM GEDRA_BENCH_MES;
+COMMIT;
+SQL
+    fim=$(agora)
+  done
+  GRAVACOES=$(awk -v a="$inicio" -v b="$fim" 'BEGIN {printf "%.3f", b - a}')
+  printf 'DROP TABLE GEDRA_BENCH_CONDIA;\nDROP TABLE GEDRA_BENCH_MES;\nCOMMIT;\n' |
+    isql-fb -q -user SYSDBA "$banco" >>"$dados/piso.log" 2>&1
 }
 
 lote() {
@@ -194,18 +239,24 @@ for n in "${tamanhos[@]}"; do
   varrer "$banco"
 
   if [ "$n" -ge 5000000 ]; then
-    for execucao in consolidado entidade; do
+    for execucao in consolidado entidade todas; do
       args=(--referencia TODOS)
       rotulo="TODOS, consolidado"
       if [ "$execucao" = entidade ]; then
         args+=(--empresa "$empresa")
         rotulo="TODOS, entidade $empresa"
       fi
+      if [ "$execucao" = todas ]; then
+        args+=(--empresa todas)
+        rotulo="TODOS, todas entidades"
+      fi
       lote "$pasta" "$pasta/saida-aquecimento" "${args[@]}"
       lote "$pasta" "$pasta/saida-$execucao" "${args[@]}"
       tempo[$n,$execucao]=$SEGUNDOS
       linha_md "$n" "$rotulo" embutido -
     done
+    comparacoes+=("$(printf 'todas as entidades / consolidado, %d linhas: %.2f' "$n" \
+      "$(awk -v a="${tempo[$n,todas]}" -v b="${tempo[$n,consolidado]}" 'BEGIN {print a / b}')")")
     continue
   fi
 
@@ -219,7 +270,8 @@ for n in "${tamanhos[@]}"; do
     # The reference leaves the work table with a row per movement and level. Untimed,
     # twice: the table (and its old rows, gone by the second time) as a previous run of
     # the same kind leaves it.
-    ref=$(referencia "$pasta" "${args[@]}")
+    ref=-
+    [ "$n" -le "$referencia_ate" ] && ref=$(referencia "$pasta" "${args[@]}")
     lote "$pasta" "$pasta/saida-aquecimento" "${args[@]}"
     lote "$pasta" "$pasta/saida-aquecimento" "${args[@]}"
     referencia_de[$execucao]=$ref
@@ -227,6 +279,20 @@ for n in "${tamanhos[@]}"; do
     tempo[$n,$execucao]=$SEGUNDOS
     linha_md "$n" "$rotulo" embutido "$ref"
     if [ "$execucao" = consolidado ]; then
+      # The floor: the scan and the writes every consolidated run must make.
+      gravar_piso "$banco"
+      comparacoes+=("$(printf 'piso, %d linhas: varredura %.2f s + gravações %.2f s = %.2f s; consolidado / piso: %.2f' \
+        "$n" "$VARREDURA" "$GRAVACOES" "$(awk -v a="$VARREDURA" -v b="$GRAVACOES" 'BEGIN {print a + b}')" \
+        "$(awk -v s="$SEGUNDOS" -v a="$VARREDURA" -v b="$GRAVACOES" 'BEGIN {print s / (a + b)}')")")
+      # Every set of the year from one read, against the consolidated run alone.
+      consolidado_s=$SEGUNDOS
+      lote "$pasta" "$pasta/saida-aquecimento" "${args[@]}" --empresa todas
+      lote "$pasta" "$pasta/saida-todas" "${args[@]}" --empresa todas
+      tempo[$n,todas]=$SEGUNDOS
+      linha_md "$n" "TODOS, todas entidades" embutido -
+      comparacoes+=("$(printf 'todas as entidades / consolidado, %d linhas: %.2f' "$n" \
+        "$(awk -v a="$SEGUNDOS" -v b="$consolidado_s" 'BEGIN {print a / b}')")")
+      SEGUNDOS=$consolidado_s
       # The check of what that run wrote; its reference is the run's own wall time.
       execucao_s=$SEGUNDOS
       validar "$pasta/saida-consolidado"
@@ -271,17 +337,17 @@ echo "|---:|---|---|---:|---:|---:|---:|---:|---:|---:|---:|"
 printf '%s\n' "${linhas_md[@]}"
 echo
 printf '%s\n' "${comparacoes[@]}"
-if [ -n "${tempo[100000,consolidado]:-}" ] && [ -n "${tempo[1000000,consolidado]:-}" ]; then
+if [ -n "${tempo[200000,consolidado]:-}" ] && [ -n "${tempo[1000000,consolidado]:-}" ]; then
   echo
   for execucao in consolidado entidade; do
-    expoente=$(awk -v a="${tempo[100000,$execucao]}" -v b="${tempo[1000000,$execucao]}" \
-      'BEGIN {printf "%.3f", log(b / a) / log(10)}')
-    printf 'Expoente de escala de 100 000 para 1 000 000 linhas (%s): %.2f\n' "$execucao" "$expoente"
+    expoente=$(awk -v a="${tempo[200000,$execucao]}" -v b="${tempo[1000000,$execucao]}" \
+      'BEGIN {printf "%.3f", log(b / a) / log(5)}')
+    printf 'Expoente de escala de 200 000 para 1 000 000 linhas (%s): %.2f\n' "$execucao" "$expoente"
   done
 fi
 if [ -n "${tempo[1000000,consolidado]:-}" ] && [ -n "${tempo[5000000,consolidado]:-}" ]; then
   echo
-  for execucao in consolidado entidade; do
+  for execucao in consolidado entidade todas; do
     expoente=$(awk -v a="${tempo[1000000,$execucao]}" -v b="${tempo[5000000,$execucao]}" \
       'BEGIN {printf "%.3f", log(b / a) / log(5)}')
     printf 'Expoente de escala de 1 000 000 para 5 000 000 linhas (%s): %.2f\n' "$execucao" "$expoente"

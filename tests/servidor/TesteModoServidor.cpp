@@ -10,6 +10,7 @@
 #include "apoio/BancoTeste.h"
 #include "apoio/MensageiroGravador.h"
 #include "apoio/ServidorFirebird.h"
+#include "apoio/TabelaTrabalhoTeste.h"
 #include "settings/Conexao.h"
 #include "settings/Configuracao.h"
 #include "settings/TrataErros.h"
@@ -154,3 +155,20 @@ TEST_F(ModoServidor, VerificacaoDeBloqueioPeloServidor)
 }
 
 } // namespace
+
+// Through a server the work table's rows go many a statement: the table is the same, double
+// for double, as the one the database's own grouping fills.
+TEST_F(ModoServidor, TabelaDeTrabalhoEmBlocosIgualADoBanco)
+{
+    banco->executarScript(LinhasDificeisDoDiario(1, 700));
+    ParametrosConexao p = banco->parametros();
+    p.DataBase = nomeRemoto();
+    ConexaoBanco Conexao;
+    Conexao.abrir(p);
+    ASSERT_TRUE(Conexao.viaServidor());
+    for (const std::string empresa : {"", "3"}) {
+        const TabelasTrabalho t = EncherTabelaTrabalhoDasDuasFormas(Conexao, empresa);
+        EXPECT_GT(t.doBanco.size(), 400u) << "entidade " << empresa;
+        EXPECT_EQ(t.doPrograma, t.doBanco) << "entidade " << empresa;
+    }
+}
