@@ -191,6 +191,11 @@ void ConexaoBanco::abrir(const ParametrosConexao& p)
         preencherIdentificacao(dpb, p);
         if (p.tempoLimiteConexao > 0)
             dpb.inteiro(isc_dpb_connect_timeout, p.tempoLimiteConexao);
+        // A year's journal is a million rows: through a server they come in packets of the
+        // largest size the protocol allows (the client's default of 8 KB holds some thirty
+        // rows a round trip), which takes about a sixth off a run on loopback.
+        if (BancoViaServidor(p.DataBase))
+            dpb.texto(isc_dpb_config, "TcpRemoteBufferSize=32767");
         const unsigned n = dpb.tamanho();
         const unsigned char* dados = dpb.dados();
         c.anexo = (*c.estado)([&](auto* st) { return c.provedor->attachDatabase(st, p.DataBase.c_str(), n, dados); });
