@@ -34,6 +34,9 @@ int RemoverArquivo(const std::string& caminho);
 std::FILE* CriarArquivoNovo(const std::string& caminho, int& erro);
 // Flushes `f` and waits until the disk holds what was written.
 int GravarNoDisco(std::FILE* f);
+// Flushes `f` and has the system start writing it to the disk without waiting, so that a
+// later GravarNoDisco has less left to wait for (where the system allows it).
+int IniciarGravacaoNoDisco(std::FILE* f);
 // Puts `origem` in the place of `destino` in one step, replacing it.
 int SubstituirArquivo(const std::string& origem, const std::string& destino);
 

@@ -76,6 +76,17 @@ int GravarNoDisco(std::FILE* f)
     return 0;
 }
 
+int IniciarGravacaoNoDisco(std::FILE* f)
+{
+    if (std::fflush(f) != 0)
+        return errno ? errno : EIO;
+#ifdef __linux__
+    // Only a hint: a system that refuses it writes the file at GravarNoDisco all the same.
+    ::sync_file_range(fileno(f), 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+    return 0;
+}
+
 int SubstituirArquivo(const std::string& origem, const std::string& destino)
 {
     return std::rename(origem.c_str(), destino.c_str()) == 0 ? 0 : errno;

@@ -113,6 +113,11 @@ std::FILE* CriarArquivoNovo(const std::string& caminho, int& erro)
     return f;
 }
 
+int IniciarGravacaoNoDisco(std::FILE* f)
+{
+    return std::fflush(f) != 0 ? (errno ? errno : EIO) : 0;
+}
+
 int GravarNoDisco(std::FILE* f)
 {
     if (std::fflush(f) != 0)

@@ -11,6 +11,11 @@
 
 namespace {
 
+// Records are written this many bytes at a time, and the system asked to start writing
+// them to the disk every so many.
+constexpr std::size_t TAMANHO_DESPEJO = 1 << 20;
+constexpr long long ENVIO_AO_DISCO = 32LL << 20;
+
 // Where the folder part of a file name ends (npos: there is none).
 std::size_t FimDaPasta(const std::string& caminho)
 {
@@ -83,19 +88,44 @@ void ArquivoDigital::abrir()
     if (!f_)
         Falhar("criar", final_, erro);
     registros_ = 0;
+    naoEnviados_ = 0;
+    pendente_.clear();
+    pendente_.reserve(TAMANHO_DESPEJO + 1024);
+    resumo_ = std::make_unique<Sha256>();
 }
 
 void ArquivoDigital::escreverRegistro(const std::string& registro)
 {
-    if (std::fwrite(registro.data(), 1, registro.size(), f_) != registro.size() || std::fwrite("\r\n", 1, 2, f_) != 2)
-        Falhar("gravar", final_, errno);
+    pendente_ += registro;
+    pendente_ += "\r\n";
     ++registros_;
+    if (pendente_.size() >= TAMANHO_DESPEJO)
+        despejar();
+}
+
+void ArquivoDigital::despejar()
+{
+    if (pendente_.empty())
+        return;
+    resumo_->acrescentar(pendente_.data(), pendente_.size());
+    if (std::fwrite(pendente_.data(), 1, pendente_.size(), f_) != pendente_.size())
+        Falhar("gravar", final_, errno);
+    naoEnviados_ += static_cast<long long>(pendente_.size());
+    pendente_.clear();
+    // A large file goes to the disk while the rest is made, so that the wait for it at
+    // the end is short.
+    if (naoEnviados_ >= ENVIO_AO_DISCO) {
+        if (const int erro = IniciarGravacaoNoDisco(f_))
+            Falhar("gravar", final_, erro);
+        naoEnviados_ = 0;
+    }
 }
 
 void ArquivoDigital::concluir()
 {
     if (!f_)
         return;
+    despejar();
     std::FILE* f = f_;
     f_ = nullptr;
     int erro = GravarNoDisco(f);
@@ -107,13 +137,8 @@ void ArquivoDigital::concluir()
         DescartarArquivoParcial(temporario_);
         Falhar("gravar", final_, erro);
     }
-    std::string hash;
-    try {
-        hash = Sha256Arquivo(temporario_);
-    } catch (...) {
-        DescartarArquivoParcial(temporario_);
-        throw;
-    }
+    const std::string hash = resumo_->hex();
+    resumo_.reset();
     if ((erro = ConcluirArquivoParcial(temporario_, final_)) != 0)
         Falhar("gravar", final_, erro);
     // Listed only once it is there under its name.

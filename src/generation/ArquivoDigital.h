@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
+
+class Sha256;
 
 // One digital file being written: records go to a temporary file in the output
 // folder, which takes the final name only when concluir() is called. A file that is
@@ -15,6 +18,7 @@ class ArquivoDigital {
 public:
     explicit ArquivoDigital(std::string caminhoFinal); // a path of this system, UTF-8
     ~ArquivoDigital();
+    ArquivoDigital(ArquivoDigital&&) = delete;
     ArquivoDigital(const ArquivoDigital&) = delete;
     ArquivoDigital& operator=(const ArquivoDigital&) = delete;
 
@@ -30,8 +34,15 @@ public:
     static void remover(const std::string& caminhoFinal);
 
 private:
+    // The records gathered are hashed and written together: the file's hash comes with its
+    // writing, not from reading it again.
+    void despejar();
+
     std::string final_;
     std::string temporario_;
     std::FILE* f_ = nullptr;
     long long registros_ = 0;
+    std::string pendente_;
+    std::unique_ptr<Sha256> resumo_;
+    long long naoEnviados_ = 0; // bytes written since the system was last asked to start writing them
 };
