@@ -82,7 +82,9 @@ for _ in $(seq 300); do [ -z "$(outras_janelas)" ] && break; sleep 0.2; done
 clicar 452 149
 xdotool key ctrl+a
 xdotool type --delay 20 'C:\saida-janela\'
-# "Gerar Arquivos": the first of the buttons along the bottom, above the status bar.
+# "Gerar Arquivos": the first of the buttons along the bottom, above the status bar, in
+# the window as it is now (maximized since it first showed, but read again).
+eval "$(xdotool getwindowgeometry --shell "$principal")"
 clicar 229 $((HEIGHT - 49))
 
 # The run ends in its closing box: this set has data errors ("Atenção", "Arquivos Gerados
