@@ -18,7 +18,7 @@ passo() { echo "windows.sh: $*"; }
 passo "pacotes do Debian para a compilação cruzada (os que faltarem)"
 "$raiz/scripts/instalar.sh" g++-mingw-w64-x86-64-posix qt6-base-dev-tools qt6-translations-l10n cmake \
   ninja-build wine64 wine nsis zip librsvg2-bin imagemagick firebird-dev libsimpleini-dev googletest xvfb \
-  x11-apps xdotool libgcrypt-mingw-w64-dev firebird3.0-utils libicu-dev gcc
+  x11-apps xdotool libgcrypt-mingw-w64-dev firebird3.0-utils firebird3.0-server-core libicu-dev gcc
 
 if [ ! -f "$qt/lib/cmake/Qt6/qt.toolchain.cmake" ]; then
   if [ -f "$ferramentas/qt6.4.2-mingw64.tar.xz" ]; then
