@@ -18,7 +18,7 @@ passo() { echo "windows.sh: $*"; }
 passo "pacotes do Debian para a compilação cruzada (os que faltarem)"
 "$raiz/scripts/instalar.sh" g++-mingw-w64-x86-64-posix qt6-base-dev-tools qt6-translations-l10n cmake \
   ninja-build wine64 wine nsis zip librsvg2-bin imagemagick firebird-dev libsimpleini-dev googletest xvfb \
-  x11-apps libgcrypt-mingw-w64-dev firebird3.0-utils libicu-dev gcc
+  x11-apps xdotool libgcrypt-mingw-w64-dev firebird3.0-utils firebird3.0-server-core libicu-dev gcc
 
 if [ ! -f "$qt/lib/cmake/Qt6/qt.toolchain.cmake" ]; then
   if [ -f "$ferramentas/qt6.4.2-mingw64.tar.xz" ]; then
@@ -85,16 +85,24 @@ for programa in GedraMURT8 gedra-lote gedra-validar; do
   cp "$obj/bin/$programa.exe" "$saida/"
 done
 
-passo "MANUAL.txt: o --help de cada programa, sob o wine"
-# The manual: each program's own --help (as the Linux manual pages are made), run under wine.
+passo "MANUAL.txt: o manual para Windows e o --help de cada programa, sob o wine"
+# The manual: its text (pacote/windows/MANUAL.txt) and, at its end, each program's own
+# --help as this build answers it (as the Linux manual pages are made), so the two never
+# drift apart. UTF-8 with its mark and CR LF, as the bundle's other texts.
+if [ -f "$pasta/fbclient.dll" ]; then
+  cliente_manual="O cliente do Firebird (fbclient.dll) já vem na pasta do programa."
+else
+  cliente_manual="Basta o fbclient.dll do kit do Firebird 3 (x64) na pasta do programa."
+fi
 {
-  printf 'Gedra %s para Windows\r\n\r\n' "$versao"
+  printf '\357\273\277'
+  sed -e "s/@VERSAO@/$versao/" -e "s/@CLIENTE_FIREBIRD@/$cliente_manual/" "$raiz/pacote/windows/MANUAL.txt"
   for programa in GedraMURT8 gedra-lote gedra-validar; do
-    printf '%s\r\n%s\r\n\r\n' "$programa" "$(printf '%s' "$programa" | sed 's/./=/g')"
-    "$raiz/scripts/wine.sh" "$pasta/$programa.exe" --help | sed 's/\r*$/\r/'
-    printf '\r\n'
+    printf '%s --help\n%s\n\n' "$programa" "$(printf '%s --help' "$programa" | sed 's/./-/g')"
+    "$raiz/scripts/wine.sh" "$pasta/$programa.exe" --help | sed 's/\r$//'
+    printf '\n'
   done
-} >"$pasta/MANUAL.txt" 2>>"$log"
+} 2>>"$log" | sed 's/$/\r/' >"$pasta/MANUAL.txt"
 
 # What the uninstaller removes: exactly what the folder holds now, each file by name and
 # each folder only when it is empty then, deepest first.

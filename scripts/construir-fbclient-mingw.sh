@@ -5,23 +5,30 @@
 # from Debian's own firebird3.0 and libtommath source packages (the same version as the
 # Linux client), and puts it in DESTINO with its licence texts. ./windows.sh calls it
 # when its cache (~/.cache/gedra/fbclient-mingw) is empty; it takes some minutes.
-# Needs: g++-mingw-w64-x86-64-posix, cmake, ninja-build, firebird3.0-utils (gpre, isql-fb), firebird-dev,
-# libicu-dev (ICU's headers), gcc (the host's, for btyacc), and a deb-src entry for
-# Debian's main archive (added for this use when missing, as for Qt).
+# Installs what it needs from Debian when missing: the MinGW-w64 cross compiler, cmake and
+# ninja, firebird3.0-utils (gpre, isql-fb) with the embedded engine that isql-fb creates
+# gpre's database with, firebird-dev, libicu-dev (ICU's headers) and the host's gcc (for
+# btyacc); and a deb-src entry for Debian's main archive (added for this use when
+# missing, as for Qt).
 set -euo pipefail
 destino=$(realpath -m "${1:?DESTINO}")
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
+"$raiz/scripts/instalar.sh" g++-mingw-w64-x86-64-posix cmake ninja-build libfbclient2 firebird3.0-utils \
+  firebird3.0-server-core firebird-dev libicu-dev gcc perl xz-utils
 versao="$(dpkg-query -W -f='${Version}' libfbclient2)"
 trabalho=$(mktemp -d "${TMPDIR:-/tmp}/fbclient-mingw.XXXXXX")
 trap 'rm -rf "$trabalho"' EXIT
+SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
 if ! apt-cache showsrc firebird3.0 2>/dev/null | grep -q "^Version: $versao"; then
-  printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: bookworm bookworm-updates\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
-    > /etc/apt/sources.list.d/gedra-qt-src.sources
-  apt-get update -q >/dev/null
+  echo "Acrescentando as fontes (deb-src) do arquivo principal do Debian..."
+  printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: bookworm bookworm-updates\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' |
+    $SUDO tee /etc/apt/sources.list.d/gedra-qt-src.sources >/dev/null
+  $SUDO apt-get update -q >/dev/null
 fi
 cd "$trabalho"
 echo "Fontes do Debian: firebird3.0 $versao e libtommath..."
-apt-get source --download-only "firebird3.0=$versao" libtommath >/dev/null 2>&1
+apt-get source --download-only "firebird3.0=$versao" libtommath >fontes.log 2>&1 ||
+  { cat fontes.log >&2; echo "As fontes firebird3.0=$versao (a versão do libfbclient2 instalado) e libtommath não puderam ser baixadas." >&2; exit 1; }
 tar -xJf firebird3.0_*.orig.tar.xz
 tar -xJf libtommath_*.orig.tar.xz
 fb="$(ls -d "$trabalho"/firebird3.0-*/)"; fb="${fb%/}"

@@ -38,6 +38,29 @@ void tratarMensagem(QtMsgType tipo, const QMessageLogContext& contexto, const QS
         anterior(tipo, contexto, mensagem);
 }
 
+// Qt 6 asks for the kind of a listed entry ("Folder", "Drive", "Shortcut") under a context
+// that its Portuguese translations of this version do not have yet; Qt's own translation
+// of the same words is under the file dialog's context, where Qt 5 asked for them.
+class TraducaoTiposDeEntrada : public QTranslator {
+public:
+    TraducaoTiposDeEntrada(const QTranslator& qt, QObject* pai)
+        : QTranslator(pai)
+        , qt_(qt)
+    {
+    }
+    bool isEmpty() const override { return false; }
+    QString translate(const char* contexto, const char* texto, const char* desambiguacao, int n) const override
+    {
+        if (qstrcmp(contexto, "QAbstractFileIconProvider") != 0)
+            return {};
+        const QString propria = qt_.translate(contexto, texto, desambiguacao, n);
+        return propria.isEmpty() ? qt_.translate("QFileDialog", texto, desambiguacao, n) : propria;
+    }
+
+private:
+    const QTranslator& qt_;
+};
+
 } // namespace
 
 std::optional<QString> FaltaSessaoGrafica(int argc, char** argv)
@@ -71,5 +94,7 @@ bool CarregarTraducoesQt()
         delete traducao;
         return false;
     }
-    return QCoreApplication::installTranslator(traducao);
+    if (!QCoreApplication::installTranslator(traducao))
+        return false;
+    return QCoreApplication::installTranslator(new TraducaoTiposDeEntrada(*traducao, traducao));
 }

@@ -10,59 +10,14 @@
 # fbclient.dll, the Linux build or a Firebird server.
 set -uo pipefail
 gedra="$1" linux="$2" wine="$3" trabalho="$4"
-[ -f "$gedra/fbclient.dll" ] || { echo "sem $gedra/fbclient.dll (o cliente Firebird para Windows): pulado"; exit 77; }
-for p in gedra-lote gedra-demo servidor-firebird-teste; do
-  [ -x "$linux/$p" ] || { echo "sem o programa Linux $linux/$p: pulado"; exit 77; }
-done
-rm -rf "$trabalho" && mkdir -p "$trabalho"
-falhas=0
-falha() { echo "FALHA: $*"; falhas=$((falhas + 1)); }
-prefixo="${WINEPREFIX:-$(cd "$(dirname "$wine")/.." && pwd)/build-win/wine}"
-drive_c="$prefixo/drive_c"
-
-# The server lives while its standard input is open.
-coproc SERVIDOR { "$linux/servidor-firebird-teste"; }
-read -r -t 120 linha_endereco <&"${SERVIDOR[0]}" && read -r -t 10 linha_dados <&"${SERVIDOR[0]}"
-[ -n "${linha_endereco:-}" ] || { wait "$SERVIDOR_PID"; [ $? -eq 77 ] && exit 77; echo "FALHA: o servidor não começou"; exit 1; }
-endereco="${linha_endereco#ENDERECO=}" dados="${linha_dados#DADOS=}"
-exec {para_servidor}>&"${SERVIDOR[1]}"
-limpar() {
-  exec {para_servidor}>&- 2>/dev/null
-  # The coprocess's own end too: the server stops only when no writer is left.
-  [ -n "${SERVIDOR[1]:-}" ] && eval "exec ${SERVIDOR[1]}>&-" 2>/dev/null
-  wait "$SERVIDOR_PID" 2>/dev/null
-  rm -rf "$drive_c/Exportação Março" "$drive_c/saida-gedra" "$drive_c/Programas Ação" "$drive_c/users/José"
-}
-trap limpar EXIT
-echo "servidor: $endereco, bases em $dados"
-
-"$linux/gedra-demo" --out "$trabalho/demo" --linhas 400 --semente 7 >/dev/null 2>&1 || { echo "FALHA: gedra-demo"; exit 1; }
-# Two copies of the database on the server: a plain folder and an accented one.
-for pasta in "$dados/bases/ARQ2008" "$dados/Bases Março/ARQ2008"; do
-  mkdir -p "$pasta" && cp "$trabalho/demo/ARQ2008/MURT2008.FDB" "$pasta/"
-done
-chmod -R a+rwX "$dados"
-murt() { # PASTA CAMINHO_BASE: Murt.ini for the server mode, in UTF-8 (as an editor writes it)
-  mkdir -p "$1"
-  printf '[MURT]\r\nAno=2008\r\nServidor=%s\r\nCaminho_Base_Dados=%s/\r\nSO_Servidor=LINUX\r\n' "$endereco" "$2" >"$1/Murt.ini"
-}
-
-# The Linux run, the reference.
-murt "$trabalho/linux-config" "$dados/bases"
-mkdir -p "$trabalho/linux"
-"$linux/gedra-lote" --config "$trabalho/linux-config" --referencia TODOS --saida "$trabalho/linux" \
-  --log "$trabalho/linux-erros.txt" -q >"$trabalho/linux.out" 2>&1
-rc_linux=$?
-echo "Linux: status $rc_linux, $(ls "$trabalho/linux" | tr '\n' ' ')"
-[ "$(ls "$trabalho/linux" | grep -c '^ARQ_')" -eq 4 ] || { falha "o gedra-lote do Linux não gravou os quatro arquivos"; cat "$trabalho/linux.out"; exit 1; }
+. "$(dirname "$0")/servidor_wine.sh"
+limpezas+=("$drive_c/Exportação Março" "$drive_c/saida-gedra" "$drive_c/Programas Ação" "$drive_c/users/José")
 
 comparar() { # DESCRICAO PASTA_SAIDA_UNIX LOG_UNIX RC SAIDA_DO_PROGRAMA
   local descricao="$1" saida="$2" log="$3" rc="$4" texto="$5" ok=1
   [ "$rc" = "$rc_linux" ] || { falha "$descricao: status $rc, no Linux $rc_linux"; ok=""; }
-  for arquivo in "$trabalho"/linux/ARQ_* "$trabalho/linux/SHA256SUMS"; do
-    local nome; nome="$(basename "$arquivo")"
-    cmp -s "$arquivo" "$saida/$nome" || { falha "$descricao: $nome difere do Linux (ou falta)"; ok=""; }
-  done
+  for nome in $(diferentes "$saida"); do falha "$descricao: $nome difere do Linux (ou falta)"; ok=""; done
+  cmp -s "$trabalho/linux/SHA256SUMS" "$saida/SHA256SUMS" || { falha "$descricao: SHA256SUMS difere do Linux (ou falta)"; ok=""; }
   cmp -s "$trabalho/linux-erros.txt" "$log" || { falha "$descricao: o registro de erros difere do Linux"; ok=""; }
   [ -n "$ok" ] && echo "ok: $descricao (status $rc, os quatro arquivos, SHA256SUMS e o registro iguais ao Linux)" ||
     { sed 's/\r$//' "$texto" | head -20; ls -l "$saida"; }

@@ -18,7 +18,7 @@ falha() { echo "FALHA: $*"; falhas=$((falhas + 1)); }
 "$wine" "$instalador" /S || falha "o instalador terminou com erro"
 for arquivo in GedraMURT8.exe gedra-lote.exe gedra-validar.exe Qt6Core.dll platforms/qwindows.dll \
                libstdc++-6.dll libgcrypt-20.dll translations/qtbase_pt_BR.qm Desinstalar.exe LEIAME.txt \
-               Murt-exemplo.ini LICENCA.txt licencas/LGPL-3.txt licencas/Qt.txt licencas/libgcrypt.txt; do
+               Murt-exemplo.ini LICENCA.txt MANUAL.txt licencas/LGPL-3.txt licencas/Qt.txt licencas/libgcrypt.txt; do
   [ -f "$pasta/$arquivo" ] || falha "$arquivo não instalado"
 done
 [ -f "$atalho" ] || falha "sem o atalho no menu Iniciar"
@@ -28,6 +28,19 @@ case "$versao" in
   "gedra-validar "*) echo "ok: instalado, $versao" ;;
   *) falha "o gedra-validar.exe instalado não respondeu a --version ($versao)" ;;
 esac
+
+# The manual: a Windows text (CR LF on every line), whole (nothing left to fill in, each
+# program's --help at its end), in Windows' places only.
+manual="$pasta/MANUAL.txt"
+if [ -f "$manual" ]; then
+  [ "$(grep -c $'\r$' "$manual")" -eq "$(wc -l <"$manual")" ] || falha "MANUAL.txt tem linhas sem CR LF"
+  for programa in GedraMURT8 gedra-lote gedra-validar; do
+    grep -q "^Uso: $programa " "$manual" || falha "MANUAL.txt sem o --help do $programa"
+  done
+  grep -q '@[A-Z_]*@' "$manual" && falha "MANUAL.txt com um trecho por preencher: $(grep -o '@[A-Z_]*@' "$manual" | head -1)"
+  grep -q -e '/usr/' -e '/etc/' -e '~/' "$manual" && falha "MANUAL.txt cita um caminho do Linux: $(grep -m1 -e '/usr/' -e '/etc/' -e '~/' "$manual")"
+  grep -q -F '%APPDATA%\Gedra' "$manual" || falha "MANUAL.txt não diz onde pôr o Murt.ini"
+fi
 
 # The shipped fbclient.dll, when the build made one, carries its licences.
 if [ -f "$pasta/fbclient.dll" ]; then

@@ -1,15 +1,23 @@
 // Start-up and the main window's own handlers, on a real test database.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -245,4 +253,76 @@ TEST(JanelaPrincipal, DialogosDoQtEmPortugues)
     EXPECT_NE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Look in:"));
     EXPECT_NE(QCoreApplication::translate("QPrintPreviewDialog", "Print Preview"), QStringLiteral("Print Preview"));
     EXPECT_NE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+}
+
+// The folder dialog as the window opens it (Qt's own dialog where the platform has none),
+// read while it is open: its column headers, the kind of the folders it lists, its
+// labels and buttons. None of them may be left in English.
+TEST(JanelaPrincipal, DialogoDePastaSemTextosEmIngles)
+{
+    GarantirAplicacaoJanelas();
+    if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_pt_BR.qm")))
+        GTEST_SKIP() << "tradu\u00E7\u00F5es do Qt (qtbase_pt_BR.qm) n\u00E3o instaladas";
+    ASSERT_TRUE(CarregarTraducoesQt());
+    QTemporaryDir pasta;
+    ASSERT_TRUE(QDir(pasta.path()).mkdir(QStringLiteral("Exporta\u00E7\u00E3o")));
+
+    QStringList textos;
+    bool lido = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialogo = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialogo)
+            return;
+        dialogo->setViewMode(QFileDialog::Detail);
+        auto* modelo = dialogo->findChild<QFileSystemModel*>();
+        // The folder's entries are read in Qt's own thread: waited for, not timed.
+        lido = modelo && QTest::qWaitFor(
+                             [&] {
+                                 const QModelIndex raiz = modelo->index(pasta.path());
+                                 return modelo->rowCount(raiz) > 0;
+                             },
+                             30000);
+        if (modelo) {
+            for (int c = 0; c < modelo->columnCount(); ++c)
+                textos << modelo->headerData(c, Qt::Horizontal).toString();
+            const QModelIndex raiz = modelo->index(pasta.path());
+            for (int c = 0; c < 3; ++c)
+                textos << modelo->index(0, c, raiz).data().toString();
+        }
+        for (const QLabel* rotulo : dialogo->findChildren<QLabel*>())
+            textos << rotulo->text();
+        for (const QAbstractButton* botao : dialogo->findChildren<QAbstractButton*>())
+            textos << botao->text() << botao->toolTip();
+        dialogo->reject();
+    });
+    InterfaceUsuarioQt iu;
+    EXPECT_FALSE(iu.escolherPasta(nullptr, pasta.path()).has_value());
+    ASSERT_TRUE(lido) << "o di\u00E1logo de pasta n\u00E3o abriu, ou n\u00E3o listou a pasta";
+    // The modification date is the system's own format, and is left out above.
+    const QStringList ingles = {
+        QStringLiteral("Name"),
+        QStringLiteral("Size"),
+        QStringLiteral("Type"),
+        QStringLiteral("Kind"),
+        QStringLiteral("Date Modified"),
+        QStringLiteral("Folder"),
+        QStringLiteral("File Folder"),
+        QStringLiteral("Drive"),
+        QStringLiteral("Shortcut"),
+        QStringLiteral("Unknown"),
+        QStringLiteral("Look in:"),
+        QStringLiteral("Directory:"),
+        QStringLiteral("Files of type:"),
+        QStringLiteral("Back"),
+        QStringLiteral("Forward"),
+        QStringLiteral("Parent Directory"),
+        QStringLiteral("Create New Folder"),
+        QStringLiteral("List View"),
+        QStringLiteral("Detail View"),
+        QStringLiteral("&Choose"),
+        QStringLiteral("Cancel"),
+    };
+    EXPECT_TRUE(textos.contains(QStringLiteral("Pasta"))) << textos.join(QLatin1Char('|')).toStdString();
+    for (const QString& texto : textos)
+        EXPECT_FALSE(ingles.contains(texto)) << "em ingl\u00EAs no di\u00E1logo de pasta: " << texto.toStdString();
 }
