@@ -2,17 +2,21 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <exception>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <thread>
 #include <tuple>
 
 #ifndef _WIN32
@@ -523,13 +527,41 @@ std::vector<ResultadoValidacao> ValidarComRecibo(const std::string& pasta,
     std::vector<ResultadoValidacao> resultados;
     if (conjuntos.empty())
         return resultados;
-    std::vector<std::pair<const ConjuntoArquivos*, const Recibo*>> recibos;
-    resultados.reserve(conjuntos.size());
-    for (auto& [empresa, origem] : conjuntos) {
-        ResultadoValidacao& r = resultados.emplace_back(ValidarConjunto(ConjuntoDaExecucao(pasta, empresa)));
-        r.recibo = ReciboDoConjunto(r, std::move(origem));
-        recibos.emplace_back(&r.conjunto, &*r.recibo);
+    // Each set is read and hashed on its own: the sets share nothing until the manifest,
+    // so they go side by side, one per core.
+    resultados.resize(conjuntos.size());
+    std::atomic<std::size_t> proximo{0};
+    auto validar = [&] {
+        for (std::size_t i = proximo++; i < conjuntos.size(); i = proximo++) {
+            ResultadoValidacao r = ValidarConjunto(ConjuntoDaExecucao(pasta, conjuntos[i].first));
+            r.recibo = ReciboDoConjunto(r, std::move(conjuntos[i].second));
+            resultados[i] = std::move(r);
+        }
+    };
+    const std::size_t nucleos = std::max(1u, std::thread::hardware_concurrency());
+    std::vector<std::future<void>> ajudantes;
+    for (std::size_t t = 1; t < std::min(nucleos, conjuntos.size()); ++t)
+        ajudantes.push_back(std::async(std::launch::async, validar));
+    std::exception_ptr erro;
+    try {
+        validar();
+    } catch (...) {
+        erro = std::current_exception();
+        proximo = conjuntos.size();
     }
+    for (std::future<void>& a : ajudantes) {
+        try {
+            a.get();
+        } catch (...) {
+            if (!erro)
+                erro = std::current_exception();
+        }
+    }
+    if (erro)
+        std::rethrow_exception(erro);
+    std::vector<std::pair<const ConjuntoArquivos*, const Recibo*>> recibos;
+    for (const ResultadoValidacao& r : resultados)
+        recibos.emplace_back(&r.conjunto, &*r.recibo);
     GravarManifesto(pasta, recibos);
     return resultados;
 }
