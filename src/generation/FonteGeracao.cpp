@@ -13,7 +13,7 @@
 void FonteGeracao::percorrerDiario(ConexaoBanco& Conexao, const std::string& filtroEmpresa, const std::string& dataIni,
                                    const std::string& dataFim, const RegistroDiario& registrar) const
 {
-    PercorrerLido(*lerDiario(Conexao, filtroEmpresa, dataIni, dataFim), {}, registrar);
+    percorrerLido(*lerDiario(Conexao, filtroEmpresa, dataIni, dataFim), {}, registrar);
 }
 
 std::shared_ptr<const DiarioAgrupado> FonteGeracao::lerDiario(ConexaoBanco& Conexao, const std::string& filtroEmpresa,
@@ -23,7 +23,7 @@ std::shared_ptr<const DiarioAgrupado> FonteGeracao::lerDiario(ConexaoBanco& Cone
     return std::make_shared<const DiarioAgrupado>(DiarioAgrupado::ler(Conexao, filtroEmpresa, dataIni, dataFim));
 }
 
-void FonteGeracao::PercorrerLido(const DiarioAgrupado& diario, const FiltroEntidade& filtro,
+void FonteGeracao::percorrerLido(const DiarioAgrupado& diario, const FiltroEntidade& filtro,
                                  const RegistroDiario& registrar)
 {
     // A half keeps a group whose sum, rounded to cents, is not zero (a null sum neither).

@@ -54,7 +54,7 @@ public:
                                                             const std::string& dataIni,
                                                             const std::string& dataFim) const;
     // The records of a read in the file's order, of one set (percorrerDiario's rule).
-    static void PercorrerLido(const DiarioAgrupado& diario, const FiltroEntidade& filtro,
+    static void percorrerLido(const DiarioAgrupado& diario, const FiltroEntidade& filtro,
                               const RegistroDiario& registrar);
 
     // Starts the refill of the work table beside the run's first files, on an attachment

@@ -128,7 +128,7 @@ ResultadoLancamentos TGeracao::GERA_LANCAMENTOS()
                 const FiltroEntidade filtro{contexto.consolidado ? std::nullopt
                                                                  : std::optional<int64_t>(contexto.numeroEmpresa)};
                 saldos.usarLinhas(LinhasTabelaTrabalho(*diario, filtro));
-                FonteGeracao::PercorrerLido(*diario, filtro, registrar);
+                FonteGeracao::percorrerLido(*diario, filtro, registrar);
             },
             arquivo, registro);
     });

@@ -560,6 +560,7 @@ std::vector<ResultadoValidacao> ValidarComRecibo(const std::string& pasta,
     if (erro)
         std::rethrow_exception(erro);
     std::vector<std::pair<const ConjuntoArquivos*, const Recibo*>> recibos;
+    recibos.reserve(resultados.size());
     for (const ResultadoValidacao& r : resultados)
         recibos.emplace_back(&r.conjunto, &*r.recibo);
     GravarManifesto(pasta, recibos);
