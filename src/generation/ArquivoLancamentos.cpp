@@ -134,6 +134,7 @@ ResultadoLancamentos EscreverLancamentos(const Periodo& periodo, const Percorrer
                            COMPLETA_BRANCOS(L::LANCAMENTO.largura, LIMPA_TEXTO(lancamento));
         }
     };
+    Data diaDoMedidor{};
     auto escrever = [&](Moeda valor, bool debito) {
         const bool negativo = valor < Moeda();
         const char* indicador = debito ? (negativo ? "C" : "D") : (negativo ? "D" : "C");
@@ -157,8 +158,12 @@ ResultadoLancamentos EscreverLancamentos(const Periodo& periodo, const Percorrer
             contaNova = false;
         }
         resultado.ultimoIndicador = indicador;
-        const long dia = data.diasDesdeEpoca() - primeiroDia.diasDesdeEpoca() + 1;
-        registroExecucao.medidorParte(maximo, static_cast<int>(std::clamp<long>(dia, 0, maximo)));
+        // The gauge moves with the day; the records of one day leave it where it is.
+        if (data != diaDoMedidor) {
+            diaDoMedidor = data;
+            const long dia = data.diasDesdeEpoca() - primeiroDia.diasDesdeEpoca() + 1;
+            registroExecucao.medidorParte(maximo, static_cast<int>(std::clamp<long>(dia, 0, maximo)));
+        }
     };
     percorrer([&](const GrupoDiario& g, const std::string& arquivamento, const std::string& lancamento, Moeda valor,
                   bool debito) {
