@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The house style and checks: every C++ source of the tree formatted as .clang-format says,
 # no circle of files in src/generation, none of our types with the old T prefix, and
-# clang-tidy with the checks of .clang-tidy and the naming rule of src/.clang-tidy on every
-# folder of src/, failing on any finding. Needs the build's compile_commands.json
+# clang-tidy with the checks of .clang-tidy and each folder's naming rule on every folder
+# of src/, failing on any finding. Needs the build's compile_commands.json
 # (scripts/compilar.sh).
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
@@ -22,8 +22,8 @@ if grep -nE '^\s*(class|struct)\s+T[A-Z][A-Za-z0-9_]*\s*[:{]' "${fontes[@]}" |
   exit 1
 fi
 # Every folder of src/ as this platform builds it (the Windows twins are built and checked
-# by the cross-build's compiler): the checks of .clang-tidy, and the naming rule of
-# src/.clang-tidy with each folder's own names.
+# by the cross-build's compiler): the checks of .clang-tidy, and the naming rule of each
+# folder's own .clang-tidy.
 mapfile -t fontesSrc < <(git ls-files 'src/*.cpp' | grep -v 'Windows\.cpp$')
 saida="$raiz/build/clang-tidy.log"
 if ! run-clang-tidy -p "$raiz/build" -quiet -j"$(nproc)" "${fontesSrc[@]}" >"$saida" 2>&1; then
