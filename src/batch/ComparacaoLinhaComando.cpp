@@ -70,7 +70,7 @@ int ExecutarComparacao(const LinhaComando& linha, const QString& atualArg, int a
         return linha.erroUso(QStringLiteral("--comparar pede a pasta ou o pacote (.zip) da entrega anterior"));
     for (const char* opcao : {"json", "relatorio"})
         if (linha.tem(QString::fromLatin1(opcao)))
-            if (const auto motivo = LinhaComando::ImpedimentoArquivo(linha.valor(QString::fromLatin1(opcao)))) {
+            if (const auto motivo = LinhaComando::impedimentoArquivo(linha.valor(QString::fromLatin1(opcao)))) {
                 linha.diagnostico(QStringLiteral("--%1 ").arg(QString::fromLatin1(opcao)) + *motivo);
                 return PROBLEMA;
             }
@@ -90,7 +90,7 @@ int ExecutarComparacao(const LinhaComando& linha, const QString& atualArg, int a
         for (const char* opcao : {"json", "relatorio"})
             if (linha.tem(QString::fromLatin1(opcao)))
                 saidas.append({QString::fromLatin1(opcao), linha.valor(QString::fromLatin1(opcao))});
-        if (const auto conflito = LinhaComando::ConflitoDeArquivos(
+        if (const auto conflito = LinhaComando::conflitoDeArquivos(
                 saidas, ArquivosProtegidos(atual, conjuntosAtual) + ArquivosProtegidos(anterior, conjuntosAnterior),
                 QStringLiteral("\u00E9 um arquivo das entregas comparadas; escolha outro arquivo"))) {
             linha.diagnostico(*conflito);

@@ -17,7 +17,7 @@ namespace {
 
 std::atomic<int> pedidos{0};
 
-const char* legenda(int icone)
+const char* Legenda(int icone)
 {
     switch (icone) {
     case 0: return "Dados incorretos no arquivo";
@@ -31,7 +31,7 @@ const char* legenda(int icone)
 // of times, and a terminal that scrolls slowly must not slow the run.
 constexpr std::chrono::milliseconds INTERVALO_PROGRESSO{100};
 
-size_t larguraTerminal()
+size_t LarguraTerminal()
 {
     const int colunas = LarguraTerminalErros();
     return colunas > 0 ? static_cast<size_t>(colunas) : 80;
@@ -39,7 +39,7 @@ size_t larguraTerminal()
 
 // The first `colunas` characters of a UTF-8 text (a line longer than the terminal
 // wraps, and "\r" would then overwrite only its last part).
-std::string cortarUtf8(const std::string& texto, size_t colunas)
+std::string CortarUtf8(const std::string& texto, size_t colunas)
 {
     size_t caracteres = 0;
     for (size_t i = 0; i < texto.size(); ++i) {
@@ -89,7 +89,7 @@ void RelatorTerminal::completarLinhaStatus(const LinhaStatus& linha)
     if (silencioso_)
         return;
     std::printf("%-48s %9s  %10s  %12s  %s\n", Utf8De1252(arquivoAtual_).c_str(), linha.linhas.c_str(),
-                linha.data.c_str(), linha.tamanho.c_str(), Utf8De1252(legenda(linha.icone)).c_str());
+                linha.data.c_str(), linha.tamanho.c_str(), Utf8De1252(Legenda(linha.icone)).c_str());
     std::fflush(stdout);
 }
 
@@ -124,7 +124,7 @@ void RelatorTerminal::desenharProgresso(bool forcar)
     std::string linha = inicio + Utf8De1252(arquivoAtual_);
     if (!etapa_.empty())
         linha += ": " + Utf8De1252(etapa_);
-    linha = cortarUtf8(linha, larguraTerminal() - 1);
+    linha = CortarUtf8(linha, LarguraTerminal() - 1);
     std::fprintf(stderr, "\r\x1B[K%s", linha.c_str());
     std::fflush(stderr);
     linhaNaTela_ = true;

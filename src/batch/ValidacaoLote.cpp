@@ -123,13 +123,3 @@ bool ValidarTodasDoLote(ConexaoBanco& Conexao, const EntradaGeracao& entrada, co
     const std::vector<ResultadoValidacao> conjuntos = ValidarTodosConjuntos(Conexao, entrada, rodada, operador);
     return EntregarConjuntos(conjuntos, LinhasResumoTodas(rodada, conjuntos), pedido, cabecalho);
 }
-
-CabecalhoRelatorio CabecalhoDoCliente(const DadosCliente& cliente, const std::string& exercicio)
-{
-    CabecalhoRelatorio cab;
-    cab.nome = cliente.nome;
-    cab.endereco = cliente.endereco;
-    cab.cgc = cliente.cgc;
-    cab.exercicio = exercicio;
-    return cab;
-}

@@ -35,6 +35,3 @@ class ConexaoBanco;
 bool ValidarTodasDoLote(ConexaoBanco& Conexao, const EntradaGeracao& entrada, const ResultadoTodasEntidades& rodada,
                         const PedidoValidacaoLote& pedido, const CabecalhoRelatorio& cabecalho,
                         const std::string& operador);
-
-// The reports' header of the installation: the client's name, address and CGC, and the year.
-CabecalhoRelatorio CabecalhoDoCliente(const DadosCliente& cliente, const std::string& exercicio);

@@ -24,6 +24,8 @@
 #include "format/GravacaoArquivo.h"
 #include "format/Plataforma.h"
 #include "format/Texto1252.h"
+#include "frentes/CabecalhoCliente.h"
+#include "frentes/PalavrasDesfecho.h"
 #include "generation/Geracao.h"
 #include "generation/GeracaoTodasEntidades.h"
 #include "generation/ReciboExecucao.h"
@@ -40,7 +42,7 @@
 
 namespace {
 
-LinhaComando::Descricao descricao()
+LinhaComando::Descricao Descricao()
 {
     return {
         .programa = QStringLiteral("gedra-lote"),
@@ -57,17 +59,17 @@ LinhaComando::Descricao descricao()
             "  3  a gera\u00E7\u00E3o falhou, foi cancelada (Ctrl-C) ou n\u00E3o come\u00E7ou: servidor que\n"
             "     n\u00E3o responde, base em uso por outro programa ou por outra gera\u00E7\u00E3o\n"),
         .secoes =
-            LinhaComando::SecaoConfiguracoes() +
+            LinhaComando::secaoConfiguracoes() +
             QStringLiteral("\nO gedra-lote n\u00E3o altera as \u00FAltimas escolhas da janela (RARIVIDEZE.ini).\n"),
         .exemplo = QStringLiteral("  gedra-lote --referencia TODOS --empresa 3 --saida %1 --log %2\n")
-                       .arg(LinhaComando::ExemploDaPlataforma(QStringLiteral("~/srp"), QStringLiteral("C:\\SRP")),
-                            LinhaComando::ExemploDaPlataforma(QStringLiteral("~/log.txt"),
+                       .arg(LinhaComando::exemploDaPlataforma(QStringLiteral("~/srp"), QStringLiteral("C:\\SRP")),
+                            LinhaComando::exemploDaPlataforma(QStringLiteral("~/log.txt"),
                                                               QStringLiteral("C:\\SRP\\erros.txt"))),
     };
 }
 
 // The entry of the month list for a REF argument; -1 when it is not one.
-int indiceReferencia(const QString& ref)
+int IndiceReferencia(const QString& ref)
 {
     if (ref.compare(QStringLiteral("TODOS"), Qt::CaseInsensitive) == 0)
         return 0;
@@ -76,7 +78,7 @@ int indiceReferencia(const QString& ref)
     return numero && ref.size() <= 2 && ref.at(0).isDigit() && m >= 1 && m <= 12 ? m : -1;
 }
 
-bool numeroInteiro(const QString& texto)
+bool NumeroInteiro(const QString& texto)
 {
     const QString digitos = texto.startsWith(QLatin1Char('-')) ? texto.mid(1) : texto;
     if (digitos.isEmpty())
@@ -87,7 +89,7 @@ bool numeroInteiro(const QString& texto)
     return true;
 }
 
-int codigoSaida(ResultadoGeracao r)
+int CodigoSaida(ResultadoGeracao r)
 {
     switch (r) {
     case ResultadoGeracao::Sucesso: return 0;
@@ -98,7 +100,7 @@ int codigoSaida(ResultadoGeracao r)
     }
 }
 
-void gravarLog(const std::string& arquivo, const std::vector<std::string>& linhas)
+void GravarLog(const std::string& arquivo, const std::vector<std::string>& linhas)
 {
     std::string texto;
     for (const auto& l : linhas)
@@ -106,37 +108,9 @@ void gravarLog(const std::string& arquivo, const std::vector<std::string>& linha
     GravarArquivoInteiro(arquivo, texto);
 }
 
-QString local(const std::string& texto)
+QString Local(const std::string& texto)
 {
     return QString::fromStdString(texto);
-}
-
-// The data problems of a run in short, one line each with its solution, for a run
-// without a log file: at most PROBLEMAS_RESUMIDOS, then how many more.
-constexpr int PROBLEMAS_RESUMIDOS = 20;
-
-std::string ProblemasResumidos(const std::vector<std::string>& log)
-{
-    std::string texto;
-    std::string entidade; // a run of all sets heads each set's problems with its entity
-    int problemas = 0;
-    for (std::size_t i = 0; i + 1 < log.size(); ++i) {
-        const std::string& l = log[i];
-        if (l.rfind("ENTIDADE: ", 0) == 0) {
-            entidade = l;
-        } else if (l.rfind("====================== PROBLEMA ", 0) == 0) {
-            if (++problemas > PROBLEMAS_RESUMIDOS)
-                continue;
-            if (!entidade.empty())
-                texto += "\r  " + std::exchange(entidade, std::string());
-            texto += "\r  " + log[i + 1];
-        } else if (l.rfind("SOLUCAO: ", 0) == 0 && problemas <= PROBLEMAS_RESUMIDOS) {
-            texto += "; solu\xE7\xE3o: " + log[i + 1];
-        }
-    }
-    if (problemas > PROBLEMAS_RESUMIDOS)
-        texto += "\r  ... e mais " + std::to_string(problemas - PROBLEMAS_RESUMIDOS) + " (--log ARQUIVO grava todos)";
-    return texto;
 }
 
 // The run keeps its log in the reporting interface; this one also keeps the lines, and
@@ -158,49 +132,18 @@ public:
     // says where the problems are instead.
     void mostrar(const std::string& texto, const std::string& titulo, Icone icone) override
     {
-        const std::string fecho = FECHO_COM_ERROS;
-        if (texto.rfind(fecho, 0) == 0)
-            RelatorTerminal::mostrar(comProblemas() + texto.substr(fecho.size()), titulo, icone);
-        else
-            RelatorTerminal::mostrar(texto, titulo, icone);
+        RelatorTerminal::mostrar(FechoTodasLinhaComando(texto, log, destinoErros_), titulo, icone);
     }
 
-    // The closing line of a run that wrote its set, was cancelled or stopped on an error;
-    // the run has told the refusals of its input.
+    // The closing notices of a run that wrote its set, was cancelled or stopped on an
+    // error; the run has told the refusals of its input.
     void desfecho(const DesfechoGeracao& d, const EntradaGeracao& entrada)
     {
-        const std::string atencao = "Aten\xE7\xE3o";
-        switch (d.resultado) {
-        case ResultadoGeracao::Sucesso:
-            mostrar("Opera\xE7\xE3o Concluida com Sucesso!\r\rArquivos Gerados em: " + entrada.caminho, atencao,
-                    Icone::Informacao);
-            break;
-        case ResultadoGeracao::ComErros: mostrar(comProblemas(), atencao, Icone::Aviso); break;
-        case ResultadoGeracao::Cancelada:
-            mostrar("Opera\xE7\xE3o Cancelada!!" + ArquivosGravadosTexto(d.arquivos), atencao, Icone::Informacao);
-            break;
-        case ResultadoGeracao::Falhou:
-            // The maintenance lock as the database's error messages say it; anything
-            // else with the files the run completed.
-            if (!d.mensagensBanco.empty()) {
-                for (const std::string& texto : d.mensagensBanco)
-                    mostrar(texto, TITULO_ERRO_BANCO, Icone::Erro);
-            } else {
-                mostrar(d.causa + ArquivosGravadosTexto(d.arquivos), "Gerador de Arquivos - Gedra", Icone::Erro);
-            }
-            break;
-        default: break;
-        }
+        for (const AvisoDesfecho& aviso : AvisosDesfecho(d, entrada, FrenteExecucao::LinhaComando, destinoErros_))
+            RelatorTerminal::mostrar(aviso.texto, aviso.titulo, aviso.icone);
     }
 
 private:
-    std::string comProblemas() const
-    {
-        if (!destinoErros_.empty())
-            return "arquivos gerados com problemas nos dados: " + destinoErros_;
-        return "arquivos gerados com problemas nos dados:" + ProblemasResumidos(log);
-    }
-
     std::string destinoErros_; // where the log or the report goes; empty: neither is written
 };
 
@@ -223,14 +166,14 @@ bool SaidaACriar(const QString& pasta)
 
 // Murt.ini, its year and the year's database, checked before the run so that each
 // mistake gets its own words and status; empty when the run may start.
-std::optional<int> verificarInstalacao(const LinhaComando& linha)
+std::optional<int> VerificarInstalacao(const LinhaComando& linha)
 {
-    if (const auto ausente = LinhaComando::MurtIniNaoEncontrado()) {
+    if (const auto ausente = LinhaComando::murtIniNaoEncontrado()) {
         linha.diagnostico(*ausente);
         return 2;
     }
     const auto pasta = LocalizarPastaConfiguracao();
-    const QString murt = QDir::toNativeSeparators(local(*pasta) + QStringLiteral("/Murt.ini"));
+    const QString murt = QDir::toNativeSeparators(Local(*pasta) + QStringLiteral("/Murt.ini"));
     if (!std::ifstream(CaminhoSistema(*pasta + "/Murt.ini"))) {
         linha.diagnostico(murt + QStringLiteral(": sem permiss\u00E3o de leitura"));
         return 2;
@@ -297,8 +240,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     SinaisEncerramento sinais;
     SilenciarAvisosQt(true);
-    LinhaComando linha(descricao());
-    linha.adicionar(LinhaComando::OpcaoConfig());
+    LinhaComando linha(Descricao());
+    linha.adicionar(LinhaComando::opcaoConfig());
     linha.adicionar({QStringLiteral("referencia"),
                      QStringLiteral("m\u00EAs de refer\u00EAncia: 1 a 12, ou TODOS para o ano inteiro"),
                      QStringLiteral("REF")});
@@ -341,7 +284,7 @@ int main(int argc, char** argv)
     for (const char* obrigatoria : {"referencia", "saida"})
         if (!linha.tem(QString::fromLatin1(obrigatoria)))
             return linha.erroUso(QStringLiteral("falta a op\u00E7\u00E3o --%1").arg(QString::fromLatin1(obrigatoria)));
-    const int indice = indiceReferencia(linha.valor(QStringLiteral("referencia")));
+    const int indice = IndiceReferencia(linha.valor(QStringLiteral("referencia")));
     if (indice < 0)
         return linha.erroUso(QStringLiteral("refer\u00EAncia inv\u00E1lida: %1 (use TODOS ou um m\u00EAs de 1 a 12)")
                                  .arg(linha.valor(QStringLiteral("referencia"))));
@@ -357,7 +300,7 @@ int main(int argc, char** argv)
         empresa.clear();
     }
     // ---
-    if (temEmpresa && !numeroInteiro(empresa))
+    if (temEmpresa && !NumeroInteiro(empresa))
         return linha.erroUso(QStringLiteral("--empresa: \"%1\" n\u00E3o \u00E9 um n\u00FAmero inteiro").arg(empresa));
     const QString saidaArg = linha.valor(QStringLiteral("saida"));
     // A folder that takes no files is the run's to tell: it names the file it could not
@@ -365,7 +308,7 @@ int main(int argc, char** argv)
     // its parent, once everything else has been checked; without the parent, the
     // operator is told what to do.
     const bool criarSaida = SaidaACriar(saidaArg);
-    if (const auto motivo = LinhaComando::ImpedimentoPasta(saidaArg); motivo && !criarSaida) {
+    if (const auto motivo = LinhaComando::impedimentoPasta(saidaArg); motivo && !criarSaida) {
         const QFileInfo saida(saidaArg);
         if (!saida.exists() && !QFileInfo(saida.absolutePath()).exists())
             linha.diagnostico(QStringLiteral("%1: a pasta n\u00E3o existe, nem a pasta %2 onde ela seria criada; "
@@ -383,7 +326,7 @@ int main(int argc, char** argv)
     }
     for (const char* opcao : {"log", "relatorio", "validacao", "relatorio-validacao", "pacote"})
         if (linha.tem(QString::fromLatin1(opcao)))
-            if (const auto motivo = LinhaComando::ImpedimentoArquivo(linha.valor(QString::fromLatin1(opcao)))) {
+            if (const auto motivo = LinhaComando::impedimentoArquivo(linha.valor(QString::fromLatin1(opcao)))) {
                 linha.diagnostico(QStringLiteral("--%1 ").arg(QString::fromLatin1(opcao)) + *motivo);
                 return 2;
             }
@@ -398,14 +341,14 @@ int main(int argc, char** argv)
         arquivosDoConjunto << saidaArg + QLatin1Char('/') +
                                   QString::fromStdString(
                                       NomeArquivo(static_cast<TipoArquivo>(i), empresa.toStdString()));
-    if (const auto conflito = LinhaComando::ConflitoDeArquivos(
+    if (const auto conflito = LinhaComando::conflitoDeArquivos(
             relatorios, arquivosDoConjunto,
             QStringLiteral(
                 "\u00E9 um dos arquivos digitais que esta gera\u00E7\u00E3o grava; escolha outro arquivo"))) {
         linha.diagnostico(*conflito);
         return 2;
     }
-    if (const auto recusado = LinhaComando::NomeRecusado(relatorios, [](const QString& nome) -> std::optional<QString> {
+    if (const auto recusado = LinhaComando::nomeRecusado(relatorios, [](const QString& nome) -> std::optional<QString> {
             const std::string motivo = MotivoNomeReservado(nome.toStdString());
             return motivo.empty() ? std::nullopt : std::optional(QString::fromStdString(Utf8De1252(motivo)));
         })) {
@@ -443,7 +386,7 @@ int main(int argc, char** argv)
         ConexaoBanco Conexao;
         Tdm dm(Conexao, relator);
         try {
-            if (const auto fim = verificarInstalacao(linha)) {
+            if (const auto fim = VerificarInstalacao(linha)) {
                 saida = *fim;
             } else if (dm.DataModuleCreate()) {
                 const DadosCliente cliente = LerCliente(Conexao);
@@ -474,17 +417,17 @@ int main(int argc, char** argv)
                 if (todas) {
                     entrada.nome = NOME_TODAS_ENTIDADES;
                     rodada = GerarTodasEntidades(Conexao, dm, relator, entrada);
-                    saida = codigoSaida(rodada->resultado);
+                    saida = CodigoSaida(rodada->resultado);
                 } else {
                     const DesfechoGeracao desfecho = GerarArquivos(Conexao, dm, relator, entrada);
                     relator.desfecho(desfecho, entrada);
-                    saida = codigoSaida(desfecho.resultado);
+                    saida = CodigoSaida(desfecho.resultado);
                 }
                 // ---
 
                 // Input refused (exit status 2) promises that nothing was written.
                 if (!arquivoLog.empty() && saida != 2)
-                    gravarLog(arquivoLog, relator.log);
+                    GravarLog(arquivoLog, relator.log);
                 if (!arquivoRelatorio.empty() && saida <= 1) {
                     int qargc = 1;
                     QGuiApplication app(qargc, argv);

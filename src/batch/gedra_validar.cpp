@@ -29,7 +29,7 @@ constexpr int SEM_ERRO = 0;
 constexpr int COM_ERRO = 1;
 constexpr int ENTRADA = 2;
 
-LinhaComando::Descricao descricao()
+LinhaComando::Descricao Descricao()
 {
     return {
         .programa = QStringLiteral("gedra-validar"),
@@ -74,18 +74,18 @@ LinhaComando::Descricao descricao()
             "  2 problema. --json e --relatorio gravam a compara\u00E7\u00E3o; --ano n\u00E3o vale aqui.\n"),
         .exemplo = QStringLiteral("  gedra-validar %1 --empresa 3 --relatorio %2\n"
                                   "  gedra-validar %1 --comparar %3 --relatorio %4\n")
-                       .arg(LinhaComando::ExemploDaPlataforma(QStringLiteral("~/srp"), QStringLiteral("C:\\SRP")),
-                            LinhaComando::ExemploDaPlataforma(QStringLiteral("~/srp/validacao.pdf"),
+                       .arg(LinhaComando::exemploDaPlataforma(QStringLiteral("~/srp"), QStringLiteral("C:\\SRP")),
+                            LinhaComando::exemploDaPlataforma(QStringLiteral("~/srp/validacao.pdf"),
                                                               QStringLiteral("C:\\SRP\\validacao.pdf")),
-                            LinhaComando::ExemploDaPlataforma(QStringLiteral("~/srp-marco.zip"),
+                            LinhaComando::exemploDaPlataforma(QStringLiteral("~/srp-marco.zip"),
                                                               QStringLiteral("C:\\SRP-marco.zip")),
-                            LinhaComando::ExemploDaPlataforma(QStringLiteral("~/comparacao.pdf"),
+                            LinhaComando::exemploDaPlataforma(QStringLiteral("~/comparacao.pdf"),
                                                               QStringLiteral("C:\\comparacao.pdf"))),
         .aceitaArgumentos = true,
     };
 }
 
-bool anoDeQuatroAlgarismos(const QString& texto)
+bool AnoDeQuatroAlgarismos(const QString& texto)
 {
     if (texto.size() != 4 || texto == QStringLiteral("0000"))
         return false;
@@ -123,7 +123,7 @@ int main(int argc, char** argv)
     if (!std::getenv("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     SilenciarAvisosQt(true);
-    LinhaComando linha(descricao());
+    LinhaComando linha(Descricao());
     linha.adicionarAceitandoVazio(
         {QStringLiteral("empresa"),
          QStringLiteral("s\u00F3 o conjunto da entidade cont\u00E1bil E; vazio (--empresa=) s\u00F3 o\n"
@@ -159,18 +159,18 @@ int main(int argc, char** argv)
     std::optional<int> anoInformado;
     if (linha.tem(QStringLiteral("ano"))) {
         const QString ano = linha.valor(QStringLiteral("ano"));
-        if (!anoDeQuatroAlgarismos(ano))
+        if (!AnoDeQuatroAlgarismos(ano))
             return linha.erroUso(QStringLiteral("ano inv\u00E1lido: %1 (use quatro algarismos)").arg(ano));
         anoInformado = ano.toInt();
     }
-    const QString pastaArg = posicionais.first();
-    if (const auto motivo = LinhaComando::ImpedimentoPasta(pastaArg)) {
+    const QString& pastaArg = posicionais.first();
+    if (const auto motivo = LinhaComando::impedimentoPasta(pastaArg)) {
         linha.diagnostico(*motivo);
         return ENTRADA;
     }
     for (const char* opcao : {"json", "relatorio"})
         if (linha.tem(QString::fromLatin1(opcao)))
-            if (const auto motivo = LinhaComando::ImpedimentoArquivo(linha.valor(QString::fromLatin1(opcao)))) {
+            if (const auto motivo = LinhaComando::impedimentoArquivo(linha.valor(QString::fromLatin1(opcao)))) {
                 linha.diagnostico(QStringLiteral("--%1 ").arg(QString::fromLatin1(opcao)) + *motivo);
                 return ENTRADA;
             }
@@ -192,13 +192,13 @@ int main(int argc, char** argv)
         for (const ConjuntoArquivos& conjunto : conjuntos)
             for (const ArquivoDoConjunto& a : conjunto.arquivos)
                 arquivosDosConjuntos << QString::fromStdString(pasta + '/' + a.nome);
-        if (const auto conflito = LinhaComando::ConflitoDeArquivos(
+        if (const auto conflito = LinhaComando::conflitoDeArquivos(
                 saidas, arquivosDosConjuntos,
                 QStringLiteral("\u00E9 um dos arquivos digitais a validar; escolha outro arquivo"))) {
             linha.diagnostico(*conflito);
             return ENTRADA;
         }
-        if (const auto recusado = LinhaComando::NomeRecusado(saidas, [](const QString& nome) -> std::optional<QString> {
+        if (const auto recusado = LinhaComando::nomeRecusado(saidas, [](const QString& nome) -> std::optional<QString> {
                 const std::string motivo = MotivoNomeReservado(nome.toStdString());
                 return motivo.empty() ? std::nullopt : std::optional(QString::fromStdString(Utf8De1252(motivo)));
             })) {

@@ -1,10 +1,8 @@
 #include "db/ConversaoDecimal.h"
 
-#include <cmath>
 #include <cstdlib>
-#include <stdexcept>
 
-bool LerDecimal(const std::string& texto, Valor::Decimal& d)
+bool LerDecimal(const std::string& texto, Decimal& d)
 {
     const auto ini = texto.find_first_not_of(" \t\r\n");
     if (ini == std::string::npos)
@@ -40,7 +38,7 @@ bool LerDecimal(const std::string& texto, Valor::Decimal& d)
     return true;
 }
 
-bool Reescalar(Valor::Decimal d, int casas, int64_t& resultado)
+bool Reescalar(Decimal d, int casas, int64_t& resultado)
 {
     int64_t v = d.semEscala;
     for (int c = d.casas; c < casas; ++c)
@@ -58,26 +56,4 @@ bool Reescalar(Valor::Decimal d, int casas, int64_t& resultado)
     }
     resultado = v;
     return true;
-}
-
-Valor::Decimal DecimalExato(const Valor& v)
-{
-    Valor::Decimal d;
-    switch (v.tipo()) {
-    case Valor::Tipo::Inteiro: return {v.comoInteiro(), 0};
-    case Valor::Tipo::Decimal:
-        // comoTexto keeps every decimal; read back it is the same number.
-        if (LerDecimal(v.comoTexto(), d))
-            return d;
-        break;
-    case Valor::Tipo::Duplo:
-    case Valor::Tipo::Texto:
-        if (LerDecimal(v.comoTexto(), d))
-            return d;
-        if (v.tipo() == Valor::Tipo::Duplo && std::isfinite(v.comoDuplo()) && std::fabs(v.comoDuplo()) < 9e18)
-            return {std::llround(v.comoDuplo()), 0};
-        break;
-    default: break;
-    }
-    throw std::invalid_argument("'" + v.comoTexto() + "' is not a valid floating point value");
 }

@@ -257,3 +257,25 @@ bool Valor::operator==(const Valor& o) const
         return v_ == o.v_;
     return comoTexto() == o.comoTexto();
 }
+
+Decimal DecimalExato(const Valor& v)
+{
+    Decimal d;
+    switch (v.tipo()) {
+    case Valor::Tipo::Inteiro: return {v.comoInteiro(), 0};
+    case Valor::Tipo::Decimal:
+        // comoTexto keeps every decimal; read back it is the same number.
+        if (LerDecimal(v.comoTexto(), d))
+            return d;
+        break;
+    case Valor::Tipo::Duplo:
+    case Valor::Tipo::Texto:
+        if (LerDecimal(v.comoTexto(), d))
+            return d;
+        if (v.tipo() == Valor::Tipo::Duplo && std::isfinite(v.comoDuplo()) && std::fabs(v.comoDuplo()) < 9e18)
+            return {std::llround(v.comoDuplo()), 0};
+        break;
+    default: break;
+    }
+    throw std::invalid_argument("'" + v.comoTexto() + "' is not a valid floating point value");
+}

@@ -4,6 +4,7 @@
 #include <string>
 #include <variant>
 
+#include "db/Decimal.h"
 #include "format/Data.h"
 #include "format/Moeda.h"
 
@@ -13,11 +14,7 @@ class Valor {
 public:
     enum class Tipo { Nulo, Inteiro, Decimal, Duplo, Data, Texto };
 
-    struct Decimal {
-        int64_t semEscala = 0; // 12345 with casas 4 is 1.2345
-        int casas = 0;
-        bool operator==(const Decimal&) const = default;
-    };
+    using Decimal = ::Decimal;
 
     Valor() = default;
     static Valor inteiro(int64_t v);
@@ -45,3 +42,7 @@ public:
 private:
     std::variant<std::monostate, int64_t, Decimal, double, ::Data, std::string> v_;
 };
+
+// Any numeric value (integer, decimal, double, numeric text) as an exact decimal; a
+// double gives its shortest round-trip text. Throws std::invalid_argument otherwise.
+Decimal DecimalExato(const Valor& v);

@@ -5,7 +5,7 @@
 
 namespace {
 
-bool bissexto(int a)
+bool Bissexto(int a)
 {
     return (a % 4 == 0 && a % 100 != 0) || a % 400 == 0;
 }
@@ -15,7 +15,7 @@ bool bissexto(int a)
 int DiasNoMes(int mes, int ano)
 {
     static constexpr int DIAS[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return mes == 2 && bissexto(ano) ? 29 : DIAS[mes - 1];
+    return mes == 2 && Bissexto(ano) ? 29 : DIAS[mes - 1];
 }
 
 bool Data::valida() const

@@ -15,13 +15,13 @@ namespace {
 
 // Taken around every creation, rename and removal of a temporary file, so that the
 // thread that ends the program sees each file either still temporary or done.
-std::mutex& trava()
+std::mutex& Trava()
 {
     static std::mutex m;
     return m;
 }
 
-std::set<std::string>& abertos()
+std::set<std::string>& Abertos()
 {
     static std::set<std::string> s;
     return s;
@@ -53,7 +53,7 @@ std::string MotivoErroArquivo(int erro)
 
 std::FILE* CriarArquivoParcial(const std::string& temporario, int& erro)
 {
-    const std::lock_guard<std::mutex> fecho(trava());
+    const std::lock_guard<std::mutex> fecho(Trava());
     if (encerrando) {
         erro = EINTR;
         return nullptr;
@@ -65,14 +65,14 @@ std::FILE* CriarArquivoParcial(const std::string& temporario, int& erro)
     erro = 0;
     std::FILE* f = CriarArquivoNovo(temporario, erro);
     if (f)
-        abertos().insert(temporario);
+        Abertos().insert(temporario);
     return f;
 }
 
 int ConcluirArquivoParcial(const std::string& temporario, const std::string& final)
 {
-    const std::lock_guard<std::mutex> fecho(trava());
-    abertos().erase(temporario);
+    const std::lock_guard<std::mutex> fecho(Trava());
+    Abertos().erase(temporario);
     const int erro = encerrando ? EINTR : SubstituirArquivo(temporario, final);
     if (erro != 0)
         RemoverArquivo(temporario);
@@ -81,18 +81,18 @@ int ConcluirArquivoParcial(const std::string& temporario, const std::string& fin
 
 void DescartarArquivoParcial(const std::string& temporario)
 {
-    const std::lock_guard<std::mutex> fecho(trava());
-    abertos().erase(temporario);
+    const std::lock_guard<std::mutex> fecho(Trava());
+    Abertos().erase(temporario);
     RemoverArquivo(temporario);
 }
 
 void DescartarParciaisAoEncerrar()
 {
-    const std::lock_guard<std::mutex> fecho(trava());
+    const std::lock_guard<std::mutex> fecho(Trava());
     encerrando = true;
-    for (const std::string& temporario : abertos())
+    for (const std::string& temporario : Abertos())
         RemoverArquivo(temporario);
-    abertos().clear();
+    Abertos().clear();
 }
 
 int GravarInteiro(const std::string& caminho, const std::string& conteudo)

@@ -79,11 +79,11 @@ consteval std::size_t Contar(const char* t, std::size_t n)
 template <Utf8 L>
 consteval auto Converter()
 {
-    constexpr std::size_t n = sizeof(L.bytes) - 1;
-    std::array<char, Contar(L.bytes, n) + 1> saida{};
+    constexpr std::size_t TAMANHO = sizeof(L.bytes) - 1;
+    std::array<char, Contar(L.bytes, TAMANHO) + 1> saida{};
     std::size_t o = 0;
-    for (std::size_t i = 0; i < n;)
-        saida[o++] = Byte(Proximo(L.bytes, n, i));
+    for (std::size_t i = 0; i < TAMANHO;)
+        saida[o++] = Byte(Proximo(L.bytes, TAMANHO, i));
     return saida;
 }
 

@@ -11,7 +11,7 @@
 namespace {
 
 // An amount that the four-decimal type cannot hold is a failure, not a wrong number.
-[[noreturn]] void foraDoLimite(const std::string& valor)
+[[noreturn]] void ForaDoLimite(const std::string& valor)
 {
     throw std::out_of_range("Valor fora do limite dos valores monetários (922337203685477,5807): "_w1252 + valor);
 }
@@ -28,7 +28,7 @@ Moeda Moeda::deDuplo(double valor)
     // 2^63, the first double beyond int64; NaN fails both comparisons.
     if (!(escalado > -9223372036854775808.0 && escalado < 9223372036854775808.0)) {
         std::snprintf(buf, sizeof buf, "%.17g", valor);
-        foraDoLimite(buf);
+        ForaDoLimite(buf);
     }
     return deEscalado(static_cast<int64_t>(std::llround(escalado)));
 }
@@ -41,7 +41,7 @@ Moeda Moeda::deDecimal(int64_t semEscala, int casas)
         int64_t v = semEscala;
         for (int i = casas; i < 4; ++i)
             if (__builtin_mul_overflow(v, int64_t{10}, &v))
-                foraDoLimite(std::to_string(semEscala) + "E-" + std::to_string(casas));
+                ForaDoLimite(std::to_string(semEscala) + "E-" + std::to_string(casas));
         return deEscalado(v);
     }
     // More than four decimals: round half away from zero at the fourth.

@@ -101,7 +101,7 @@ std::string PastaDoExecutavel()
 
 namespace {
 
-std::string semBarraFinal(std::string pasta)
+std::string SemBarraFinal(std::string pasta)
 {
     while (pasta.size() > 1 && pasta.back() == '/')
         pasta.pop_back();
@@ -114,9 +114,9 @@ std::vector<std::string> PastasConfiguracaoUsuario()
 {
     std::vector<std::string> pastas;
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/')
-        pastas.push_back(semBarraFinal(xdg) + "/gedra");
+        pastas.push_back(SemBarraFinal(xdg) + "/gedra");
     else if (const char* casa = std::getenv("HOME"); casa && *casa)
-        pastas.push_back(semBarraFinal(casa) + "/.config/gedra");
+        pastas.push_back(SemBarraFinal(casa) + "/.config/gedra");
     pastas.push_back("/etc/gedra");
     return pastas;
 }

@@ -10,12 +10,12 @@
 namespace {
 
 // Bytes are compared as unsigned: cp1252 letters above 127 would be negative as char.
-unsigned char byte(char c)
+unsigned char ByteSemSinal(char c)
 {
     return static_cast<unsigned char>(c);
 }
 
-std::string remover(const std::string& texto, char alvo)
+std::string Remover(const std::string& texto, char alvo)
 {
     std::string r;
     r.reserve(texto.size());
@@ -26,18 +26,18 @@ std::string remover(const std::string& texto, char alvo)
 }
 
 // Trim of the old runtime: drops leading and trailing bytes up to code 32.
-std::string aparar(const std::string& texto)
+std::string ApararBrancosEControles(const std::string& texto)
 {
     size_t ini = 0;
     size_t fim = texto.size();
-    while (ini < fim && byte(texto[ini]) <= 32)
+    while (ini < fim && ByteSemSinal(texto[ini]) <= 32)
         ++ini;
-    while (fim > ini && byte(texto[fim - 1]) <= 32)
+    while (fim > ini && ByteSemSinal(texto[fim - 1]) <= 32)
         --fim;
     return texto.substr(ini, fim - ini);
 }
 
-char semAcento(unsigned char c)
+char SemAcento(unsigned char c)
 {
     switch (c) {
     case 0xE1:
@@ -100,7 +100,7 @@ char semAcento(unsigned char c)
 // Writes a non-negative decimal digit string with `pontoDecimal` integer digits
 // (may be <= 0 or beyond the string) rounded half away from zero at `casas`
 // decimals. Digits hold the magnitude only; the caller adds the sign.
-std::string arredondarDigitos(std::string digitos, int pontoDecimal, int casas, char separador, bool& ficouZero)
+std::string ArredondarDigitos(std::string digitos, int pontoDecimal, int casas, char separador, bool& ficouZero)
 {
     // Pad so that the integer part and the kept decimals (plus one) are present.
     if (pontoDecimal <= 0) {
@@ -184,14 +184,14 @@ std::string SO_NUMEROS(const std::string& texto)
 
 std::string TIRA_QUEBRAS(const std::string& texto)
 {
-    return remover(remover(texto, '\r'), '\n');
+    return Remover(Remover(texto, '\r'), '\n');
 }
 
 std::string TIRA_ACENTOS(const std::string& texto)
 {
     std::string r = texto;
     for (char& c : r)
-        c = semAcento(byte(c));
+        c = SemAcento(ByteSemSinal(c));
     return r;
 }
 
@@ -214,16 +214,16 @@ std::string LIMPA_TEXTO(const std::string& texto)
         case '\r': r += ' '; continue;
         default: break;
         }
-        c = semAcento(byte(c));
+        c = SemAcento(ByteSemSinal(c));
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');
         r += c;
     }
     std::size_t ini = 0;
-    while (ini < r.size() && byte(r[ini]) <= 32)
+    while (ini < r.size() && ByteSemSinal(r[ini]) <= 32)
         ++ini;
     std::size_t fim = r.size();
-    while (fim > ini && byte(r[fim - 1]) <= 32)
+    while (fim > ini && ByteSemSinal(r[fim - 1]) <= 32)
         --fim;
     r.erase(fim);
     r.erase(0, ini);
@@ -232,7 +232,7 @@ std::string LIMPA_TEXTO(const std::string& texto)
 
 std::string TIRA_PONTOS(const std::string& texto)
 {
-    return aparar(remover(remover(texto, '.'), ','));
+    return ApararBrancosEControles(Remover(Remover(texto, '.'), ','));
 }
 
 std::string DATA_DDMMAAAA(const Data& data)
@@ -252,7 +252,7 @@ std::string FORMATA_DECIMAL(int casas, Moeda valor, char separador)
     std::string digitos = std::to_string(abs);
     const int pontoDecimal = static_cast<int>(digitos.size()) - 4;
     bool zero = false;
-    std::string r = arredondarDigitos(digitos, pontoDecimal, casas, separador, zero);
+    std::string r = ArredondarDigitos(digitos, pontoDecimal, casas, separador, zero);
     return (v < 0 && !zero) ? "-" + r : r;
 }
 
@@ -277,7 +277,7 @@ std::string FORMATA_DECIMAL(int casas, double valor, char separador)
             digitos += *p;
     const int expoente = *p == 'e' ? std::atoi(p + 1) : 0;
     bool zero = false;
-    std::string r = arredondarDigitos(digitos, expoente + 1, casas, separador, zero);
+    std::string r = ArredondarDigitos(digitos, expoente + 1, casas, separador, zero);
     return (valor < 0 && !zero) ? "-" + r : r;
 }
 

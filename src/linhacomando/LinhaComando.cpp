@@ -21,18 +21,18 @@ const QString VERSAO = QStringLiteral("version");
 // Where the descriptions of --help start, as GNU tools align them.
 constexpr int COLUNA_DESCRICAO = 29;
 
-QString nomeComTracos(const QString& nome)
+QString NomeComTracos(const QString& nome)
 {
     return (nome.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + nome;
 }
 
 // "  -q, --silencioso" or "      --saida=PASTA", padded to the description column.
-QString linhaOpcao(const QCommandLineOption& opcao)
+QString LinhaOpcao(const QCommandLineOption& opcao)
 {
     QString curta;
     QString longa;
     for (const QString& nome : opcao.names())
-        (nome.size() == 1 ? curta : longa) = nomeComTracos(nome);
+        (nome.size() == 1 ? curta : longa) = NomeComTracos(nome);
     QString linha = curta.isEmpty() ? QStringLiteral("      ") : QStringLiteral("  ") + curta + QStringLiteral(", ");
     if (!longa.isEmpty())
         linha += longa;
@@ -49,7 +49,7 @@ QString linhaOpcao(const QCommandLineOption& opcao)
     return linha + descricao + QLatin1Char('\n');
 }
 
-void escrever(std::FILE* fluxo, const QString& texto)
+void Escrever(std::FILE* fluxo, const QString& texto)
 {
     const QByteArray bytes = texto.toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), fluxo);
@@ -79,7 +79,7 @@ QString NaoArquivoComum(const std::string& caminho)
 
 // A name typed with a byte that is not UTF-8 arrives as U+FFFD and names no file: the
 // diagnostic says so rather than that the file is not there.
-bool nomeIlegivel(const QString& caminho)
+bool NomeIlegivel(const QString& caminho)
 {
     return caminho.contains(QChar::ReplacementCharacter) && !QFileInfo::exists(caminho);
 }
@@ -89,7 +89,7 @@ const QString NOME_ILEGIVEL =
                    "renomeie-o");
 
 // Where writing to a path would land: through its links, to the real folder.
-QString caminhoResolvido(const QString& caminho)
+QString CaminhoResolvido(const QString& caminho)
 {
     QString atual = QFileInfo(caminho).absoluteFilePath();
     // A link may lead to a file that does not exist yet, which writing would create.
@@ -109,7 +109,7 @@ namespace {
 
 bool somenteCriticos = false;
 
-void filtrarMensagemQt(QtMsgType tipo, const QMessageLogContext& contexto, const QString& mensagem)
+void FiltrarMensagemQt(QtMsgType tipo, const QMessageLogContext& contexto, const QString& mensagem)
 {
     if (tipo == QtDebugMsg || tipo == QtInfoMsg)
         return;
@@ -123,17 +123,17 @@ void filtrarMensagemQt(QtMsgType tipo, const QMessageLogContext& contexto, const
 void SilenciarAvisosQt(bool lote)
 {
     somenteCriticos = lote;
-    qInstallMessageHandler(filtrarMensagemQt);
+    qInstallMessageHandler(FiltrarMensagemQt);
 }
 
 void EscreverSaida(const QString& texto)
 {
-    escrever(stdout, texto);
+    Escrever(stdout, texto);
 }
 
 void EscreverErro(const QString& texto)
 {
-    escrever(stderr, texto);
+    Escrever(stderr, texto);
 }
 
 LinhaComando::LinhaComando(Descricao descricao)
@@ -154,7 +154,7 @@ void LinhaComando::adicionarAceitandoVazio(const QCommandLineOption& opcao)
     aceitamVazio_.append(opcao.names());
 }
 
-QCommandLineOption LinhaComando::OpcaoConfig()
+QCommandLineOption LinhaComando::opcaoConfig()
 {
     return {QStringLiteral("config"), QStringLiteral("pasta do Murt.ini (veja Configura\u00E7\u00F5es)"),
             QStringLiteral("PASTA")};
@@ -165,7 +165,7 @@ std::optional<int> LinhaComando::aplicarPastaConfiguracao() const
     if (!tem(QStringLiteral("config")))
         return std::nullopt;
     const QString pasta = valor(QStringLiteral("config"));
-    if (nomeIlegivel(pasta)) {
+    if (NomeIlegivel(pasta)) {
         diagnostico(QStringLiteral("--config %1: ").arg(pasta) + NOME_ILEGIVEL);
         return 2;
     }
@@ -177,7 +177,7 @@ std::optional<int> LinhaComando::aplicarPastaConfiguracao() const
     return std::nullopt;
 }
 
-std::optional<QString> LinhaComando::MurtIniNaoEncontrado()
+std::optional<QString> LinhaComando::murtIniNaoEncontrado()
 {
     if (LocalizarPastaConfiguracao())
         return std::nullopt;
@@ -217,7 +217,7 @@ const char* const EDITORES_UTF8 =
 
 } // namespace
 
-QString LinhaComando::SecaoConfiguracoes()
+QString LinhaComando::secaoConfiguracoes()
 {
     // Two blanks after each number: help2man makes the places a list, not one paragraph.
     return QStringLiteral(
@@ -231,7 +231,7 @@ QString LinhaComando::SecaoConfiguracoes()
            QString::fromUtf8(EDITORES_UTF8);
 }
 
-QString LinhaComando::ExemploDaPlataforma(const QString& linux, const QString& windows)
+QString LinhaComando::exemploDaPlataforma(const QString& linux, const QString& windows)
 {
 #ifdef Q_OS_WIN
     (void)linux;
@@ -242,10 +242,10 @@ QString LinhaComando::ExemploDaPlataforma(const QString& linux, const QString& w
 #endif
 }
 
-std::optional<QString> LinhaComando::ImpedimentoArquivo(const QString& caminho)
+std::optional<QString> LinhaComando::impedimentoArquivo(const QString& caminho)
 {
     const QFileInfo arquivo(caminho);
-    if (nomeIlegivel(caminho))
+    if (NomeIlegivel(caminho))
         return caminho + QStringLiteral(": ") + NOME_ILEGIVEL;
     if (arquivo.isDir())
         return QStringLiteral("%1: \u00E9 uma pasta").arg(caminho);
@@ -265,15 +265,15 @@ std::optional<QString> LinhaComando::ImpedimentoArquivo(const QString& caminho)
     return std::nullopt;
 }
 
-std::optional<QString> LinhaComando::ConflitoDeArquivos(const QList<ArquivoDeOpcao>& opcoes,
+std::optional<QString> LinhaComando::conflitoDeArquivos(const QList<ArquivoDeOpcao>& opcoes,
                                                         const QStringList& protegidos, const QString& porque)
 {
     QStringList resolvidos;
     for (const QString& p : protegidos)
-        resolvidos << caminhoResolvido(p);
+        resolvidos << CaminhoResolvido(p);
     QList<QPair<QString, QString>> anteriores; // option, resolved path
     for (const ArquivoDeOpcao& o : opcoes) {
-        const QString destino = caminhoResolvido(o.caminho);
+        const QString destino = CaminhoResolvido(o.caminho);
         if (resolvidos.contains(destino))
             return QStringLiteral("--%1 %2: %3").arg(o.opcao, o.caminho, porque);
         for (const auto& [opcao, anterior] : anteriores)
@@ -285,20 +285,20 @@ std::optional<QString> LinhaComando::ConflitoDeArquivos(const QList<ArquivoDeOpc
     return std::nullopt;
 }
 
-std::optional<QString> LinhaComando::NomeRecusado(const QList<ArquivoDeOpcao>& opcoes,
+std::optional<QString> LinhaComando::nomeRecusado(const QList<ArquivoDeOpcao>& opcoes,
                                                   const std::function<std::optional<QString>(const QString&)>& recusa)
 {
     for (const ArquivoDeOpcao& o : opcoes)
-        for (const QString& caminho : {o.caminho, caminhoResolvido(o.caminho)})
+        for (const QString& caminho : {o.caminho, CaminhoResolvido(o.caminho)})
             if (const auto motivo = recusa(QFileInfo(caminho).fileName()))
                 return QStringLiteral("--%1 %2: %3").arg(o.opcao, o.caminho, *motivo);
     return std::nullopt;
 }
 
-std::optional<QString> LinhaComando::ImpedimentoPasta(const QString& caminho)
+std::optional<QString> LinhaComando::impedimentoPasta(const QString& caminho)
 {
     const QFileInfo pasta(caminho);
-    if (nomeIlegivel(caminho))
+    if (NomeIlegivel(caminho))
         return caminho + QStringLiteral(": ") + NOME_ILEGIVEL;
     if (!pasta.exists())
         return QStringLiteral("%1: a pasta n\u00E3o existe").arg(caminho);
@@ -408,7 +408,7 @@ QString LinhaComando::textoAjuda() const
                         .arg(descricao_.programa, descricao_.sintaxe, descricao_.resumo);
     for (const QCommandLineOption& opcao : opcoes_)
         if (!(opcao.flags() & QCommandLineOption::HiddenFromHelp))
-            texto += linhaOpcao(opcao);
+            texto += LinhaOpcao(opcao);
     if (!descricao_.codigosSaida.isEmpty())
         texto += QStringLiteral("\nC\u00F3digos de sa\u00EDda:\n") + descricao_.codigosSaida;
     if (!descricao_.secoes.isEmpty())

@@ -19,7 +19,7 @@
 //
 //   LinhaComando linha({.programa = u"gedra-x"_s, .sintaxe = u"--saida PASTA"_s,
 //                       .resumo = u"Faz x."_s, .codigosSaida = u"  0  feito\n"_s});
-//   linha.adicionar(LinhaComando::OpcaoConfig());          // reads Murt.ini
+//   linha.adicionar(LinhaComando::opcaoConfig());          // reads Murt.ini
 //   linha.adicionar({u"saida"_s, u"pasta dos arquivos"_s, u"PASTA"_s});
 //   if (const auto fim = linha.interpretar(argc, argv)) return *fim;
 //   if (const auto fim = linha.aplicarPastaConfiguracao()) return *fim;
@@ -45,26 +45,26 @@ public:
     void adicionarAceitandoVazio(const QCommandLineOption& opcao);
 
     // "--config PASTA", the same in every program that reads Murt.ini.
-    static QCommandLineOption OpcaoConfig();
+    static QCommandLineOption opcaoConfig();
     // After interpretar(): --config, when given, must name a folder (told, and 2 when
     // not); it becomes the one place where Murt.ini is looked for.
     std::optional<int> aplicarPastaConfiguracao() const;
     // "Murt.ini: arquivo não encontrado; procurado em:" and each place looked in, or
     // nothing when one of them holds it.
-    static std::optional<QString> MurtIniNaoEncontrado();
+    static std::optional<QString> murtIniNaoEncontrado();
     // The paragraph of --help (and so of the manual page) that tells where Murt.ini is
     // looked for.
-    static QString SecaoConfiguracoes();
+    static QString secaoConfiguracoes();
     // The text of an example of --help as this platform's users write it: `linux`
     // ("~/srp/erros.txt") on Linux, `windows` ("C:\\SRP\\erros.txt") on Windows.
-    static QString ExemploDaPlataforma(const QString& linux, const QString& windows);
+    static QString exemploDaPlataforma(const QString& linux, const QString& windows);
 
     // Why a file cannot be written at that path (its folder must exist and take new
     // files), or nothing: checked before anything is written, so that a mistake leaves
     // nothing behind.
-    static std::optional<QString> ImpedimentoArquivo(const QString& caminho);
+    static std::optional<QString> impedimentoArquivo(const QString& caminho);
     // "PASTA: a pasta não existe", "PASTA: não é uma pasta", or nothing.
-    static std::optional<QString> ImpedimentoPasta(const QString& caminho);
+    static std::optional<QString> impedimentoPasta(const QString& caminho);
     // Files that report options would write: refused when one is a file that must not be
     // overwritten (`protegidos`, said why by `porque`) or the same file as an earlier
     // option's. Compared resolved (links followed, "." and ".." gone), so another spelling
@@ -73,12 +73,12 @@ public:
         QString opcao; // without the dashes
         QString caminho;
     };
-    static std::optional<QString> ConflitoDeArquivos(const QList<ArquivoDeOpcao>& opcoes, const QStringList& protegidos,
+    static std::optional<QString> conflitoDeArquivos(const QList<ArquivoDeOpcao>& opcoes, const QStringList& protegidos,
                                                      const QString& porque);
     // Refused when the file an option would write has, as spelt or where its links lead,
     // a name that `recusa` refuses (it tells why): "--opcao caminho: why". Whatever the
     // folder, so that neither spelling of a link can hide the file it would replace.
-    static std::optional<QString> NomeRecusado(const QList<ArquivoDeOpcao>& opcoes,
+    static std::optional<QString> nomeRecusado(const QList<ArquivoDeOpcao>& opcoes,
                                                const std::function<std::optional<QString>(const QString&)>& recusa);
 
     // Parses the arguments (argv[0] included). Empty: go on. Otherwise the program ends

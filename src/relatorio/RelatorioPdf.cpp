@@ -38,10 +38,10 @@ QByteArray TextoPdf(const QString& texto)
 // wrote it when its trailer is not the expected one.
 QByteArray ComAutor(QByteArray pdf, const QString& titulo, const QString& autor)
 {
-    static const QRegularExpression trailer(
+    static const QRegularExpression TRAILER(
         QStringLiteral("trailer\\s*<<\\s*/Size (\\d+)\\s*/Info (\\d+) 0 R\\s*/Root (\\d+) 0 R\\s*>>\\s*"
                        "startxref\\s*(\\d+)\\s*%%EOF\\s*$"));
-    const QRegularExpressionMatch m = trailer.match(QString::fromLatin1(pdf.right(256)));
+    const QRegularExpressionMatch m = TRAILER.match(QString::fromLatin1(pdf.right(256)));
     if (!m.hasMatch())
         return pdf;
     const QByteArray tamanho = m.captured(1).toLatin1();

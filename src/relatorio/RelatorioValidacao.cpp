@@ -53,7 +53,7 @@ std::string TituloRegra(const std::string& codigo, long long erros, long long av
 
 } // namespace
 
-std::vector<PaginaValidacao> PaginarValidacao(const std::vector<ResultadoValidacao>& resultados)
+std::vector<PaginaRelatorioValidacao> PaginarValidacao(const std::vector<ResultadoValidacao>& resultados)
 {
     Paginador p;
     // Several sets (a run of all entities): a first page with each set's verdict.

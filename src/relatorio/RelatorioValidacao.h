@@ -22,15 +22,15 @@ struct ElementoValidacao {
     std::vector<std::string> linhas; // Windows-1252 text of headings and findings
     Gravidade gravidade = Gravidade::Erro;
 };
-using PaginaValidacao = std::vector<ElementoValidacao>;
+using PaginaRelatorioValidacao = std::vector<ElementoValidacao>;
 
-std::vector<PaginaValidacao> PaginarValidacao(const std::vector<ResultadoValidacao>& resultados);
+std::vector<PaginaRelatorioValidacao> PaginarValidacao(const std::vector<ResultadoValidacao>& resultados);
 
 class RelatorioValidacao {
 public:
     RelatorioValidacao(CabecalhoRelatorio cabecalho, std::vector<ResultadoValidacao> resultados);
 
-    const std::vector<PaginaValidacao>& paginas() const { return paginas_; }
+    const std::vector<PaginaRelatorioValidacao>& paginas() const { return paginas_; }
 
     // A4 portrait with the report's margins, every page. Throws std::runtime_error when
     // the device refuses to start painting.
@@ -39,7 +39,7 @@ public:
 private:
     CabecalhoRelatorio cabecalho_;
     std::vector<ResultadoValidacao> resultados_;
-    std::vector<PaginaValidacao> paginas_;
+    std::vector<PaginaRelatorioValidacao> paginas_;
 };
 
 // The report as a PDF, with the error report's guarantees (see GravarPdf).

@@ -33,7 +33,7 @@ struct Instalacao {
 
 // Everything up to and including the first "MURT_8" (any case), written in upper
 // case; the whole value when it has none.
-std::string raiz(const std::string& valor)
+std::string Raiz(const std::string& valor)
 {
     const std::string alvo = "MURT_8";
     const std::string maiusculo = MAIUSCULAS_AZ(valor);
@@ -41,7 +41,7 @@ std::string raiz(const std::string& valor)
     return pos == std::string::npos ? valor : valor.substr(0, pos) + alvo;
 }
 
-Instalacao lerInstalacao()
+Instalacao LerInstalacao()
 {
     // Read whole and afresh at every call: another program of the suite may have
     // changed the file since the last one.
@@ -59,8 +59,8 @@ Instalacao lerInstalacao()
     i.Base = ler("Caminho_Base_Dados", "");
     i.Dir = ler("Diretorio_Servidor", "");
     i.Sep = ler("SO_Servidor", "WINDOWS") == "LINUX" ? "/" : BARRA;
-    i.raizBase = raiz(i.Base);
-    i.raizServidor = raiz(i.Dir);
+    i.raizBase = Raiz(i.Base);
+    i.raizServidor = Raiz(i.Dir);
     i.baseTabdef = ler("Caminho_Base_Dados_TABDEF", "");
     if (i.baseTabdef.empty())
         i.baseTabdef = i.raizBase;
@@ -72,7 +72,7 @@ Instalacao lerInstalacao()
 
 // StrToInt of the old runtime: a 32-bit decimal whole number with an optional sign,
 // leading blanks allowed.
-long long inteiro(const std::string& texto)
+long long Inteiro(const std::string& texto)
 {
     const char* ini = texto.data();
     const char* fim = ini + texto.size();
@@ -88,20 +88,20 @@ long long inteiro(const std::string& texto)
 }
 
 // The year n years back for a "DA"/"BA" code: n follows the two letters, 1 when absent.
-std::string anoMenos(const Instalacao& i, const std::string& codigo)
+std::string AnoMenos(const Instalacao& i, const std::string& codigo)
 {
     const std::string resto = codigo.substr(2);
-    const long long n = resto.empty() ? 1 : inteiro(resto);
-    return std::to_string(inteiro(i.Ano) - n);
+    const long long n = resto.empty() ? 1 : Inteiro(resto);
+    return std::to_string(Inteiro(i.Ano) - n);
 }
 
-bool terminaComBarra(const std::string& s)
+bool TerminaComBarra(const std::string& s)
 {
     return !s.empty() && s.back() == '\\';
 }
 
 // Creates one folder (not its parents) when it does not exist yet.
-void garantirPasta(const std::string& pasta)
+void GarantirPasta(const std::string& pasta)
 {
     const std::string local = CaminhoLocal(pasta);
     if (EhPasta(local))
@@ -110,13 +110,13 @@ void garantirPasta(const std::string& pasta)
         throw std::runtime_error("N\xE3o \xE9 poss\xEDvel criar o diret\xF3rio: " + pasta);
 }
 
-std::string criada(const std::string& pasta)
+std::string Criada(const std::string& pasta)
 {
-    garantirPasta(pasta);
+    GarantirPasta(pasta);
     return pasta;
 }
 
-std::string modoServidor(const Instalacao& i, const std::string& c)
+std::string ModoServidor(const Instalacao& i, const std::string& c)
 {
     const std::string pastaAno = i.Dir + "ARQ" + i.Ano;
     std::string servidorAno = i.Servidor + ":" + i.Base + "ARQ" + i.Ano + i.Sep;
@@ -127,42 +127,42 @@ std::string modoServidor(const Instalacao& i, const std::string& c)
     if (c == "B")
         return servidorAno;
     if (prefixo == "DA")
-        return i.Dir + "ARQ" + anoMenos(i, c) + BARRA;
+        return i.Dir + "ARQ" + AnoMenos(i, c) + BARRA;
     if (prefixo == "BA")
-        return i.Servidor + ":" + i.Base + "ARQ" + anoMenos(i, c) + i.Sep;
+        return i.Servidor + ":" + i.Base + "ARQ" + AnoMenos(i, c) + i.Sep;
     if (c == "TD")
-        return terminaComBarra(i.raizServidor) ? i.raizServidor + "TABDEF\\" : i.raizServidor + "\\TABDEF\\";
+        return TerminaComBarra(i.raizServidor) ? i.raizServidor + "TABDEF\\" : i.raizServidor + "\\TABDEF\\";
     if (c == "TB")
-        return terminaComBarra(i.baseTabdef) ? i.servidorTabdef + ":" + i.baseTabdef + "TABDEF" + i.Sep
+        return TerminaComBarra(i.baseTabdef) ? i.servidorTabdef + ":" + i.baseTabdef + "TABDEF" + i.Sep
                                              : i.servidorTabdef + ":" + i.baseTabdef + i.Sep + "TABDEF" + i.Sep;
     if (c == "BK")
         return i.Base + "ARQ" + i.Ano + i.Sep;
     if (c == "BKAD")
-        return criada(pastaAno + "\\BCK\\");
+        return Criada(pastaAno + "\\BCK\\");
     if (c == "BKAB") {
-        garantirPasta(pastaAno + "\\BCK\\");
+        GarantirPasta(pastaAno + "\\BCK\\");
         return i.Base + "ARQ" + i.Ano + i.Sep + "BCK" + i.Sep;
     }
     if (c == "AP")
         return i.Dir;
     if (c == "TPD")
-        return criada(pastaAno + "\\TEMP\\");
+        return Criada(pastaAno + "\\TEMP\\");
     if (c == "TPB") {
-        garantirPasta(pastaAno + "\\TEMP\\");
+        GarantirPasta(pastaAno + "\\TEMP\\");
         return i.Base + "ARQ" + i.Ano + i.Sep + "TEMP" + i.Sep;
     }
     if (c == "DE")
-        return criada(pastaAno + "\\EXPORTA\\");
+        return Criada(pastaAno + "\\EXPORTA\\");
     if (c == "DI")
-        return criada(pastaAno + "\\IMPORTA\\");
+        return Criada(pastaAno + "\\IMPORTA\\");
     if (c == "RTM")
-        return criada(i.Dir + "RTM\\");
+        return Criada(i.Dir + "RTM\\");
     if (c == "EXE")
-        return terminaComBarra(i.raizServidor) ? i.raizServidor : i.raizServidor + BARRA;
+        return TerminaComBarra(i.raizServidor) ? i.raizServidor : i.raizServidor + BARRA;
     return {};
 }
 
-std::string modoLocal(const Instalacao& i, const std::string& c)
+std::string ModoLocal(const Instalacao& i, const std::string& c)
 {
     const std::string pastaAno = i.Base + "ARQ" + i.Ano;
     const std::string prefixo = c.substr(0, 2);
@@ -170,29 +170,29 @@ std::string modoLocal(const Instalacao& i, const std::string& c)
     if (c == "B" || c == "D" || c == "BK")
         return pastaAno + BARRA;
     if (prefixo == "BA" || prefixo == "DA")
-        return i.Base + "ARQ" + anoMenos(i, c) + BARRA;
+        return i.Base + "ARQ" + AnoMenos(i, c) + BARRA;
     if (c == "AP")
         return i.Base;
     if (c == "BKAD" || c == "BKAB")
-        return criada(pastaAno + "\\BCK\\");
+        return Criada(pastaAno + "\\BCK\\");
     if (c == "TPB" || c == "TPD")
-        return criada(pastaAno + "\\TEMP\\");
+        return Criada(pastaAno + "\\TEMP\\");
     if (c == "DE")
-        return criada(pastaAno + "\\EXPORTA\\");
+        return Criada(pastaAno + "\\EXPORTA\\");
     if (c == "DI")
-        return criada(pastaAno + "\\IMPORTA\\");
+        return Criada(pastaAno + "\\IMPORTA\\");
     if (c == "RTM")
-        return criada(i.Base + "RTM\\");
+        return Criada(i.Base + "RTM\\");
     if (c == "EXE")
-        return terminaComBarra(i.raizBase) ? i.raizBase : i.raizBase + BARRA;
-    return terminaComBarra(i.raizBase) ? i.raizBase + "TABDEF\\" : i.raizBase + "\\TABDEF\\";
+        return TerminaComBarra(i.raizBase) ? i.raizBase : i.raizBase + BARRA;
+    return TerminaComBarra(i.raizBase) ? i.raizBase + "TABDEF\\" : i.raizBase + "\\TABDEF\\";
 }
 
 } // namespace
 
 std::string PEGA_CAMINHO(const std::string& codigo)
 {
-    const Instalacao i = lerInstalacao();
+    const Instalacao i = LerInstalacao();
     const std::string c = MAIUSCULAS_AZ(codigo);
-    return i.Servidor.empty() ? modoLocal(i, c) : modoServidor(i, c);
+    return i.Servidor.empty() ? ModoLocal(i, c) : ModoServidor(i, c);
 }

@@ -42,7 +42,7 @@ const ConjuntoParametros PARAMETROS_BLOQUEIO = {
 
 namespace {
 
-std::string lerMurt(const char* chave)
+std::string LerMurt(const char* chave)
 {
     return TextoIni(LerIni(ArquivoMurtIni(), "MURT", chave));
 }
@@ -51,7 +51,7 @@ std::string lerMurt(const char* chave)
 
 std::string VersaoClienteFirebird()
 {
-    const std::string dll = lerMurt("DLL");
+    const std::string dll = LerMurt("DLL");
     const std::string nome = dll.empty() ? NomeBibliotecaClientePadrao() : dll;
     try {
         return nome + ": Firebird " + VersaoBibliotecaCliente(dll);
@@ -62,7 +62,7 @@ std::string VersaoClienteFirebird()
 
 std::string NomeArquivoBanco()
 {
-    return "MURT" + lerMurt("ano") + ".FDB";
+    return "MURT" + LerMurt("ano") + ".FDB";
 }
 
 ParametrosConexao ParametrosPara(const std::string& nomeBanco)
@@ -70,14 +70,14 @@ ParametrosConexao ParametrosPara(const std::string& nomeBanco)
     ParametrosConexao p;
     // In server mode the name goes to the server as it is ("host/port:path"); in local
     // mode it is a path on this workstation and the embedded engine opens it.
-    p.DataBase = lerMurt("Servidor").empty() ? CaminhoLocal(nomeBanco) : Utf8De1252(nomeBanco);
+    p.DataBase = LerMurt("Servidor").empty() ? CaminhoLocal(nomeBanco) : Utf8De1252(nomeBanco);
     p.User_Name = USUARIO_BANCO;
     p.Password = SENHA_BANCO;
     p.SQLDialect = 3;
     p.ServerCharSet = "WIN1252";
     p.RoleName.clear();
     // Empty DLL: the system's client library (the installation default).
-    p.bibliotecaCliente = lerMurt("DLL");
+    p.bibliotecaCliente = LerMurt("DLL");
     // How long a row held by another workstation is waited for; the environment can
     // shorten it (tests, or an operator who would rather know at once: 0).
     if (const std::string problema = ProblemaEsperaBloqueio(); !problema.empty())
@@ -194,8 +194,8 @@ const char* const TITULO_ERRO_BASE = "Erro na Base de Dados";
 std::string MotivoFalhaAbertura(const ErroBanco& falha, const std::string& nomeBanco, bool& naoEncontrada)
 {
     naoEncontrada = false;
-    const std::string servidor = lerMurt("Servidor");
-    if (lerMurt("Ano").empty()) {
+    const std::string servidor = LerMurt("Servidor");
+    if (LerMurt("Ano").empty()) {
         struct stat st { };
         const bool existe = ::stat(ArquivoMurtIni().c_str(), &st) == 0;
         return "o arquivo de configuração "_w1252 + Cp1252DeUtf8(ArquivoMurtIni()) +
@@ -204,7 +204,7 @@ std::string MotivoFalhaAbertura(const ErroBanco& falha, const std::string& nomeB
     if (const std::string porta = ProblemaPortaServidor(servidor); !porta.empty())
         return "o servidor " + CortarParaMensagem(servidor) + " (chave Servidor do Murt.ini) tem " + porta;
     // The embedded engine installed with the program (local mode, no DLL setting).
-    if (servidor.empty() && lerMurt("DLL").empty())
+    if (servidor.empty() && LerMurt("DLL").empty())
         if (std::string falta = FaltaMotorEmbutido(); !falta.empty())
             return falta;
     if (falha.codigosIsc().empty())
@@ -295,7 +295,7 @@ bool ConexaoBeforeConnect(ConexaoBanco& Conexao, Mensageiro& mensageiro)
         const std::string nomeBanco = PEGA_CAMINHO("B") + arquivo;
         // In local mode only one program at a time opens the file: the window program
         // and gedra-lote on one workstation, for example. That is not a missing database.
-        const bool local = lerMurt("Servidor").empty();
+        const bool local = LerMurt("Servidor").empty();
         if (local && falha->bancoEmUsoPorOutroProcesso()) {
             mensageiro.mostrar("O banco de dados " + Cp1252DeUtf8(CaminhoLocal(nomeBanco)) +
                                    " está em uso por outro programa (modo local). Feche o outro programa ou "

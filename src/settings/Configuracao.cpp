@@ -20,13 +20,13 @@
 
 namespace {
 
-std::string& pastaDefinida()
+std::string& PastaDefinida()
 {
     static std::string pasta;
     return pasta;
 }
 
-std::string semSeparadorFinal(std::string pasta)
+std::string SemSeparadorFinal(std::string pasta)
 {
     // Either separator on Windows, so the name joined to it never doubles one.
     while (pasta.size() > 1 && SeparadorPasta(pasta.back()))
@@ -38,15 +38,15 @@ std::string semSeparadorFinal(std::string pasta)
 
 std::string PastaExecutavel()
 {
-    return semSeparadorFinal(PastaDoExecutavel());
+    return SemSeparadorFinal(PastaDoExecutavel());
 }
 
 std::vector<std::string> LugaresConfiguracao()
 {
-    if (!pastaDefinida().empty())
-        return {pastaDefinida()};
+    if (!PastaDefinida().empty())
+        return {PastaDefinida()};
     if (const char* ambiente = std::getenv("GEDRA_CONFIG"); ambiente && *ambiente)
-        return {semSeparadorFinal(ambiente)};
+        return {SemSeparadorFinal(ambiente)};
     std::vector<std::string> lugares = {PastaExecutavel()};
     for (const std::string& pasta : PastasConfiguracaoUsuario())
         lugares.push_back(pasta);
@@ -71,7 +71,7 @@ std::string PastaConfiguracao()
 
 void DefinirPastaConfiguracao(const std::string& pasta)
 {
-    pastaDefinida() = pasta.empty() ? std::string() : semSeparadorFinal(pasta);
+    PastaDefinida() = pasta.empty() ? std::string() : SemSeparadorFinal(pasta);
 }
 
 std::string ArquivoMurtIni()

@@ -2,6 +2,9 @@
 
 #include <string>
 
+// The application title: the caption of the standard error box.
+inline constexpr const char* TITULO_APLICACAO = "Gerador de Arquivos - Gedra";
+
 // Modal message boxes to the operator. The window program shows real boxes; the
 // batch command prints to the terminal; tests record what would have been shown.
 // Texts are Windows-1252 bytes; "\r" separates lines as in the original messages.

@@ -33,7 +33,7 @@ const char* const CATASTROFICA = "FALHA CATASTRóFICA"_w1252;
 // From position p of the error text: a double quote, then the text up to and
 // including the next double quote (or to its end). When a keyword begins a quoted
 // name this gives the name with both quotes.
-std::string nomeEntreAspas(const std::string& erro, size_t p)
+std::string NomeEntreAspas(const std::string& erro, size_t p)
 {
     std::string nome = "\"";
     for (size_t i = p; i < erro.size(); ++i) {
@@ -46,7 +46,7 @@ std::string nomeEntreAspas(const std::string& erro, size_t p)
 
 // Who locked the database and why, from its own connection to the year's database.
 // Gives the message to show; throws when the database cannot be asked.
-std::string mensagemBloqueio(const std::string& erro)
+std::string MensagemBloqueio(const std::string& erro)
 {
     const std::string ano = LerIni(ArquivoMurtIni(), "MURT", "Ano");
     const std::string nomeBanco = PEGA_CAMINHO("B") + "MURT" + ano + ".FDB";
@@ -77,9 +77,9 @@ std::vector<std::string> MensagensErroBanco(const std::string& erro)
     std::vector<std::string> mensagens;
 
     if (const size_t p = maiusculo.find("VALOR_MENOR_ANULADO"); p != std::string::npos)
-        mensagens.push_back(MSG_VALOR_MENOR_ANULADO + nomeEntreAspas(erro, p));
+        mensagens.push_back(MSG_VALOR_MENOR_ANULADO + NomeEntreAspas(erro, p));
     if (const size_t p = maiusculo.find("FK_"); p != std::string::npos)
-        mensagens.push_back(MSG_CHAVE_ESTRANGEIRA + nomeEntreAspas(erro, p));
+        mensagens.push_back(MSG_CHAVE_ESTRANGEIRA + NomeEntreAspas(erro, p));
     if (maiusculo.find("UNIQUE INDEX") != std::string::npos || maiusculo.find("PK_") != std::string::npos)
         mensagens.push_back(MSG_CHAVE_PRIMARIA + maiusculo);
     if (maiusculo.find("MUST HAVE A VALUE") != std::string::npos)
@@ -91,7 +91,7 @@ std::vector<std::string> MensagensErroBanco(const std::string& erro)
         std::string texto;
         bool consultado = false;
         try {
-            texto = mensagemBloqueio(erro);
+            texto = MensagemBloqueio(erro);
             consultado = true;
         } catch (const std::exception&) {
         }

@@ -8,7 +8,7 @@
 #include "windows/RecursosJanelas.h"
 #include <QTranslator>
 
-TAplicacaoGedra::TAplicacaoGedra(int& argc, char** argv)
+AplicacaoGedra::AplicacaoGedra(int& argc, char** argv)
     : QApplication(argc, argv)
 {
     IdentificarAplicacao();
@@ -27,7 +27,7 @@ void IdentificarAplicacao()
     QApplication::setWindowIcon(IconeJanelas(QStringLiteral("gedra")));
 }
 
-bool TAplicacaoGedra::notify(QObject* receptor, QEvent* evento)
+bool AplicacaoGedra::notify(QObject* receptor, QEvent* evento)
 {
     try {
         return QApplication::notify(receptor, evento);

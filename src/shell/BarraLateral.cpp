@@ -10,7 +10,7 @@ const QColor TEAL(0, 128, 127);
 
 } // namespace
 
-TBarraLateral::TBarraLateral(const QString& tituloGrupo, QWidget* pai)
+BarraLateral::BarraLateral(const QString& tituloGrupo, QWidget* pai)
     : QWidget(pai)
     , titulo_(tituloGrupo)
     , corpo_(new QWidget(this))
@@ -20,25 +20,25 @@ TBarraLateral::TBarraLateral(const QString& tituloGrupo, QWidget* pai)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-QRect TBarraLateral::retanguloGrupo() const
+QRect BarraLateral::retanguloGrupo() const
 {
     return {5, 8, width() - 10, alturaGrupo_};
 }
 
-void TBarraLateral::definirAlturaGrupo(int altura)
+void BarraLateral::definirAlturaGrupo(int altura)
 {
     alturaGrupo_ = altura;
     resizeEvent(nullptr);
     update();
 }
 
-void TBarraLateral::resizeEvent(QResizeEvent*)
+void BarraLateral::resizeEvent(QResizeEvent*)
 {
     const QRect grupo = retanguloGrupo();
     corpo_->setGeometry(grupo.left(), grupo.top() + ALTURA_TITULO, grupo.width(), grupo.height() - ALTURA_TITULO);
 }
 
-void TBarraLateral::paintEvent(QPaintEvent*)
+void BarraLateral::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);

@@ -5,11 +5,11 @@
 
 // The side bar: a teal strip with one open group, a caption bar over a body that
 // holds the group's buttons.
-class TBarraLateral : public QWidget {
+class BarraLateral : public QWidget {
     Q_OBJECT
 
 public:
-    TBarraLateral(const QString& tituloGrupo, QWidget* pai = nullptr);
+    BarraLateral(const QString& tituloGrupo, QWidget* pai = nullptr);
 
     QString tituloGrupo() const { return titulo_; }
     // Where the group's buttons go (below the caption bar).

@@ -19,7 +19,7 @@ namespace {
 // The description that the executable carries for the package window.
 constexpr const char* DESCRICAO_PROGRAMA = "Gerador de Arquivos - Gedra: arquivos digitais da SRP";
 
-LinhaComando::Descricao descricao()
+LinhaComando::Descricao Descricao()
 {
     return {
         .programa = QStringLiteral("GedraMURT8"),
@@ -34,10 +34,10 @@ LinhaComando::Descricao descricao()
             "  0  o programa foi fechado\n"
             "  1  a base de dados do exerc\u00EDcio n\u00E3o p\u00F4de ser aberta (a mensagem foi mostrada)\n"
             "  2  erro nos argumentos, ou nenhuma sess\u00E3o gr\u00E1fica onde abrir a janela\n"),
-        .secoes = LinhaComando::SecaoConfiguracoes(),
+        .secoes = LinhaComando::secaoConfiguracoes(),
         .exemplo =
             QStringLiteral("  GedraMURT8 --config %1 \"\" operador\n")
-                .arg(LinhaComando::ExemploDaPlataforma(QStringLiteral("/srv/murt"), QStringLiteral("C:\\MURT_8"))),
+                .arg(LinhaComando::exemploDaPlataforma(QStringLiteral("/srv/murt"), QStringLiteral("C:\\MURT_8"))),
         .aceitaArgumentos = true,
     };
 }
@@ -50,8 +50,8 @@ int main(int argc, char** argv)
     // database client's) starts with them blocked, and only the program's own takes them.
     SinaisEncerramento sinais;
     SilenciarAvisosQt(false);
-    LinhaComando linha(descricao());
-    linha.adicionar(LinhaComando::OpcaoConfig());
+    LinhaComando linha(Descricao());
+    linha.adicionar(LinhaComando::opcaoConfig());
     if (const auto fim = linha.interpretar(argc, argv))
         return *fim;
     if (const auto fim = linha.aplicarPastaConfiguracao())
@@ -63,10 +63,10 @@ int main(int argc, char** argv)
     TratarFalhaDaPlataforma(linha.programa());
 
     // The window then says the database is missing, as it always has; this says why.
-    if (const auto ausente = LinhaComando::MurtIniNaoEncontrado())
+    if (const auto ausente = LinhaComando::murtIniNaoEncontrado())
         linha.diagnostico(*ausente);
 
-    TAplicacaoGedra aplicacao(argc, argv);
+    AplicacaoGedra aplicacao(argc, argv);
     InterfaceUsuarioQt iu;
     aplicacao.definirInterface(&iu);
     RegistrarUnidadesExecutavel(GEDRA_UNIDADES, GEDRA_QUANTIDADE_UNIDADES, DESCRICAO_PROGRAMA);
@@ -76,7 +76,7 @@ int main(int argc, char** argv)
     TfrmPrincipalGedra janela(argumentos, iu);
     // From the start: a message box of the start-up must not keep the program from
     // ending when the session ends.
-    EncerrarAoReceberSinal(&janela, sinais, [&janela] { janela.PedidoDeEncerramento(); });
+    EncerrarAoReceberSinal(&janela, sinais, [&janela] { janela.pedidoDeEncerramento(); });
     if (!IniciarGedra(janela))
         return 1;
     const int resultado = aplicacao.exec();

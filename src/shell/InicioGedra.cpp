@@ -7,11 +7,11 @@
 
 bool IniciarGedra(TfrmPrincipalGedra& janela)
 {
-    if (!janela.CriarModuloDados() || janela.encerramentoPedido())
+    if (!janela.criarModuloDados() || janela.encerramentoPedido())
         return false;
     delete Form1;
     Form1 = new TForm1(nullptr);
-    if (janela.Usuario() == QStringLiteral("design"))
+    if (janela.usuario() == QStringLiteral("design"))
         Form1->exec(); // frees itself when closed
     // Where no window manager honours the maximised state, the window still covers
     // the screen's working area.

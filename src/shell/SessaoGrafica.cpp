@@ -11,7 +11,7 @@
 
 namespace {
 
-bool definida(const char* variavel)
+bool Definida(const char* variavel)
 {
     const char* valor = std::getenv(variavel);
     return valor && *valor;
@@ -20,7 +20,7 @@ bool definida(const char* variavel)
 QString programaAtual;
 QtMessageHandler anterior = nullptr;
 
-void tratarMensagem(QtMsgType tipo, const QMessageLogContext& contexto, const QString& mensagem)
+void TratarMensagem(QtMsgType tipo, const QMessageLogContext& contexto, const QString& mensagem)
 {
     if (tipo == QtFatalMsg && mensagem.contains(QStringLiteral("platform plugin"))) {
         const QByteArray texto =
@@ -65,7 +65,7 @@ private:
 
 std::optional<QString> FaltaSessaoGrafica(int argc, char** argv)
 {
-    if (definida("DISPLAY") || definida("WAYLAND_DISPLAY") || definida("QT_QPA_PLATFORM"))
+    if (Definida("DISPLAY") || Definida("WAYLAND_DISPLAY") || Definida("QT_QPA_PLATFORM"))
         return std::nullopt;
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
@@ -78,7 +78,7 @@ std::optional<QString> FaltaSessaoGrafica(int argc, char** argv)
 void TratarFalhaDaPlataforma(const QString& programa)
 {
     programaAtual = programa;
-    anterior = qInstallMessageHandler(tratarMensagem);
+    anterior = qInstallMessageHandler(TratarMensagem);
 }
 
 bool CarregarTraducoesQt()

@@ -24,6 +24,8 @@
 
 #include "db/ErroBanco.h"
 #include "format/Texto1252.h"
+#include "frentes/CabecalhoCliente.h"
+#include "frentes/PalavrasDesfecho.h"
 #include "generation/GeracaoTodasEntidades.h"
 #include "generation/NomeThread.h"
 #include "generation/ReciboExecucao.h"
@@ -66,7 +68,7 @@ void Protegido(InterfaceUsuario& iu, QWidget* janela, Acao&& acao)
 
 TfrmPrincipalGedra::TfrmPrincipalGedra(const QStringList& argumentos, InterfaceUsuario& iu, QWidget* pai)
     : QMainWindow(pai)
-    , Argumentos(argumentos)
+    , argumentosLinha(argumentos)
     , iu_(iu)
 {
     montarTela();
@@ -82,12 +84,12 @@ TfrmPrincipalGedra::~TfrmPrincipalGedra()
         frmPrincipalGedra = nullptr;
 }
 
-QString TfrmPrincipalGedra::Usuario() const
+QString TfrmPrincipalGedra::usuario() const
 {
-    return Argumentos.size() > 2 ? Argumentos.at(2) : QString();
+    return argumentosLinha.size() > 2 ? argumentosLinha.at(2) : QString();
 }
 
-bool TfrmPrincipalGedra::CriarModuloDados()
+bool TfrmPrincipalGedra::criarModuloDados()
 {
     try {
         dm = std::make_unique<Tdm>(Conexao, *this);
@@ -113,16 +115,16 @@ void TfrmPrincipalGedra::showEvent(QShowEvent* evento)
 void TfrmPrincipalGedra::FormShow()
 {
     PageControl1->hide();
-    Protegido(iu_, this, [this] { TituloDaJanela(); });
+    Protegido(iu_, this, [this] { tituloDaJanela(); });
     StatusBar1[2]->setText(QStringLiteral("Versão : ") + QString::fromStdString(VERSAO_EXE()));
-    StatusBar1[3]->setText(QStringLiteral("Usuário: ") + Usuario());
+    StatusBar1[3]->setText(QStringLiteral("Usuário: ") + usuario());
     // Dates shown and read from now on are dd/mm/yyyy.
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    Protegido(iu_, this, [this] { LerCliente(); });
-    Protegido(iu_, this, [this] { LerParametros(); });
+    Protegido(iu_, this, [this] { lerCliente(); });
+    Protegido(iu_, this, [this] { lerParametros(); });
 }
 
-void TfrmPrincipalGedra::TituloDaJanela()
+void TfrmPrincipalGedra::tituloDaJanela()
 {
     const QFileInfo atualizacao(QString::fromStdString(PastaExecutavel()) + QStringLiteral("/SRP_MURT8.exe"));
     if (!atualizacao.isFile())
@@ -134,7 +136,7 @@ void TfrmPrincipalGedra::TituloDaJanela()
                    QStringLiteral("Versão : ") + QString::fromStdString(VERSAO_EXE()));
 }
 
-void TfrmPrincipalGedra::LerCliente()
+void TfrmPrincipalGedra::lerCliente()
 {
     if (!Conexao.aberta() && !ConexaoBeforeConnect(Conexao, *this))
         return;
@@ -146,7 +148,7 @@ void TfrmPrincipalGedra::LerCliente()
     }
 }
 
-void TfrmPrincipalGedra::LerParametros()
+void TfrmPrincipalGedra::lerParametros()
 {
     const std::string arquivo = CaminhoLocal(PEGA_CAMINHO("D") + "RARIVIDEZE.ini");
     edEmpresa->setText(ParaQString(LerIni(arquivo, "SRP", "EMPRESA")));
@@ -190,7 +192,7 @@ void TfrmPrincipalGedra::aguardarExecucao()
     execucao_.encerrar();
 }
 
-void TfrmPrincipalGedra::PedidoDeEncerramento()
+void TfrmPrincipalGedra::pedidoDeEncerramento()
 {
     if (isVisible()) {
         SpeedButton1Click();
@@ -278,7 +280,7 @@ void TfrmPrincipalGedra::validarExecucao(const EntradaGeracao& entrada, const Re
     const auto restaurar = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
     // The set's receipt goes into the folder's SHA256SUMS and the report; the operator is
     // the user name the suite started the program with.
-    const std::string operador = Cp1252DeUtf8(Usuario().toStdString());
+    const std::string operador = Cp1252DeUtf8(usuario().toStdString());
     // --- a run of all sets: every set validated; the verdict is the first refused set's
     if (rodada)
         ultimaValidacao_ = ValidarTodosConjuntos(Conexao, entrada, *rodada, operador);
@@ -300,7 +302,7 @@ void TfrmPrincipalGedra::validarExecucao(const EntradaGeracao& entrada, const Re
                                                   rodada ? std::string(TEXTO_TODAS_ENTIDADES) : entrada.empresa)] {
         return n;
     };
-    tabValida->logErros = [this] { return LinhasLog; };
+    tabValida->logErros = [this] { return linhasLog; };
     tabValida->abrirErros = [this] { btnVisualizarClick(); };
     // ---
     pastaUltimaValidacao_ = QString::fromStdString(pasta);
@@ -371,7 +373,7 @@ void TfrmPrincipalGedra::BitPararClick()
 void TfrmPrincipalGedra::cbMesRefChange()
 {
     Protegido(iu_, this,
-              [this] { PeriodoReferencia = ::cbMesRefChange(DeQString(cbMesRef->currentText()), Exercicio); });
+              [this] { periodoReferencia = ::cbMesRefChange(DeQString(cbMesRef->currentText()), Exercicio); });
 }
 
 void TfrmPrincipalGedra::btnAbrirClick()
@@ -387,7 +389,7 @@ void TfrmPrincipalGedra::btnAbrirClick()
     edCaminho->setText(texto);
 }
 
-int TfrmPrincipalGedra::IndiceReferencia() const
+int TfrmPrincipalGedra::indiceReferencia() const
 {
     return cbMesRef->findText(cbMesRef->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
 }
@@ -405,8 +407,8 @@ void TfrmPrincipalGedra::btnEntidadeClick()
         if (!janela->erroAbertura().empty()) {
             MostrarErro(iu_, this, ParaQString(janela->erroAbertura()));
         } else if (resultado == QDialog::Accepted) {
-            edEmpresa->setText(ParaQString(janela->EmpresaAtual()));
-            lblNome->setText(ParaQString(janela->NomeAtual()));
+            edEmpresa->setText(ParaQString(janela->empresaAtual()));
+            lblNome->setText(ParaQString(janela->nomeAtual()));
         }
     } catch (const std::exception& erro) {
         MostrarExcecao(iu_, this, erro);
@@ -433,12 +435,12 @@ bool TfrmPrincipalGedra::eventFilter(QObject* objeto, QEvent* evento)
 
 // ---------------------------------------------------------------- the run
 
-EntradaGeracao TfrmPrincipalGedra::EntradaDaTela() const
+EntradaGeracao TfrmPrincipalGedra::entradaDaTela() const
 {
     EntradaGeracao e;
-    e.indiceReferencia = IndiceReferencia();
+    e.indiceReferencia = indiceReferencia();
     e.referencia = DeQString(cbMesRef->currentText());
-    e.periodo = PeriodoReferencia;
+    e.periodo = periodoReferencia;
     e.empresa = DeQString(edEmpresa->text());
     e.nome = DeQString(lblNome->text());
     e.caminho = DeQString(edCaminho->text());
@@ -468,7 +470,7 @@ private:
 
 } // namespace
 
-bool TfrmPrincipalGedra::ReabrirConexaoSePerdida()
+bool TfrmPrincipalGedra::reabrirConexaoSePerdida()
 {
     try {
         Conexao.consultar("SELECT 1 FROM RDB$DATABASE");
@@ -497,7 +499,7 @@ void TfrmPrincipalGedra::btnGeraArqClick()
     }
     // A server that went away (during the last run or since) takes the connection with
     // it: it is opened again once, before the run, instead of failing until a restart.
-    if (!ReabrirConexaoSePerdida())
+    if (!reabrirConexaoSePerdida())
         return;
     // What the pages print in their header is read now, while the connection is still
     // this thread's; a record that cannot be read keeps the one read before.
@@ -514,8 +516,8 @@ void TfrmPrincipalGedra::btnGeraArqClick()
     escolhasHabilitadas(false);
     esconderValidacao();
     emExecucao_ = true;
-    const EntradaGeracao entrada = EntradaDaTela();
-    LinhasRelatorioTodas.clear();
+    const EntradaGeracao entrada = entradaDaTela();
+    linhasRelatorioTodas.clear();
     execucao_.iniciar([this, entrada] {
         DesfechoGeracao desfecho;
         std::shared_ptr<const ResultadoTodasEntidades> rodada;
@@ -540,9 +542,9 @@ void TfrmPrincipalGedra::btnGeraArqClick()
     });
 }
 
-void TfrmPrincipalGedra::aoTerminarExecucao(const DesfechoGeracao& desfecho, std::exception_ptr erro,
+void TfrmPrincipalGedra::aoTerminarExecucao(const DesfechoGeracao& desfecho, const std::exception_ptr& erro,
                                             const EntradaGeracao& entrada,
-                                            std::shared_ptr<const ResultadoTodasEntidades> rodada)
+                                            const std::shared_ptr<const ResultadoTodasEntidades>& rodada)
 {
     // Its last act was to queue this call: the join is immediate. From here the
     // connection is this thread's again.
@@ -551,15 +553,15 @@ void TfrmPrincipalGedra::aoTerminarExecucao(const DesfechoGeracao& desfecho, std
     ultimoResultado_ = desfecho.resultado;
     // What stopped a run is its last word, told before anything the window does after it.
     if (!rodada && desfecho.resultado == ResultadoGeracao::Falhou)
-        mostrarFalha(desfecho);
+        mostrarDesfecho(desfecho, entrada);
     if (desfecho.iniciada)
-        LembrarEscolhas(entrada);
+        lembrarEscolhas(entrada);
     if (rodada) {
         // The run of all sets has said how it ended; the report holds each set's part.
-        LinhasRelatorioTodas = LogParaRelatorio(*rodada);
+        linhasRelatorioTodas = LogParaRelatorio(*rodada);
         if (desfecho.resultado == ResultadoGeracao::ComErros)
             btnVisualizar->show();
-    } else {
+    } else if (desfecho.resultado != ResultadoGeracao::Falhou) {
         mostrarDesfecho(desfecho, entrada);
     }
     if (erro) {
@@ -596,24 +598,19 @@ void TfrmPrincipalGedra::aoTerminarExecucao(const DesfechoGeracao& desfecho, std
     emit execucaoTerminada();
 }
 
-CabecalhoRelatorio TfrmPrincipalGedra::CabecalhoDoRelatorio() const
+CabecalhoRelatorio TfrmPrincipalGedra::cabecalhoDoRelatorio() const
 {
-    CabecalhoRelatorio c;
-    c.nome = cliente_.nome;
-    c.endereco = cliente_.endereco;
-    c.cgc = cliente_.cgc;
-    c.exercicio = Exercicio;
-    return c;
+    return CabecalhoDoCliente(cliente_, Exercicio);
 }
 
 void TfrmPrincipalGedra::btnVisualizarClick()
 {
     // A run of all sets prints each set on pages of its own.
-    ::btnVisualizarClick(this, LinhasRelatorioTodas.empty() ? LinhasLog : LinhasRelatorioTodas,
-                         [this] { return CabecalhoDoRelatorio(); });
+    ::btnVisualizarClick(this, linhasRelatorioTodas.empty() ? linhasLog : linhasRelatorioTodas,
+                         [this] { return cabecalhoDoRelatorio(); });
 }
 
-void TfrmPrincipalGedra::LembrarEscolhas(const EntradaGeracao& entrada)
+void TfrmPrincipalGedra::lembrarEscolhas(const EntradaGeracao& entrada)
 {
     // Kept for the window's next start.
     try {
@@ -631,41 +628,10 @@ void TfrmPrincipalGedra::mostrarDesfecho(const DesfechoGeracao& desfecho, const 
 {
     if (encerramentoPedido_ && !isVisible())
         return;
-    const QString atencao = QStringLiteral("Atenção");
-    switch (desfecho.resultado) {
-    case ResultadoGeracao::Sucesso:
-        iu_.mensagem(this,
-                     QStringLiteral("Operação Concluida com Sucesso!\r\rArquivos Gerados em: ") +
-                         ParaQString(entrada.caminho),
-                     atencao, Icone::Informacao);
-        break;
-    case ResultadoGeracao::ComErros:
-        iu_.mensagem(this, QStringLiteral("Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!"),
-                     atencao, Icone::Aviso);
+    for (const AvisoDesfecho& aviso : AvisosDesfecho(desfecho, entrada, FrenteExecucao::Janela))
+        iu_.mensagem(this, ParaQString(aviso.texto), ParaQString(aviso.titulo), aviso.icone);
+    if (desfecho.resultado == ResultadoGeracao::ComErros)
         btnVisualizar->show();
-        break;
-    case ResultadoGeracao::Cancelada:
-        iu_.mensagem(this,
-                     QStringLiteral("Operação Cancelada!!") + ParaQString(ArquivosGravadosTexto(desfecho.arquivos)),
-                     atencao, Icone::Informacao);
-        break;
-    default: break; // the run has told what refused its input; a failure is told first
-    }
-}
-
-void TfrmPrincipalGedra::mostrarFalha(const DesfechoGeracao& desfecho)
-{
-    if (encerramentoPedido_ && !isVisible())
-        return;
-    // The maintenance lock, in the database error boxes that say who locked it and why;
-    // anything else in the application's error box, with the files the run completed.
-    if (!desfecho.mensagensBanco.empty()) {
-        for (const std::string& texto : desfecho.mensagensBanco)
-            iu_.mensagem(this, ParaQString(texto), ParaQString(TITULO_ERRO_BANCO), Icone::Erro);
-        return;
-    }
-    iu_.mensagem(this, ParaQString(desfecho.causa + ArquivosGravadosTexto(desfecho.arquivos)),
-                 ParaQString(TITULO_APLICACAO), Icone::Erro);
 }
 
 void TfrmPrincipalGedra::esvaziarRelatos()

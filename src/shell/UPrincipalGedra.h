@@ -35,9 +35,9 @@ class QTabWidget;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
-class TBarraLateral;
-class TMedidorSegmentado;
-class TPaginaValidacao;
+class BarraLateral;
+class MedidorSegmentado;
+class PaginaValidacao;
 struct ResultadoTodasEntidades;
 struct CabecalhoRelatorio;
 
@@ -56,14 +56,14 @@ public:
 
     // Start-up: the data module (which opens Conexao through ConexaoBeforeConnect).
     // False when the database could not be opened; the operator has been told.
-    bool CriarModuloDados();
+    bool criarModuloDados();
 
     // Handlers.
     void FormShow();
     void SpeedButton1Click();
     // The system asks the program to end (SIGTERM, SIGHUP, Ctrl-C): before the main
     // window is up, the start-up's message box is closed and the start-up given up.
-    void PedidoDeEncerramento();
+    void pedidoDeEncerramento();
     // The header's "Sobre o Gedra": the about window, modal to this window, without
     // holding up the caller (it frees itself when closed).
     void btnSobreClick();
@@ -113,20 +113,20 @@ signals:
 public:
     // The selected entry of cbMesRef: its index when the text is one of the entries,
     // -1 otherwise (nothing chosen, or a text typed by hand).
-    int IndiceReferencia() const;
+    int indiceReferencia() const;
     // The choices of the window as the run takes them.
-    EntradaGeracao EntradaDaTela() const;
+    EntradaGeracao entradaDaTela() const;
     bool emExecucao() const { return emExecucao_; }
     // The run's thread, its cancel and the wait at close.
     ExecucaoJanela& execucao() { return execucao_; }
     ResultadoGeracao ultimoResultado() const { return ultimoResultado_; }
     // The installation's header for the printed reports: the client's record (CADCLI) as
     // read at start-up and again before each run, never while a run holds the connection.
-    CabecalhoRelatorio CabecalhoDoRelatorio() const;
+    CabecalhoRelatorio cabecalhoDoRelatorio() const;
 
     // The command line.
-    QStringList Argumentos;
-    QString Usuario() const;
+    QStringList argumentosLinha;
+    QString usuario() const;
 
     // The shared connection, the data module and the main window's own dataset.
     ConexaoBanco Conexao;
@@ -134,22 +134,22 @@ public:
 
     // Window state read by the run.
     std::string Exercicio;
-    Periodo PeriodoReferencia;          // the period literals' days (cbMesRefChange)
-    std::vector<std::string> LinhasLog; // Memo1's lines, as Windows-1252 bytes
+    Periodo periodoReferencia;          // the period literals' days (cbMesRefChange)
+    std::vector<std::string> linhasLog; // Memo1's lines, as Windows-1252 bytes
     // The last run of all sets' log as the report prints it (a page per set); empty otherwise.
-    std::vector<std::string> LinhasRelatorioTodas;
+    std::vector<std::string> linhasRelatorioTodas;
 
     // Controls.
     QFrame* Panel1;
     QLabel* Image1;
     QToolButton* SpeedButton1;
     QToolButton* btnSobre;
-    TBarraLateral* RzGroupBar1;
+    BarraLateral* RzGroupBar1;
     QToolButton* spGera;
     QToolButton* spValida;
     QTabWidget* PageControl1;
     QWidget* tabGera;
-    TPaginaValidacao* tabValida;
+    PaginaValidacao* tabValida;
     QGroupBox* gbReferencia;
     QComboBox* cbMesRef;
     QGroupBox* gbCaminho;
@@ -162,8 +162,8 @@ public:
     QLabel* lblStatus;
     QTreeWidget* lstStatus;
     QPlainTextEdit* Memo1;
-    TMedidorSegmentado* GParte;
-    TMedidorSegmentado* GTodos;
+    MedidorSegmentado* GParte;
+    MedidorSegmentado* GTodos;
     QPushButton* btnGeraArq;
     QPushButton* BitParar;
     QPushButton* btnVisualizar;
@@ -197,21 +197,20 @@ private:
     void montarBarraStatus();
 
     // Start-up reading (FormShow).
-    void TituloDaJanela();
-    void LerCliente();
-    void LerParametros();
+    void tituloDaJanela();
+    void lerCliente();
+    void lerParametros();
 
     void pintar();
-    bool ReabrirConexaoSePerdida();
+    bool reabrirConexaoSePerdida();
     // Back on this window's thread when the run's thread ended.
-    void aoTerminarExecucao(const DesfechoGeracao& desfecho, std::exception_ptr erro, const EntradaGeracao& entrada,
-                            std::shared_ptr<const ResultadoTodasEntidades> rodada);
-    // The closing notice of a run that wrote its set or was cancelled.
+    void aoTerminarExecucao(const DesfechoGeracao& desfecho, const std::exception_ptr& erro,
+                            const EntradaGeracao& entrada,
+                            const std::shared_ptr<const ResultadoTodasEntidades>& rodada);
+    // The closing notices of a run that wrote its set, was cancelled or stopped on an error.
     void mostrarDesfecho(const DesfechoGeracao& desfecho, const EntradaGeracao& entrada);
-    // The boxes of a run that an error stopped.
-    void mostrarFalha(const DesfechoGeracao& desfecho);
     // The choices of a run that went to work, in RARIVIDEZE.ini for the next start.
-    void LembrarEscolhas(const EntradaGeracao& entrada);
+    void lembrarEscolhas(const EntradaGeracao& entrada);
     // The operator or the system asked to close during a run: the run is cancelled, and
     // the window closes (and the program ends, with `sair`) when it has ended.
     void encerrarAoTerminar(bool sair);

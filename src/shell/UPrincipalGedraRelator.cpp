@@ -78,19 +78,19 @@ void TfrmPrincipalGedra::limparStatus()
 
 void TfrmPrincipalGedra::linhaLog(const std::string& linha)
 {
-    LinhasLog.push_back(linha);
+    linhasLog.push_back(linha);
     Memo1->appendPlainText(ParaQString(linha));
 }
 
 void TfrmPrincipalGedra::limparLog()
 {
-    LinhasLog.clear();
+    linhasLog.clear();
     Memo1->clear();
 }
 
 void TfrmPrincipalGedra::medidor(Medidor qual, int maximo, int progresso)
 {
-    TMedidorSegmentado* m = qual == Medidor::Parte ? GParte : GTodos;
+    MedidorSegmentado* m = qual == Medidor::Parte ? GParte : GTodos;
     m->definirMaximo(maximo);
     m->definirProgresso(progresso);
 }

@@ -92,7 +92,7 @@ void TfrmPrincipalGedra::montarTela()
 
     auto* corpo = new QHBoxLayout;
     corpo->setSpacing(0);
-    RzGroupBar1 = new TBarraLateral(QStringLiteral("ARQUIVO DIGITAL"), centro);
+    RzGroupBar1 = new BarraLateral(QStringLiteral("ARQUIVO DIGITAL"), centro);
     spGera = new QToolButton(RzGroupBar1->corpoGrupo());
     spGera->setObjectName(QStringLiteral("spGera"));
     spGera->setGeometry(1, 0, 140, 90);
@@ -121,7 +121,7 @@ void TfrmPrincipalGedra::montarTela()
     spValida->setFont(spGera->font());
     spValida->setStyleSheet(spGera->styleSheet());
     connect(spValida, &QToolButton::clicked, this, &TfrmPrincipalGedra::spValidaClick);
-    RzGroupBar1->definirAlturaGrupo(TBarraLateral::ALTURA_TITULO + 2 * 92);
+    RzGroupBar1->definirAlturaGrupo(BarraLateral::ALTURA_TITULO + 2 * 92);
     corpo->addWidget(RzGroupBar1);
 
     PageControl1 = new QTabWidget(centro);
@@ -131,7 +131,7 @@ void TfrmPrincipalGedra::montarTela()
     PageControl1->setFont(QFont(QStringLiteral("Verdana"), 8));
     tabGera = montarPagina();
     PageControl1->addTab(tabGera, QString());
-    tabValida = new TPaginaValidacao(iu_, [this] { return CabecalhoDoRelatorio(); });
+    tabValida = new PaginaValidacao(iu_, [this] { return cabecalhoDoRelatorio(); });
     PageControl1->addTab(tabValida, QString());
     PageControl1->hide();
     // The page area keeps its place while it shows no page.
@@ -384,11 +384,11 @@ QWidget* TfrmPrincipalGedra::montarMedidores()
     auto* coluna = new QVBoxLayout(faixa);
     coluna->setContentsMargins(0, 0, 0, 1);
     coluna->setSpacing(0);
-    GParte = new TMedidorSegmentado(faixa);
+    GParte = new MedidorSegmentado(faixa);
     GParte->setObjectName(QStringLiteral("GParte"));
-    GTodos = new TMedidorSegmentado(faixa);
+    GTodos = new MedidorSegmentado(faixa);
     GTodos->setObjectName(QStringLiteral("GTodos"));
-    for (TMedidorSegmentado* m : {GParte, GTodos}) {
+    for (MedidorSegmentado* m : {GParte, GTodos}) {
         m->setFixedHeight(17);
         m->definirFaixa(0, 100);
         m->definirCores(TEAL, palette().color(QPalette::Button), Qt::black);

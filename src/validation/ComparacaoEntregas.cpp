@@ -41,7 +41,7 @@ const std::array<ModoComparacao, TIPOS_ARQUIVO>& Modos()
     using L = LeiauteLancamentos;
     using S = LeiauteSaldoMensal;
     using P = LeiautePlanoContas;
-    static const std::array<ModoComparacao, TIPOS_ARQUIVO> modos{{
+    static const std::array<ModoComparacao, TIPOS_ARQUIVO> MODOS{{
         {&LEIAUTE_CENTRO_CUSTO,
          {{C::CODIGO, "centro de custo"}},
          {{C::DATA, "data"}, {C::DESCRICAO, "descrição"_w1252}},
@@ -72,7 +72,7 @@ const std::array<ModoComparacao, TIPOS_ARQUIVO>& Modos()
           {P::DESCRICAO, "descrição"_w1252}},
          {}},
     }};
-    return modos;
+    return MODOS;
 }
 
 std::string_view SemBrancosFinais(std::string_view texto)

@@ -17,7 +17,7 @@ namespace {
 // libgcrypt wants its version check before the first use; a digest needs no secure memory.
 void IniciarGcrypt()
 {
-    static const bool pronto = [] {
+    static const bool PRONTO = [] {
         if (!gcry_control(GCRYCTL_INITIALIZATION_FINISHED_P)) {
             gcry_check_version(nullptr);
             gcry_control(GCRYCTL_DISABLE_SECMEM, 0);
@@ -25,7 +25,7 @@ void IniciarGcrypt()
         }
         return true;
     }();
-    (void)pronto;
+    (void)PRONTO;
 }
 
 struct FecharHash {

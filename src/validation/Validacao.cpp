@@ -96,7 +96,7 @@ public:
         , separaSemEntidade_(SeparaSemEntidade(conjunto.empresa))
     {
         resultado_.conjunto = conjunto;
-        resultado_.ano = ano ? *ano : AnoDosRegistros();
+        resultado_.ano = ano ? *ano : anoDosRegistros();
     }
 
     ResultadoValidacao executar()
@@ -142,7 +142,7 @@ private:
     }
 
     // The key fields of a record where the record holds them; a date only when it is one.
-    static ChaveAchado ChaveDoRegistro(TipoArquivo tipo, const std::string& bytes)
+    static ChaveAchado chaveDoRegistro(TipoArquivo tipo, const std::string& bytes)
     {
         const auto campo = [&bytes](const CampoLeiaute& c) {
             return bytes.size() >= static_cast<std::size_t>(c.fim()) ? Aparar(c.em(bytes)) : std::string();
@@ -170,11 +170,11 @@ private:
     const ChaveAchado& chave()
     {
         if (!chave_)
-            chave_ = ChaveDoRegistro(atual_.tipo, atual_.registro->bytes);
+            chave_ = chaveDoRegistro(atual_.tipo, atual_.registro->bytes);
         return *chave_;
     }
 
-    int AnoDosRegistros() const
+    int anoDosRegistros() const
     {
         for (TipoArquivo tipo :
              {TipoArquivo::PlanoContas, TipoArquivo::CentroCusto, TipoArquivo::SaldoMensal, TipoArquivo::Lancamentos}) {
@@ -423,7 +423,7 @@ private:
             (debito ? mes.debitosSemEntidade : mes.creditosSemEntidade) += *quanto;
             guardarSemEntidade(r.numero, conta);
         } else {
-            MovimentoDiario& m = diario_[ChaveMes(conta, quando->mes)];
+            MovimentoDiario& m = diario_[chaveMes(conta, quando->mes)];
             if (m.registros++ == 0)
                 m.linha = r.numero;
             (debito ? m.debitos : m.creditos) += *quanto;
@@ -451,12 +451,12 @@ private:
         const auto indInicial = indicador(tipo, r, SM::INDICADOR_INICIAL, "indicador do saldo inicial");
         const auto debitos = valor(tipo, r, SM::DEBITOS, "débitos do mês"_w1252);
         const auto creditos = valor(tipo, r, SM::CREDITOS, "créditos do mês"_w1252);
-        const auto final_ = valor(tipo, r, SM::SALDO_FINAL, "saldo final");
+        const auto saldoFinalLido = valor(tipo, r, SM::SALDO_FINAL, "saldo final");
         const auto indFinal = indicador(tipo, r, SM::INDICADOR_FINAL, "indicador do saldo final");
         if (!quando)
             return;
         const int mes = quando->mes;
-        const std::string chave = ChaveMes(conta, mes);
+        const std::string chave = chaveMes(conta, mes);
         const auto [it, novo] = saldos_.try_emplace(chave, SaldoDoMes{0, 0, r.numero, false});
         if (!novo) {
             erro(tipo, r.numero, regra::DUPLICADO, chave, this->chave(),
@@ -464,8 +464,8 @@ private:
             return;
         }
         // Each check uses the fields it needs, so one bad field does not hide the others'.
-        const bool temFinal = final_ && indFinal;
-        const std::int64_t saldoFinal = temFinal ? (*indFinal == 'D' ? *final_ : -*final_) : 0;
+        const bool temFinal = saldoFinalLido && indFinal;
+        const std::int64_t saldoFinal = temFinal ? (*indFinal == 'D' ? *saldoFinalLido : -*saldoFinalLido) : 0;
         if (temFinal && !CodigoSintetico(conta)) {
             auto& balancete = balancetes_[mes - 1];
             if (balancete.second == 0)
@@ -520,7 +520,7 @@ private:
     // The maps hold no order; findings from them are made in line order so that a
     // group's first lines are the file's first.
     template <typename Mapa, typename Linha>
-    static std::vector<typename Mapa::const_pointer> EmOrdemDeLinha(const Mapa& mapa, Linha linha)
+    static std::vector<typename Mapa::const_pointer> emOrdemDeLinha(const Mapa& mapa, Linha linha)
     {
         std::vector<typename Mapa::const_pointer> itens;
         itens.reserve(mapa.size());
@@ -534,7 +534,7 @@ private:
 
     void verificarPartidasDobradas()
     {
-        for (const auto* item : EmOrdemDeLinha(partidas_, [](const MovimentoDiario& m) { return m.linha; })) {
+        for (const auto* item : emOrdemDeLinha(partidas_, [](const MovimentoDiario& m) { return m.linha; })) {
             const auto& [chave, dia] = *item;
             if (dia.debitos == dia.creditos)
                 continue;
@@ -565,7 +565,7 @@ private:
     {
         if (!presente(TipoArquivo::Lancamentos) || !presente(TipoArquivo::SaldoMensal))
             return;
-        for (const auto* item : EmOrdemDeLinha(diario_, [](const MovimentoDiario& m) { return m.linha; })) {
+        for (const auto* item : emOrdemDeLinha(diario_, [](const MovimentoDiario& m) { return m.linha; })) {
             const auto& [chave, mov] = *item;
             const std::string conta = chave.substr(0, chave.size() - 3);
             if (CodigoSintetico(conta))
@@ -593,7 +593,7 @@ private:
                       "créditos "_w1252 + Centavos(saldo.creditos) + " diferem da soma dos lançamentos ("_w1252 +
                           Centavos(mov.creditos) + ")");
         }
-        for (const auto* item : EmOrdemDeLinha(saldos_, [](const SaldoDoMes& m) { return m.linha; })) {
+        for (const auto* item : emOrdemDeLinha(saldos_, [](const SaldoDoMes& m) { return m.linha; })) {
             const auto& [chave, saldo] = *item;
             if (!saldo.comparavel || (saldo.debitos == 0 && saldo.creditos == 0) || diario_.count(chave))
                 continue;
@@ -649,7 +649,7 @@ private:
                            regra::SEM_ENTIDADE, Gravidade::Aviso, "00", chave, texto);
     }
 
-    static std::string ChaveMes(const std::string& conta, int mes) { return conta + '|' + DoisDigitos(mes); }
+    static std::string chaveMes(const std::string& conta, int mes) { return conta + '|' + DoisDigitos(mes); }
 
     const ConjuntoArquivos& conjunto_;
     const bool separaSemEntidade_;

@@ -4,7 +4,7 @@
 
 #include "relatorio/GraficoMensal.h"
 
-TGraficoValidacao::TGraficoValidacao(QWidget* pai)
+GraficoValidacao::GraficoValidacao(QWidget* pai)
     : QWidget(pai)
 {
     setObjectName(QStringLiteral("grafico"));
@@ -15,13 +15,13 @@ TGraficoValidacao::TGraficoValidacao(QWidget* pai)
     setPalette(branco);
 }
 
-void TGraficoValidacao::definirTotais(const TotaisControle& totais)
+void GraficoValidacao::definirTotais(const TotaisControle& totais)
 {
     totais_ = totais;
     update();
 }
 
-void TGraficoValidacao::paintEvent(QPaintEvent*)
+void GraficoValidacao::paintEvent(QPaintEvent*)
 {
     QPainter pintor(this);
     const Escala escala(*this);

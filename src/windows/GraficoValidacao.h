@@ -5,11 +5,11 @@
 #include "validation/Validacao.h"
 
 // The monthly chart of a set, painted by the same code as the report's paper.
-class TGraficoValidacao : public QWidget {
+class GraficoValidacao : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TGraficoValidacao(QWidget* pai = nullptr);
+    explicit GraficoValidacao(QWidget* pai = nullptr);
     void definirTotais(const TotaisControle& totais);
 
 protected:

@@ -9,9 +9,6 @@
 
 class QWidget;
 
-// The application title: the caption of the standard error box.
-inline constexpr const char* TITULO_APLICACAO = "Gerador de Arquivos - Gedra";
-
 // Everything the windows ask the operator through a modal platform dialog: message
 // boxes and the folder dialog. The program shows real dialogs; widget tests answer
 // through their own implementation, so no test blocks on a modal box.

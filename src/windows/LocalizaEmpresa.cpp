@@ -23,14 +23,13 @@ namespace {
 const QColor FUNDO_GRID(239, 239, 230);
 const QColor FAIXA_PAR(247, 247, 239);
 const QColor SELECIONADA(247, 222, 156);
-const QColor CELULAS_FIXAS(51, 98, 115);
 const QColor LINHA_COLUNA(192, 192, 180);
 
 } // namespace
 
 // ---------------------------------------------------------------- dsLocEmpresa
 
-void TFonteLocEmpresa::carregar(ConjuntoDados& dados)
+void FonteLocEmpresa::carregar(ConjuntoDados& dados)
 {
     beginResetModel();
     linhas_.clear();
@@ -45,7 +44,7 @@ void TFonteLocEmpresa::carregar(ConjuntoDados& dados)
     endResetModel();
 }
 
-void TFonteLocEmpresa::definirLinhaAtual(int linha)
+void FonteLocEmpresa::definirLinhaAtual(int linha)
 {
     const int anterior = linhaAtual_;
     linhaAtual_ = linha;
@@ -55,41 +54,41 @@ void TFonteLocEmpresa::definirLinhaAtual(int linha)
         emit headerDataChanged(Qt::Vertical, linha, linha);
 }
 
-void TFonteLocEmpresa::limpar()
+void FonteLocEmpresa::limpar()
 {
     beginResetModel();
     linhas_.clear();
     endResetModel();
 }
 
-std::string TFonteLocEmpresa::empresa(int linha) const
+std::string FonteLocEmpresa::empresa(int linha) const
 {
     return linha >= 0 && linha < rowCount() ? linhas_[static_cast<size_t>(linha)].empresa : std::string();
 }
 
-std::string TFonteLocEmpresa::nome(int linha) const
+std::string FonteLocEmpresa::nome(int linha) const
 {
     return linha >= 0 && linha < rowCount() ? linhas_[static_cast<size_t>(linha)].nome : std::string();
 }
 
-int TFonteLocEmpresa::rowCount(const QModelIndex& pai) const
+int FonteLocEmpresa::rowCount(const QModelIndex& pai) const
 {
     return pai.isValid() ? 0 : static_cast<int>(linhas_.size());
 }
 
-int TFonteLocEmpresa::columnCount(const QModelIndex& pai) const
+int FonteLocEmpresa::columnCount(const QModelIndex& pai) const
 {
     return pai.isValid() ? 0 : 2;
 }
 
-QVariant TFonteLocEmpresa::data(const QModelIndex& indice, int papel) const
+QVariant FonteLocEmpresa::data(const QModelIndex& indice, int papel) const
 {
     if (!indice.isValid() || papel != Qt::DisplayRole)
         return {};
     return ParaQString(indice.column() == 0 ? empresa(indice.row()) : nome(indice.row()));
 }
 
-QVariant TFonteLocEmpresa::headerData(int secao, Qt::Orientation orientacao, int papel) const
+QVariant FonteLocEmpresa::headerData(int secao, Qt::Orientation orientacao, int papel) const
 {
     if (papel != Qt::DisplayRole)
         return {};
@@ -100,14 +99,14 @@ QVariant TFonteLocEmpresa::headerData(int secao, Qt::Orientation orientacao, int
 
 // ---------------------------------------------------------------- gridpesquisaDrawColumnCell
 
-QColor TPintorGridPesquisa::corFundo(int numeroRegistro, bool selecionada)
+QColor PintorGridPesquisa::corFundo(int numeroRegistro, bool selecionada)
 {
     if (selecionada)
         return SELECIONADA;
     return numeroRegistro % 2 == 1 ? FUNDO_GRID : FAIXA_PAR;
 }
 
-void TPintorGridPesquisa::paint(QPainter* pintor, const QStyleOptionViewItem& opcao, const QModelIndex& indice) const
+void PintorGridPesquisa::paint(QPainter* pintor, const QStyleOptionViewItem& opcao, const QModelIndex& indice) const
 {
     const bool selecionada = opcao.state & (QStyle::State_Selected | QStyle::State_HasFocus);
     pintor->save();
@@ -135,12 +134,12 @@ TFrmPesquisaEmpresa::TFrmPesquisaEmpresa(ConexaoBanco& conexao, QWidget* pai)
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     resize(442, 299);
 
-    dsLocEmpresa = new TFonteLocEmpresa(this);
+    dsLocEmpresa = new FonteLocEmpresa(this);
 
     gridpesquisa = new QTableView(this);
     gridpesquisa->setObjectName(QStringLiteral("gridpesquisa"));
     gridpesquisa->setModel(dsLocEmpresa);
-    gridpesquisa->setItemDelegate(new TPintorGridPesquisa(gridpesquisa));
+    gridpesquisa->setItemDelegate(new PintorGridPesquisa(gridpesquisa));
     gridpesquisa->setEditTriggers(QAbstractItemView::NoEditTriggers);
     gridpesquisa->setSelectionBehavior(QAbstractItemView::SelectRows);
     gridpesquisa->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -249,12 +248,12 @@ int TFrmPesquisaEmpresa::linhaAtual() const
     return dsLocEmpresa->rowCount() > 0 ? 0 : -1;
 }
 
-std::string TFrmPesquisaEmpresa::EmpresaAtual() const
+std::string TFrmPesquisaEmpresa::empresaAtual() const
 {
     return dsLocEmpresa->empresa(linhaAtual());
 }
 
-std::string TFrmPesquisaEmpresa::NomeAtual() const
+std::string TFrmPesquisaEmpresa::nomeAtual() const
 {
     return dsLocEmpresa->nome(linhaAtual());
 }

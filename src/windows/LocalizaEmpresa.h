@@ -14,11 +14,11 @@ class QPushButton;
 class QTableView;
 
 // dsLocEmpresa: shows the rows of cdsLocEmpresa (EMPRESA and NOME) to the grid.
-class TFonteLocEmpresa : public QAbstractTableModel {
+class FonteLocEmpresa : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    explicit TFonteLocEmpresa(QObject* pai = nullptr)
+    explicit FonteLocEmpresa(QObject* pai = nullptr)
         : QAbstractTableModel(pai)
     {
     }
@@ -48,7 +48,7 @@ private:
 
 // gridpesquisaDrawColumnCell: pale bands by record number, light gold for the
 // selected row, black text throughout.
-class TPintorGridPesquisa : public QStyledItemDelegate {
+class PintorGridPesquisa : public QStyledItemDelegate {
     Q_OBJECT
 
 public:
@@ -69,8 +69,8 @@ public:
 
     // The row selected in the grid (the dataset's current row); empty texts when the
     // list is empty.
-    std::string EmpresaAtual() const;
-    std::string NomeAtual() const;
+    std::string empresaAtual() const;
+    std::string nomeAtual() const;
     // The database's message when the list could not be read (the dialog then closes
     // as cancelled); empty otherwise.
     const std::string& erroAbertura() const { return erroAbertura_; }
@@ -79,7 +79,7 @@ public:
 
     ConexaoBanco& Conexao;
     ConjuntoDados cdsLocEmpresa;
-    TFonteLocEmpresa* dsLocEmpresa;
+    FonteLocEmpresa* dsLocEmpresa;
     QTableView* gridpesquisa;
     QFrame* Panel1;
     QPushButton* btnOk;

@@ -4,7 +4,7 @@
 
 #include <QPainter>
 
-TMedidorSegmentado::TMedidorSegmentado(QWidget* pai)
+MedidorSegmentado::MedidorSegmentado(QWidget* pai)
     : QWidget(pai)
     , corBarra_(0, 128, 128)
     , corFundo_(palette().color(QPalette::Button))
@@ -14,7 +14,7 @@ TMedidorSegmentado::TMedidorSegmentado(QWidget* pai)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-int TMedidorSegmentado::percentual() const
+int MedidorSegmentado::percentual() const
 {
     const long long faixa = static_cast<long long>(maximo_) - minimo_;
     if (faixa <= 0)
@@ -22,29 +22,29 @@ int TMedidorSegmentado::percentual() const
     return static_cast<int>((static_cast<long long>(progresso_) - minimo_) * 100 / faixa);
 }
 
-QString TMedidorSegmentado::textoPercentual() const
+QString MedidorSegmentado::textoPercentual() const
 {
     return QString::number(percentual()) + QLatin1Char('%');
 }
 
-int TMedidorSegmentado::caixasAcesas() const
+int MedidorSegmentado::caixasAcesas() const
 {
     return percentual() * caixas_ / 100;
 }
 
-void TMedidorSegmentado::definirFaixa(int minimo, int maximo)
+void MedidorSegmentado::definirFaixa(int minimo, int maximo)
 {
     minimo_ = minimo;
     maximo_ = std::max(minimo, maximo);
     definirProgresso(progresso_);
 }
 
-void TMedidorSegmentado::definirMaximo(int maximo)
+void MedidorSegmentado::definirMaximo(int maximo)
 {
     definirFaixa(minimo_, maximo);
 }
 
-void TMedidorSegmentado::definirProgresso(int progresso)
+void MedidorSegmentado::definirProgresso(int progresso)
 {
     const int novo = std::clamp(progresso, minimo_, maximo_);
     if (novo == progresso_)
@@ -53,12 +53,12 @@ void TMedidorSegmentado::definirProgresso(int progresso)
     update();
 }
 
-void TMedidorSegmentado::avancar(int passo)
+void MedidorSegmentado::avancar(int passo)
 {
     definirProgresso(progresso_ + passo);
 }
 
-void TMedidorSegmentado::definirCores(const QColor& barra, const QColor& fundo, const QColor& texto)
+void MedidorSegmentado::definirCores(const QColor& barra, const QColor& fundo, const QColor& texto)
 {
     corBarra_ = barra;
     corFundo_ = fundo;
@@ -66,12 +66,12 @@ void TMedidorSegmentado::definirCores(const QColor& barra, const QColor& fundo, 
     update();
 }
 
-QSize TMedidorSegmentado::sizeHint() const
+QSize MedidorSegmentado::sizeHint() const
 {
     return {200, 17};
 }
 
-void TMedidorSegmentado::paintEvent(QPaintEvent*)
+void MedidorSegmentado::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     QRect area = rect();

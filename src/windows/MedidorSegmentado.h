@@ -6,11 +6,11 @@
 
 // The segmented progress gauge: a row of boxes (20 by default) one pixel apart, lit
 // from the left in proportion to the progress, with the percentage written over them.
-class TMedidorSegmentado : public QWidget {
+class MedidorSegmentado : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TMedidorSegmentado(QWidget* pai = nullptr);
+    explicit MedidorSegmentado(QWidget* pai = nullptr);
 
     int minimo() const { return minimo_; }
     int maximo() const { return maximo_; }

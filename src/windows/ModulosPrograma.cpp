@@ -8,7 +8,7 @@ struct Registro {
     std::string descricao;
 };
 
-Registro& registro()
+Registro& RegistroModulos()
 {
     static Registro r;
     return r;
@@ -18,7 +18,7 @@ Registro& registro()
 
 void RegistrarUnidadesExecutavel(const UnidadeTabela* tabela, std::size_t quantidade, const char* descricao)
 {
-    Registro& r = registro();
+    Registro& r = RegistroModulos();
     r.tabela = tabela;
     r.quantidade = quantidade;
     r.descricao = descricao ? descricao : "";
@@ -26,7 +26,7 @@ void RegistrarUnidadesExecutavel(const UnidadeTabela* tabela, std::size_t quanti
 
 void CompletarExecutavel(InformacaoModulo& executavel)
 {
-    const Registro& r = registro();
+    const Registro& r = RegistroModulos();
     for (std::size_t i = 0; i < r.quantidade; ++i)
         executavel.unidades.push_back({r.tabela[i].nome, r.tabela[i].principal, false, false});
     executavel.descricao = r.descricao;

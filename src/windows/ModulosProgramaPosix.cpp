@@ -27,6 +27,8 @@ std::vector<std::string> Requeridos(const dl_phdr_info& info)
     const ElfW(Dyn)* dinamica = nullptr;
     for (ElfW(Half) i = 0; i < info.dlpi_phnum; ++i)
         if (info.dlpi_phdr[i].p_type == PT_DYNAMIC)
+            // The loader gives the module's addresses as integers: the cast is the only way.
+            // NOLINTNEXTLINE(performance-no-int-to-ptr)
             dinamica = reinterpret_cast<const ElfW(Dyn)*>(info.dlpi_addr + info.dlpi_phdr[i].p_vaddr);
     if (!dinamica)
         return nomes;
@@ -42,7 +44,7 @@ std::vector<std::string> Requeridos(const dl_phdr_info& info)
         return nomes;
     if (tabelaTextos < info.dlpi_addr)
         tabelaTextos += info.dlpi_addr;
-    const char* textos = reinterpret_cast<const char*>(tabelaTextos);
+    const char* textos = reinterpret_cast<const char*>(tabelaTextos); // NOLINT(performance-no-int-to-ptr): as above
     for (ElfW(Xword) deslocamento : deslocamentos)
         nomes.emplace_back(textos + deslocamento);
     return nomes;

@@ -81,7 +81,7 @@ void TForm1::montar()
         move(tela->availableGeometry().center() - rect().center());
 }
 
-QString TForm1::TextoUnidade(const UnidadeContida& unidade)
+QString TForm1::textoUnidade(const UnidadeContida& unidade)
 {
     QString marcas;
     if (unidade.principal)
@@ -104,7 +104,7 @@ void TForm1::FormCreate(const std::vector<InformacaoModulo>& modulos)
         for (const std::string& pacote : modulo.requeridos)
             Filho(requer, TextoSistema(pacote));
         for (const UnidadeContida& unidade : modulo.unidades)
-            Filho(contem, TextoUnidade(unidade));
+            Filho(contem, textoUnidade(unidade));
         if (!modulo.descricao.empty()) {
             Filho(raiz, QStringLiteral("Description: ") + QString::fromUtf8(modulo.descricao));
             if (modulo.somenteDesign)

@@ -21,7 +21,7 @@ public:
     ~TForm1() override;
 
     // The node text of a contained unit: "Proj ( Main Unit )", "Unit " and so on.
-    static QString TextoUnidade(const UnidadeContida& unidade);
+    static QString textoUnidade(const UnidadeContida& unidade);
 
     QTreeWidget* TreeView1;
 

@@ -75,8 +75,8 @@ bool TemProblemas(const std::vector<std::string>& log)
 
 } // namespace
 
-TPaginaValidacao::TPaginaValidacao(InterfaceUsuario& iu, std::function<CabecalhoRelatorio()> cabecalho,
-                                   AbridorPrevia* abridor, QWidget* pai)
+PaginaValidacao::PaginaValidacao(InterfaceUsuario& iu, std::function<CabecalhoRelatorio()> cabecalho,
+                                 AbridorPrevia* abridor, QWidget* pai)
     : QWidget(pai)
     , iu_(iu)
     , cabecalho_(std::move(cabecalho))
@@ -150,7 +150,7 @@ TPaginaValidacao::TPaginaValidacao(InterfaceUsuario& iu, std::function<Cabecalho
     auto* movimento = new QWidget(abas);
     auto* colunaMovimento = new QVBoxLayout(movimento);
     colunaMovimento->setContentsMargins(0, 0, 0, 0);
-    grafico = new TGraficoValidacao(movimento);
+    grafico = new GraficoValidacao(movimento);
     colunaMovimento->addWidget(grafico, 3);
     tbTotais = Tabela({QStringLiteral("Mês"), QStringLiteral("Lanç."), QStringLiteral("Débitos lanç."),
                        QStringLiteral("Créditos lanç."), QStringLiteral("Saldos"), QStringLiteral("Débitos saldos"),
@@ -200,30 +200,30 @@ TPaginaValidacao::TPaginaValidacao(InterfaceUsuario& iu, std::function<Cabecalho
     }
     coluna->addLayout(linhaBotoes);
 
-    connect(tbAchados, &QTableWidget::itemSelectionChanged, this, &TPaginaValidacao::mostrarSolucao);
-    connect(btnPasta, &QToolButton::clicked, this, &TPaginaValidacao::btnPastaClick);
-    connect(btnValidar, &QPushButton::clicked, this, &TPaginaValidacao::btnValidarClick);
-    connect(edPasta, &QLineEdit::returnPressed, this, &TPaginaValidacao::btnValidarClick);
-    connect(cbConjunto, &QComboBox::currentIndexChanged, this, &TPaginaValidacao::cbConjuntoChange);
-    connect(btnImprimir, &QPushButton::clicked, this, &TPaginaValidacao::btnImprimirClick);
-    connect(btnSalvar, &QPushButton::clicked, this, &TPaginaValidacao::btnSalvarClick);
-    connect(btnEmpacotar, &QPushButton::clicked, this, &TPaginaValidacao::btnEmpacotarClick);
-    connect(btnErros, &QPushButton::clicked, this, &TPaginaValidacao::btnErrosClick);
+    connect(tbAchados, &QTableWidget::itemSelectionChanged, this, &PaginaValidacao::mostrarSolucao);
+    connect(btnPasta, &QToolButton::clicked, this, &PaginaValidacao::btnPastaClick);
+    connect(btnValidar, &QPushButton::clicked, this, &PaginaValidacao::btnValidarClick);
+    connect(edPasta, &QLineEdit::returnPressed, this, &PaginaValidacao::btnValidarClick);
+    connect(cbConjunto, &QComboBox::currentIndexChanged, this, &PaginaValidacao::cbConjuntoChange);
+    connect(btnImprimir, &QPushButton::clicked, this, &PaginaValidacao::btnImprimirClick);
+    connect(btnSalvar, &QPushButton::clicked, this, &PaginaValidacao::btnSalvarClick);
+    connect(btnEmpacotar, &QPushButton::clicked, this, &PaginaValidacao::btnEmpacotarClick);
+    connect(btnErros, &QPushButton::clicked, this, &PaginaValidacao::btnErrosClick);
 }
 
-void TPaginaValidacao::btnErrosClick()
+void PaginaValidacao::btnErrosClick()
 {
     if (abrirErros)
         abrirErros();
 }
 
-void TPaginaValidacao::btnPastaClick()
+void PaginaValidacao::btnPastaClick()
 {
     if (const auto pasta = iu_.escolherPasta(this, edPasta->text()))
         edPasta->setText(*pasta);
 }
 
-void TPaginaValidacao::btnValidarClick()
+void PaginaValidacao::btnValidarClick()
 {
     const QString pasta = edPasta->text().trimmed();
     if (pasta.isEmpty()) {
@@ -252,7 +252,7 @@ void TPaginaValidacao::btnValidarClick()
     btnErros->hide();
 }
 
-void TPaginaValidacao::mostrarResultados(std::vector<ResultadoValidacao> resultados, const QString& pasta)
+void PaginaValidacao::mostrarResultados(std::vector<ResultadoValidacao> resultados, const QString& pasta)
 {
     resultados_ = std::move(resultados);
     edPasta->setText(pasta);
@@ -275,7 +275,7 @@ void TPaginaValidacao::mostrarResultados(std::vector<ResultadoValidacao> resulta
     cbConjuntoChange(resultados_.empty() ? -1 : 0);
 }
 
-void TPaginaValidacao::destacarErros()
+void PaginaValidacao::destacarErros()
 {
     for (std::size_t i = 0; i < resultados_.size(); ++i)
         if (!resultados_[i].entregavel()) {
@@ -291,7 +291,7 @@ void TPaginaValidacao::destacarErros()
         }
 }
 
-void TPaginaValidacao::mostrarSolucao()
+void PaginaValidacao::mostrarSolucao()
 {
     const int linha = tbAchados->currentRow();
     if (linha < 0 || !tbAchados->item(linha, 6)) {
@@ -304,7 +304,7 @@ void TPaginaValidacao::mostrarSolucao()
                         tbAchados->item(linha, 4)->data(PAPEL_SOLUCAO).toString().toHtmlEscaped());
 }
 
-void TPaginaValidacao::destacarArquivo(const QString& nomeArquivo)
+void PaginaValidacao::destacarArquivo(const QString& nomeArquivo)
 {
     abas->setCurrentIndex(0);
     for (int i = 0; i < tbAchados->rowCount(); ++i)
@@ -315,7 +315,7 @@ void TPaginaValidacao::destacarArquivo(const QString& nomeArquivo)
         }
 }
 
-void TPaginaValidacao::cbConjuntoChange(int indice)
+void PaginaValidacao::cbConjuntoChange(int indice)
 {
     if (indice < 0 || indice >= static_cast<int>(resultados_.size())) {
         lblResumo->setText(QStringLiteral("Nenhum conjunto validado."));
@@ -334,7 +334,7 @@ void TPaginaValidacao::cbConjuntoChange(int indice)
     grafico->definirTotais(r.totais);
 }
 
-void TPaginaValidacao::preencherAchados(const ResultadoValidacao& r)
+void PaginaValidacao::preencherAchados(const ResultadoValidacao& r)
 {
     tbAchados->setSortingEnabled(false);
     tbAchados->setRowCount(static_cast<int>(r.grupos.size()));
@@ -372,7 +372,7 @@ void TPaginaValidacao::preencherAchados(const ResultadoValidacao& r)
     mostrarSolucao();
 }
 
-void TPaginaValidacao::preencherTotais(const ResultadoValidacao& r)
+void PaginaValidacao::preencherTotais(const ResultadoValidacao& r)
 {
     static const char* const MESES[] = {"Janeiro", "Fevereiro", "Março",    "Abril",   "Maio",     "Junho",
                                         "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
@@ -404,7 +404,7 @@ void TPaginaValidacao::preencherTotais(const ResultadoValidacao& r)
         tbTotais->item(12, c)->setFont(negrito);
 }
 
-void TPaginaValidacao::btnImprimirClick()
+void PaginaValidacao::btnImprimirClick()
 {
     AbridorPreviaPadrao padrao;
     AbridorPrevia& abridor = abridor_ ? *abridor_ : padrao;
@@ -426,7 +426,7 @@ void TPaginaValidacao::btnImprimirClick()
     }
 }
 
-void TPaginaValidacao::btnSalvarClick()
+void PaginaValidacao::btnSalvarClick()
 {
     const std::optional<QString> arquivo = escolherArquivoPdf(this);
     if (!arquivo)
@@ -438,7 +438,7 @@ void TPaginaValidacao::btnSalvarClick()
     }
 }
 
-void TPaginaValidacao::preencherConjuntos()
+void PaginaValidacao::preencherConjuntos()
 {
     tbConjuntos->setRowCount(0);
     if (resultados_.empty())
@@ -489,7 +489,7 @@ void TPaginaValidacao::preencherConjuntos()
     tbConjuntos->setItem(total, 9, situacao);
 }
 
-void TPaginaValidacao::btnEmpacotarClick()
+void PaginaValidacao::btnEmpacotarClick()
 {
     if (resultados_.empty())
         return;

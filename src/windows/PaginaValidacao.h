@@ -19,20 +19,20 @@ class QPushButton;
 class QTabWidget;
 class QTableWidget;
 class QToolButton;
-class TGraficoValidacao;
+class GraficoValidacao;
 
 // "Validar Arquivos": checks the digital file sets of a folder (or shows what the last
 // run's check found) as the authority would, before they are delivered: findings in a
 // sortable table, the month-by-month chart and control totals, and the report to print
 // or save as PDF.
-class TPaginaValidacao : public QWidget {
+class PaginaValidacao : public QWidget {
     Q_OBJECT
 
 public:
     // cabecalho gives the installation's report header when printing; abridor may be
     // null for the real print preview.
-    TPaginaValidacao(InterfaceUsuario& iu, std::function<CabecalhoRelatorio()> cabecalho,
-                     AbridorPrevia* abridor = nullptr, QWidget* pai = nullptr);
+    PaginaValidacao(InterfaceUsuario& iu, std::function<CabecalhoRelatorio()> cabecalho,
+                    AbridorPrevia* abridor = nullptr, QWidget* pai = nullptr);
 
     // Shows results already computed (the run's), and the folder they came from.
     void mostrarResultados(std::vector<ResultadoValidacao> resultados, const QString& pasta);
@@ -64,7 +64,7 @@ public:
     QTabWidget* abas;
     QTableWidget* tbAchados;
     QLabel* lblSolucao; // the selected finding's key and remedy, whole
-    TGraficoValidacao* grafico;
+    GraficoValidacao* grafico;
     QTableWidget* tbTotais;
     QTableWidget* tbConjuntos; // one row per set and the total
     QPushButton* btnEmpacotar;

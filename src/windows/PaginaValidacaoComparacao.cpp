@@ -36,7 +36,7 @@ QTableWidgetItem* Linha(long long linha)
 
 } // namespace
 
-void TPaginaValidacao::criarComparacao()
+void PaginaValidacao::criarComparacao()
 {
     // A package is a file and a delivery folder a folder: the Qt dialog takes either.
     escolherEntregaAnterior = [](QWidget* pai) -> std::optional<QString> {
@@ -66,10 +66,10 @@ void TPaginaValidacao::criarComparacao()
     tbComparacao->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     tbComparacao->horizontalHeader()->setSectionResizeMode(4, QHeaderView::Stretch);
     abas->addTab(tbComparacao, QStringLiteral("Compara\u00E7\u00E3o"));
-    connect(btnComparar, &QPushButton::clicked, this, &TPaginaValidacao::btnCompararClick);
+    connect(btnComparar, &QPushButton::clicked, this, &PaginaValidacao::btnCompararClick);
 }
 
-void TPaginaValidacao::btnCompararClick()
+void PaginaValidacao::btnCompararClick()
 {
     const QString pasta = edPasta->text().trimmed();
     if (pasta.isEmpty()) {

@@ -3,7 +3,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 
-TPainelGradiente::TPainelGradiente(const QColor& inicio, const QColor& fim, Qt::Orientation direcao, QWidget* pai)
+PainelGradiente::PainelGradiente(const QColor& inicio, const QColor& fim, Qt::Orientation direcao, QWidget* pai)
     : QWidget(pai)
     , inicio_(inicio)
     , fim_(fim)
@@ -12,14 +12,14 @@ TPainelGradiente::TPainelGradiente(const QColor& inicio, const QColor& fim, Qt::
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void TPainelGradiente::definirCores(const QColor& inicio, const QColor& fim)
+void PainelGradiente::definirCores(const QColor& inicio, const QColor& fim)
 {
     inicio_ = inicio;
     fim_ = fim;
     update();
 }
 
-void TPainelGradiente::paintEvent(QPaintEvent*)
+void PainelGradiente::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     const QRectF r = rect();

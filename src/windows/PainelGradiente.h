@@ -4,12 +4,12 @@
 #include <QWidget>
 
 // A panel that shades from one colour to another, left to right or top to bottom.
-class TPainelGradiente : public QWidget {
+class PainelGradiente : public QWidget {
     Q_OBJECT
 
 public:
-    TPainelGradiente(const QColor& inicio, const QColor& fim, Qt::Orientation direcao = Qt::Horizontal,
-                     QWidget* pai = nullptr);
+    PainelGradiente(const QColor& inicio, const QColor& fim, Qt::Orientation direcao = Qt::Horizontal,
+                    QWidget* pai = nullptr);
 
     QColor corInicio() const { return inicio_; }
     QColor corFim() const { return fim_; }

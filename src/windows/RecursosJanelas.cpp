@@ -22,11 +22,11 @@ QStringList Arquivos(const QString& nome)
 
 void CarregarRecursosJanelas()
 {
-    static const bool carregados = [] {
+    static const bool CARREGADOS = [] {
         Q_INIT_RESOURCE(janelas);
         return true;
     }();
-    (void)carregados;
+    (void)CARREGADOS;
 }
 
 QIcon IconeJanelas(const QString& nome)

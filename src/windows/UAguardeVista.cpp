@@ -39,7 +39,7 @@ TfrmAguardeVista::TfrmAguardeVista(QWidget* pai)
     lblCaption->setFont(QFont(QStringLiteral("Tahoma"), 12, QFont::Bold));
     lblCaption->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
 
-    PROGRESS = new TMedidorSegmentado(this);
+    PROGRESS = new MedidorSegmentado(this);
     PROGRESS->setObjectName(QStringLiteral("PROGRESS"));
     PROGRESS->setGeometry(4, 78, 390, 16);
     PROGRESS->definirFaixa(0, 100);

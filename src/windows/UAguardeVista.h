@@ -3,7 +3,7 @@
 #include <QWidget>
 
 class QLabel;
-class TMedidorSegmentado;
+class MedidorSegmentado;
 
 // The borderless "please wait" window shown over one long database step. While it is
 // visible the screen shows the busy cursor.
@@ -20,7 +20,7 @@ public:
     QLabel* Img;
     QLabel* Image1;
     QLabel* lblCaption;
-    TMedidorSegmentado* PROGRESS;
+    MedidorSegmentado* PROGRESS;
 
 protected:
     void showEvent(QShowEvent* evento) override;

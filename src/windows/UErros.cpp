@@ -4,7 +4,6 @@
 
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -19,25 +18,11 @@
 #include "relatorio/FontesRelatorio.h"
 #include "relatorio/RelatorioErros.h"
 #include "relatorio/TextoQt.h"
+#include "windows/PainelGradiente.h"
 
 TFrmErros* FrmErros = nullptr;
 
 namespace {
-
-// The title bar's background: teal shading to a lighter teal, left to right.
-class PainelGradiente : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QLinearGradient gradiente(0, 0, width(), 0);
-        gradiente.setColorAt(0, QColor(0, 128, 128));
-        gradiente.setColorAt(1, QColor(100, 179, 179));
-        QPainter(this).fillRect(rect(), gradiente);
-    }
-};
 
 QFrame* PainelRebaixado(QWidget* pai, const char* nome)
 {
@@ -147,7 +132,8 @@ void TFrmErros::montarTopo()
 {
     Panel1 = PainelRebaixado(this, "Panel1");
     Panel1->setFixedHeight(34);
-    EvGradient1 = new PainelGradiente(Panel1);
+    // The title bar's background: teal shading to a lighter teal, left to right.
+    EvGradient1 = new PainelGradiente(QColor(0, 128, 128), QColor(100, 179, 179), Qt::Horizontal, Panel1);
     EvGradient1->setObjectName(QStringLiteral("EvGradient1"));
     auto* encaixe = new QVBoxLayout(Panel1);
     encaixe->setContentsMargins(1, 1, 1, 1);

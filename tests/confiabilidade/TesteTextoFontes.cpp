@@ -98,7 +98,8 @@ std::vector<int> LinhasComLiteralNaoAscii(const fs::path& arquivo)
 TEST(Fontes, LiteraisDoMotorSaoWindows1252)
 {
     std::vector<std::string> achados;
-    for (const char* camada : {"format", "db", "settings", "balances", "generation", "validation", "batch"}) {
+    for (const char* camada :
+         {"format", "db", "settings", "balances", "generation", "validation", "frentes", "batch"}) {
         const fs::path pasta = fs::path(GEDRA_FONTES) / camada;
         if (!fs::exists(pasta))
             continue;

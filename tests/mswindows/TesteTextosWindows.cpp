@@ -90,15 +90,15 @@ TEST_F(TextosWindows, PrimeiroInicioFalaDoWindows)
                      Utf8De1252(ComoCriarMurtIni()),
                      {pastaPrograma + "\\Murt-exemplo.ini", "%APPDATA%\\Gedra", "LEIAME.txt"}});
     casos.push_back({"Murt.ini não encontrado (linha de comando)",
-                     LinhaComando::MurtIniNaoEncontrado().value_or(QString()).toStdString(),
+                     LinhaComando::murtIniNaoEncontrado().value_or(QString()).toStdString(),
                      {pastaPrograma + "\\Murt.ini", "\\Gedra\\Murt.ini"}});
     casos.push_back({"Murt.ini não encontrado (janela)", MensagemAoConectar(), {pastaPrograma + "\\Murt.ini"}});
     casos.push_back({"seção Configurações do --help",
-                     LinhaComando::SecaoConfiguracoes().toStdString(),
+                     LinhaComando::secaoConfiguracoes().toStdString(),
                      {"%APPDATA%\\Gedra\\Murt.ini", "Bloco de Notas"}});
     casos.push_back(
         {"exemplo do --help",
-         LinhaComando::ExemploDaPlataforma(QStringLiteral("~/srp"), QStringLiteral("C:\\SRP")).toStdString(),
+         LinhaComando::exemploDaPlataforma(QStringLiteral("~/srp"), QStringLiteral("C:\\SRP")).toStdString(),
          {"C:\\SRP"}});
 
     // Local mode without the embedded engine's files beside the program.

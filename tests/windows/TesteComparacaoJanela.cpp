@@ -51,7 +51,7 @@ TEST(ComparacaoJanela, BotaoComparaAPastaComAEntregaEscolhida)
     Gravar(raiz / "atual", {Lancamento("21120303", 5000), Lancamento("11110103", 115000)});
 
     InterfaceUsuarioTeste iu;
-    TPaginaValidacao pagina(iu, [] { return CabecalhoRelatorio{}; });
+    PaginaValidacao pagina(iu, [] { return CabecalhoRelatorio{}; });
     pagina.escolherEntregaAnterior = [&](QWidget*) -> std::optional<QString> {
         return QString::fromStdString((raiz / "anterior").string());
     };

@@ -12,7 +12,7 @@
 TEST(MedidorSegmentado, AcendeCaixasNaProporcaoEMostraOPercentual)
 {
     GarantirAplicacaoJanelas();
-    TMedidorSegmentado m;
+    MedidorSegmentado m;
     m.resize(203, 17); // 1 px bevel and 1 px margin each side: 199 px for 20 boxes and 19 gaps
     m.definirCores(QColor(0, 128, 128), QColor(212, 208, 200), Qt::black);
     m.definirFaixa(0, 16);

@@ -135,8 +135,8 @@ TEST_F(GeracaoJanela, AnoInteiroSemProblemasTerminaComSucesso)
     EXPECT_EQ(j().GParte->progresso(), 0);
     EXPECT_EQ(j().GTodos->progresso(), 0);
     EXPECT_EQ(j().lblStatus->text(), QString());
-    EXPECT_EQ(j().LinhasLog.back(), std::string(67, '='));
-    EXPECT_EQ(j().LinhasLog[j().LinhasLog.size() - 2], "FORAM ENCONTRADOS 0 ERROS NA GERACAO DOS ARQUIVOS");
+    EXPECT_EQ(j().linhasLog.back(), std::string(67, '='));
+    EXPECT_EQ(j().linhasLog[j().linhasLog.size() - 2], "FORAM ENCONTRADOS 0 ERROS NA GERACAO DOS ARQUIVOS");
 
     // The choices were stored for the next start.
     EXPECT_EQ(LerIni(t->instalacao.arquivoParametros(), "SRP", "EMPRESA"), "3");
@@ -166,7 +166,7 @@ TEST_F(GeracaoJanela, ProblemasNosDadosTerminamComErroEMostramVisualizar)
     EXPECT_TRUE(j().btnVisualizar->isEnabled());
 
     // The log, line for line in the hidden memo.
-    const auto& log = j().LinhasLog;
+    const auto& log = j().linhasLog;
     ASSERT_GE(log.size(), 9u);
     EXPECT_EQ(log[0], "====================== RELACAO DE ERROS E INCONCISTENCIAS =========");
     EXPECT_EQ(log[2], "====================== PROBLEMA ===================================");
@@ -181,7 +181,7 @@ TEST_F(GeracaoJanela, ProblemasNosDadosTerminamComErroEMostramVisualizar)
     GerarEAguardar(j());
     EXPECT_EQ(t->iu.ultima()->icone, Mensageiro::Icone::Informacao);
     EXPECT_FALSE(j().btnVisualizar->isVisible());
-    EXPECT_EQ(j().LinhasLog[j().LinhasLog.size() - 2], "FORAM ENCONTRADOS 0 ERROS NA GERACAO DOS ARQUIVOS");
+    EXPECT_EQ(j().linhasLog[j().linhasLog.size() - 2], "FORAM ENCONTRADOS 0 ERROS NA GERACAO DOS ARQUIVOS");
 }
 
 TEST_F(GeracaoJanela, MesSemLancamentosMostraSemDadosNoDiario)

@@ -48,8 +48,8 @@ TEST(JanelaPrincipal, ArranqueLeExercicioClienteVersaoEUsuario)
     EXPECT_EQ(j.lblNome->text(), QString());
     EXPECT_EQ(j.edCaminho->text(), QString());
     EXPECT_EQ(j.cbMesRef->currentText(), QStringLiteral(" <Escolha o Mês>"));
-    EXPECT_EQ(j.IndiceReferencia(), -1);
-    EXPECT_FALSE(j.PeriodoReferencia.valido());
+    EXPECT_EQ(j.indiceReferencia(), -1);
+    EXPECT_FALSE(j.periodoReferencia.valido());
     EXPECT_TRUE(t.iu.mensagens.empty());
 }
 
@@ -64,7 +64,7 @@ TEST(JanelaPrincipal, ParametrosDaUltimaExecucaoSaoRestauradosMasNaoOMes)
     EXPECT_EQ(j.edEmpresa->text(), QStringLiteral("3"));
     EXPECT_EQ(j.lblNome->text(), QStringLiteral("PREFEITURA"));
     EXPECT_EQ(j.edCaminho->text(), QStringLiteral("C:\\SRP\\"));
-    EXPECT_EQ(j.IndiceReferencia(), -1);
+    EXPECT_EQ(j.indiceReferencia(), -1);
     EXPECT_EQ(j.cbMesRef->currentText(), QStringLiteral(" <Escolha o Mês>"));
     // Argument 2 absent: the user panel reads "Usuário: " alone.
     EXPECT_EQ(j.StatusBar1[3]->text(), QStringLiteral("Usuário: "));
@@ -155,9 +155,9 @@ TEST(JanelaPrincipal, ListaDeMesesDaOsLiteraisDoPeriodo)
                           Caso{2, "'01.02.2008'", "'29.02.2008'"}, Caso{12, "'01.12.2008'", "'31.12.2008'"},
                           Caso{0, "'01.01.2008'", "'31.12.2008'"}}) {
         j.cbMesRef->setCurrentIndex(c.indice);
-        EXPECT_EQ(j.IndiceReferencia(), c.indice);
-        EXPECT_EQ(LiteralSQL(j.PeriodoReferencia.inicio), c.inicio);
-        EXPECT_EQ(LiteralSQL(j.PeriodoReferencia.fim), c.fim);
+        EXPECT_EQ(j.indiceReferencia(), c.indice);
+        EXPECT_EQ(LiteralSQL(j.periodoReferencia.inicio), c.inicio);
+        EXPECT_EQ(LiteralSQL(j.periodoReferencia.fim), c.fim);
     }
     EXPECT_EQ(j.cbMesRef->itemText(3), QStringLiteral("03 - Março"));
     EXPECT_TRUE(t.iu.mensagens.empty());
@@ -168,9 +168,9 @@ TEST(JanelaPrincipal, ListaDeMesesDaOsLiteraisDoPeriodo)
     EXPECT_EQ(t.iu.mensagens[0].icone, Mensageiro::Icone::Erro);
     EXPECT_EQ(t.iu.mensagens[0].titulo, QStringLiteral("Gerador de Arquivos - Gedra"));
     EXPECT_FALSE(t.iu.mensagens[0].texto.isEmpty());
-    EXPECT_EQ(LiteralSQL(j.PeriodoReferencia.inicio), "'01.01.2008'");
-    EXPECT_EQ(LiteralSQL(j.PeriodoReferencia.fim), "'31.12.2008'");
-    EXPECT_EQ(j.IndiceReferencia(), -1);
+    EXPECT_EQ(LiteralSQL(j.periodoReferencia.inicio), "'01.01.2008'");
+    EXPECT_EQ(LiteralSQL(j.periodoReferencia.fim), "'31.12.2008'");
+    EXPECT_EQ(j.indiceReferencia(), -1);
 }
 
 TEST(JanelaPrincipal, PastaEscolhidaTerminaComUmSeparador)

@@ -92,7 +92,7 @@ TEST(JanelaPacotes, MarcasDasUnidades)
          {Caso{{"Proj", true, false, false}, "Proj ( Main Unit )"},
           Caso{{"Proj", true, false, true}, "Proj ( Main Unit Weak Unit )"},
           Caso{{"Pct", false, true, false}, "Pct ( Package Unit )"}, Caso{{"Comum", false, false, false}, "Comum "}})
-        EXPECT_EQ(TForm1::TextoUnidade(c.unidade), QString::fromUtf8(c.texto));
+        EXPECT_EQ(TForm1::textoUnidade(c.unidade), QString::fromUtf8(c.texto));
 }
 
 TEST(JanelaPacotes, SemDescricaoNaoHaNosDeDescricaoNemDeMarcasDoPacote)

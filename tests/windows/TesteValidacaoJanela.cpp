@@ -39,7 +39,7 @@ struct ValidacaoJanela : ::testing::Test {
         j().edCaminho->setText(QString::fromStdString(saida));
     }
     TfrmPrincipalGedra& j() { return *t->janela; }
-    TPaginaValidacao& pagina() { return *t->janela->tabValida; }
+    PaginaValidacao& pagina() { return *t->janela->tabValida; }
     std::unique_ptr<JanelaTeste> t;
     std::string saida;
 };
@@ -77,7 +77,7 @@ TEST_F(ValidacaoJanela, ConjuntoLimpoDaExecucao)
     ASSERT_EQ(pagina().resultados().size(), 1u);
     ASSERT_TRUE(pagina().resultados()[0].recibo);
     EXPECT_EQ(pagina().resultados()[0].recibo->arquivos.size(), 4u);
-    EXPECT_EQ(QString::fromLatin1(pagina().resultados()[0].recibo->origem.operador.c_str()), j().Usuario());
+    EXPECT_EQ(QString::fromLatin1(pagina().resultados()[0].recibo->origem.operador.c_str()), j().usuario());
 }
 
 TEST_F(ValidacaoJanela, ExecucaoMostraOResultadoEAbreSeusAchados)
@@ -110,7 +110,7 @@ TEST_F(ValidacaoJanela, ExecucaoMostraOResultadoEAbreSeusAchados)
 
     QTest::mouseClick(j().btnValidacao, Qt::LeftButton);
     EXPECT_EQ(j().PageControl1->currentWidget(), j().tabValida);
-    TPaginaValidacao& p = pagina();
+    PaginaValidacao& p = pagina();
     // The button opens what blocks delivery: the first error selected, its key and remedy shown.
     const int atual = p.tbAchados->currentRow();
     ASSERT_GE(atual, 0);
@@ -149,7 +149,7 @@ TEST_F(ValidacaoJanela, PaginaValidaAPastaEscolhidaESalvaOPdf)
     GerarEAguardar(j());
 
     j().spValidaClick();
-    TPaginaValidacao& p = pagina();
+    PaginaValidacao& p = pagina();
     t->iu.pastas = {QString::fromStdString(saida)};
     QTest::mouseClick(p.btnPasta, Qt::LeftButton);
     EXPECT_EQ(p.edPasta->text(), QString::fromStdString(saida));
@@ -293,7 +293,7 @@ TEST_F(ValidacaoJanela, TodasAsEntidadesComProblemasNosDados)
                             [](const auto& m) { return m.texto.startsWith(QStringLiteral("Operação Concluida")); }),
               0);
     EXPECT_TRUE(j().btnVisualizar->isVisible());
-    const std::vector<std::string>& relatorio = j().LinhasRelatorioTodas;
+    const std::vector<std::string>& relatorio = j().linhasRelatorioTodas;
     for (const std::string& entidade : {std::string("ENTIDADE: 3 - FUNDO MUNICIPAL DE SA\xDA"
                                                     "DE"),
                                         std::string("ENTIDADE: CONSOLIDADO (todas as entidades)")})

@@ -1,0 +1,92 @@
+#include "frentes/PalavrasDesfecho.h"
+
+#include <string_view>
+#include <utility>
+
+#include "format/Literal1252.h"
+#include "generation/GeracaoTodasEntidades.h"
+#include "generation/RegistroExecucao.h"
+#include "settings/TrataErros.h"
+
+namespace {
+
+constexpr const char* ATENCAO = "Atenção"_w1252;
+
+// A run of all sets heads each set's part of its log with this line.
+constexpr std::string_view LINHA_ENTIDADE = "ENTIDADE: ";
+
+// The data problems of a log in short, one line each with its solution: at most
+// PROBLEMAS_RESUMIDOS, then how many more.
+constexpr int PROBLEMAS_RESUMIDOS = 20;
+
+std::string ProblemasResumidos(const std::vector<std::string>& log)
+{
+    std::string texto;
+    std::string entidade;
+    int problemas = 0;
+    for (std::size_t i = 0; i + 1 < log.size(); ++i) {
+        const std::string& l = log[i];
+        if (l.starts_with(LINHA_ENTIDADE)) {
+            entidade = l;
+        } else if (l == SEPARADOR_PROBLEMA) {
+            if (++problemas > PROBLEMAS_RESUMIDOS)
+                continue;
+            if (!entidade.empty())
+                texto += "\r  " + std::exchange(entidade, std::string());
+            texto += "\r  " + log[i + 1];
+        } else if (l == SEPARADOR_SOLUCAO && problemas <= PROBLEMAS_RESUMIDOS) {
+            texto += "; solução: "_w1252 + log[i + 1];
+        }
+    }
+    if (problemas > PROBLEMAS_RESUMIDOS)
+        texto += "\r  ... e mais " + std::to_string(problemas - PROBLEMAS_RESUMIDOS) + " (--log ARQUIVO grava todos)";
+    return texto;
+}
+
+} // namespace
+
+std::string ComProblemasLinhaComando(const std::vector<std::string>& log, const std::string& destinoErros)
+{
+    if (!destinoErros.empty())
+        return "arquivos gerados com problemas nos dados: " + destinoErros;
+    return "arquivos gerados com problemas nos dados:" + ProblemasResumidos(log);
+}
+
+std::vector<AvisoDesfecho> AvisosDesfecho(const DesfechoGeracao& desfecho, const EntradaGeracao& entrada,
+                                          FrenteExecucao frente, const std::string& destinoErros)
+{
+    using Icone = Mensageiro::Icone;
+    switch (desfecho.resultado) {
+    case ResultadoGeracao::Sucesso:
+        return {{"Operação Concluida com Sucesso!\r\rArquivos Gerados em: "_w1252 + entrada.caminho, ATENCAO,
+                 Icone::Informacao}};
+    case ResultadoGeracao::ComErros:
+        if (frente == FrenteExecucao::LinhaComando)
+            return {{ComProblemasLinhaComando(desfecho.log, destinoErros), ATENCAO, Icone::Aviso}};
+        return {{FECHO_COM_ERROS, ATENCAO, Icone::Aviso}};
+    case ResultadoGeracao::Cancelada:
+        return {{"Operação Cancelada!!"_w1252 + ArquivosGravadosTexto(desfecho.arquivos), ATENCAO, Icone::Informacao}};
+    case ResultadoGeracao::Falhou: {
+        // The maintenance lock in the database's error boxes, which say who locked it and
+        // why; anything else in the application's error box, with the files the run
+        // completed.
+        std::vector<AvisoDesfecho> avisos;
+        for (const std::string& texto : desfecho.mensagensBanco)
+            avisos.push_back({texto, TITULO_ERRO_BANCO, Icone::Erro});
+        if (avisos.empty())
+            avisos.push_back(
+                {desfecho.causa + ArquivosGravadosTexto(desfecho.arquivos), TITULO_APLICACAO, Icone::Erro});
+        return avisos;
+    }
+    default: return {}; // the run has told what refused its input or kept it from starting
+    }
+}
+
+std::string FechoTodasLinhaComando(const std::string& texto, const std::vector<std::string>& log,
+                                   const std::string& destinoErros)
+{
+    const std::string_view fecho = FECHO_COM_ERROS;
+    if (!texto.starts_with(fecho))
+        return texto;
+    return ComProblemasLinhaComando(log, destinoErros) + texto.substr(fecho.size());
+}
