@@ -150,7 +150,7 @@ int main(int argc, char** argv)
 
             const std::string restricao = RestricaoSaldos(tipo, codigo);
             for (int mes = periodo.primeiroMes(); mes <= periodo.ultimoMes(); ++mes) {
-                const Periodo doMes = Periodo::DoMes(periodo.inicio.ano, mes);
+                const Periodo doMes = Periodo::doMes(periodo.inicio.ano, mes);
                 const std::string s = TextoSQL(doMes.inicio);
                 const std::string e = TextoSQL(doMes.fim);
                 const std::string M = std::to_string(mes);

@@ -133,8 +133,8 @@ bool Tdm::DataModuleCreate()
     if (!Conexao.aberta() && !ConexaoBeforeConnect(Conexao, mensageiro))
         return false;
     qrCliente.abrir(Conexao, "select * from cadcli");
-    TD.TransactionID = 1;
-    TD.ReadCommitted = true;
+    descritorTransacao.identificador = 1;
+    descritorTransacao.leituraConfirmada = true;
     return true;
 }
 
@@ -188,7 +188,7 @@ void CalcularMes(Tdm& dm, const Periodo& doMes, const std::string& tipo, const s
     cdsBalancete.fechar();
 
     const int mes = doMes.ultimoMes();
-    const std::string M = std::to_string(mes);
+    const std::string textoMes = std::to_string(mes);
     const bool porEntidade = tipo == "UG";
     const Valor ugEntidade = porEntidade ? Valor::inteiro(std::stoll(entidade)) : Valor();
 
@@ -201,8 +201,8 @@ void CalcularMes(Tdm& dm, const Periodo& doMes, const std::string& tipo, const s
         if (transacaoPropria)
             Conexao.iniciarTransacao();
         try {
-            Conexao.executar(SqlExclusaoSaldos(M, tipo, entidade));
-            cdsBalancete.abrir(Conexao, SqlBufferSaldos(M, tipo, entidade));
+            Conexao.executar(SqlExclusaoSaldos(textoMes, tipo, entidade));
+            cdsBalancete.abrir(Conexao, SqlBufferSaldos(textoMes, tipo, entidade));
 
             bool recusou = false;
             int recusadas = 0;
@@ -319,7 +319,7 @@ void Tdm::CALCULA_CONPLA_MES(const Periodo& doMes, const std::string& tipo, cons
             noMes = movimentos->passo(PassoSaldos::Mes, doMes, ug);
     }
     if (!noMes) {
-        CalcularConplaMesNoBanco(doMes, tipo, entidade);
+        calcularConplaMesNoBanco(doMes, tipo, entidade);
         return;
     }
     const auto lerDaMemoria = [&](PassoSaldos passo, const std::function<void(const LinhaSaldo&)>& f) {
@@ -329,15 +329,15 @@ void Tdm::CALCULA_CONPLA_MES(const Periodo& doMes, const std::string& tipo, cons
     CalcularMes(*this, doMes, tipo, entidade, lerDaMemoria, true);
 }
 
-void Tdm::CalcularConplaMesNoBanco(const Periodo& doMes, const std::string& tipo, const std::string& entidade)
+void Tdm::calcularConplaMesNoBanco(const Periodo& doMes, const std::string& tipo, const std::string& entidade)
 {
-    const std::string S = TextoSQL(doMes.inicio);
-    const std::string E = TextoSQL(doMes.fim);
+    const std::string inicio = TextoSQL(doMes.inicio);
+    const std::string fim = TextoSQL(doMes.fim);
     const std::string restricao = RestricaoSaldos(tipo, entidade);
     CalcularMes(
         *this, doMes, tipo, entidade,
         [&](PassoSaldos passo, const std::function<void(const LinhaSaldo&)>& f) {
-            Cursor c = Conexao.abrirCursor(SqlSaldos(passo, restricao, S, E));
+            Cursor c = Conexao.abrirCursor(SqlSaldos(passo, restricao, inicio, fim));
             const Colunas& col = c.colunas();
             const int cUg = col.indiceObrigatorio("UG");
             const int cBalco = col.indiceObrigatorio("BALCO");
@@ -354,17 +354,17 @@ void Tdm::CalcularConplaMesNoBanco(const Periodo& doMes, const std::string& tipo
         false);
 }
 
-void Tdm::LerTabelaTrabalho()
+void Tdm::lerTabelaTrabalho()
 {
     movimentos_ = MovimentosTrabalho::ler(Conexao);
 }
 
-void Tdm::UsarTabelaTrabalho(std::shared_ptr<const MovimentosTrabalho> lidos)
+void Tdm::usarTabelaTrabalho(std::shared_ptr<const MovimentosTrabalho> lidos)
 {
     movimentos_ = std::move(lidos);
 }
 
-void Tdm::LiberarTabelaTrabalho()
+void Tdm::liberarTabelaTrabalho()
 {
     movimentos_.reset();
 }

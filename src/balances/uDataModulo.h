@@ -33,15 +33,15 @@ public:
     // from GEDRA_CONDIA by the balance statement, the buffer written after each.
     // CALCULA_CONPLA_MES takes this way for what it cannot sum in memory as the
     // statements would (see MovimentosTrabalho::fiel); its sums are checked against it.
-    void CalcularConplaMesNoBanco(const Periodo& mes, const std::string& tipo, const std::string& entidade);
+    void calcularConplaMesNoBanco(const Periodo& mes, const std::string& tipo, const std::string& entidade);
 
     // Reads GEDRA_CONDIA once for the months that follow, which CALCULA_CONPLA_MES then
     // sums in memory; without it each call reads the table for itself. Release it when
     // the table may change.
-    void LerTabelaTrabalho();
+    void lerTabelaTrabalho();
     // The same sums, already read (on the attachment that filled the table).
-    void UsarTabelaTrabalho(std::shared_ptr<const MovimentosTrabalho> lidos);
-    void LiberarTabelaTrabalho();
+    void usarTabelaTrabalho(std::shared_ptr<const MovimentosTrabalho> lidos);
+    void liberarTabelaTrabalho();
 
     ConexaoBanco& Conexao;
     Mensageiro& mensageiro;
@@ -53,9 +53,9 @@ public:
 
     // The transaction descriptor: identifier 1, read committed.
     struct DescritorTransacao {
-        int TransactionID = 0;
-        bool ReadCommitted = false;
-    } TD;
+        int identificador = 0;
+        bool leituraConfirmada = false;
+    } descritorTransacao;
 
 private:
     std::shared_ptr<const MovimentosTrabalho> movimentos_;
@@ -64,7 +64,7 @@ private:
 // What the run says when a month's rows of CONPLA_MES are held by another workstation.
 std::string SaldosBloqueados(int mes);
 
-// The statements of the computation, as CalcularConplaMesNoBanco runs them (the
+// The statements of the computation, as calcularConplaMesNoBanco runs them (the
 // benchmark runs them alone too). inicio and fim without their quotes.
 std::string SqlSaldos(PassoSaldos passo, const std::string& restricao, const std::string& inicio,
                       const std::string& fim);

@@ -9,12 +9,12 @@ bool Periodo::valido() const
     return inicio.valida() && fim.valida() && inicio.ano == fim.ano && inicio <= fim;
 }
 
-Periodo Periodo::DoAno(int ano)
+Periodo Periodo::doAno(int ano)
 {
     return {Data{ano, 1, 1}, Data{ano, 12, 31}};
 }
 
-Periodo Periodo::DoMes(int ano, int mes)
+Periodo Periodo::doMes(int ano, int mes)
 {
     return {Data{ano, mes, 1}, Data{ano, mes, ULTIMO_DIA_MES(mes, ano)}};
 }

@@ -15,9 +15,8 @@ struct Periodo {
     int primeiroMes() const { return inicio.mes; }
     int ultimoMes() const { return fim.mes; }
 
-    // The run's folder calls these two by these names: they become doAno and doMes with it.
-    static Periodo DoAno(int ano);          // NOLINT(readability-identifier-naming)
-    static Periodo DoMes(int ano, int mes); // NOLINT(readability-identifier-naming)
+    static Periodo doAno(int ano);
+    static Periodo doMes(int ano, int mes);
 };
 
 // «dd.mm.yyyy», a date as the statements compare it, and the same between quotes.

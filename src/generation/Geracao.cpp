@@ -87,14 +87,14 @@ Periodo cbMesRefChange(const std::string& textoLista, const std::string& Exercic
         const int ano = LerInteiroComBrancos(Exercicio);
         if (!Data{ano, 12, 31}.valida())
             throw std::invalid_argument("Invalid argument to date encode");
-        return Periodo::DoAno(ano);
+        return Periodo::doAno(ano);
     }
     const int mes = LerInteiroComBrancos(p);
     const int ano = LerInteiroComBrancos(Exercicio);
     ULTIMO_DIA_MES(mes, ano); // throws the conversion message of a month or year out of range
     if (!Data{ano, mes, 1}.valida())
         throw std::invalid_argument("Invalid argument to date encode");
-    return Periodo::DoMes(ano, mes);
+    return Periodo::doMes(ano, mes);
 }
 
 EntidadeValidada ValidarEntidade(const std::string& texto)

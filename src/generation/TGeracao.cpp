@@ -151,7 +151,7 @@ void TGeracao::GERA_SALDO_MENSAL(ConjuntoDados& plano, ResultadoLancamentos& dia
         const int ano = periodo.inicio.ano;
         for (int mes = periodo.primeiroMes(); mes <= periodo.ultimoMes(); ++mes) {
             registro.etapa("4.1.2. Saldos Mensais Diario Geral / Mês = "_w1252 + DoisDigitos(mes));
-            escritor.escreverMes(ano, mes, saldos.calcularMes(Periodo::DoMes(ano, mes), contexto));
+            escritor.escreverMes(ano, mes, saldos.calcularMes(Periodo::doMes(ano, mes), contexto));
             registro.avancarTodos();
             verificarCancelamento();
         }

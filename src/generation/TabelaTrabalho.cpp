@@ -115,7 +115,7 @@ void EtapaSaldos::refazerTabelaTrabalho(const ContextoGeracao& contexto, Registr
     guarda.inicioEtapaLonga("Aguarde,\rpode Demorar!");
 
     if (semTabela) {
-        dm_.UsarTabelaTrabalho(std::move(semTabela));
+        dm_.usarTabelaTrabalho(std::move(semTabela));
     } else if (preenchimento_) {
         // Watched as a statement of the run is: the front end hears that the run waits,
         // and a cancel reaches the refill (cancelarOperacao).
@@ -124,19 +124,19 @@ void EtapaSaldos::refazerTabelaTrabalho(const ContextoGeracao& contexto, Registr
             MarcaEspera marca(espera_);
             movimentos = preenchimento_->concluir();
         }
-        dm_.UsarTabelaTrabalho(std::move(movimentos));
+        dm_.usarTabelaTrabalho(std::move(movimentos));
         liberarPreenchimento();
     } else if (linhas_) {
         auto movimentos = PreencherTabelaTrabalho(conexao_, linhas_.get(), contexto.filtroEmpresaTrabalho,
                                                   contexto.DataIniSQL, contexto.DataFimSQL);
         conexao_.confirmar();
-        dm_.UsarTabelaTrabalho(std::move(movimentos));
+        dm_.usarTabelaTrabalho(std::move(movimentos));
     } else {
         fonte_.preencherTabelaTrabalho(conexao_, contexto.filtroEmpresaTrabalho, contexto.DataIniSQL,
                                        contexto.DataFimSQL);
         conexao_.confirmar();
         // Read once for all the months; it stays as filled until the next run.
-        dm_.LerTabelaTrabalho();
+        dm_.lerTabelaTrabalho();
     }
     relator_.medidor(Relator::Medidor::Parte, 1, 1);
 
@@ -183,7 +183,7 @@ ConjuntoDados& EtapaSaldos::calcularMes(const Periodo& mes, const ContextoGeraca
 
 void EtapaSaldos::liberarTabelaTrabalho()
 {
-    dm_.LiberarTabelaTrabalho();
+    dm_.liberarTabelaTrabalho();
 }
 
 std::chrono::milliseconds EtapaSaldos::esperaAtual() const

@@ -57,7 +57,7 @@ void ReferenciaGeracao::preencherTabelaTrabalho(ConexaoBanco& Conexao, const std
 void ReferenciaGeracao::calcularMes(Tdm& dm, const Periodo& mes, const std::string& tipo,
                                     const std::string& entidade) const
 {
-    dm.CalcularConplaMesNoBanco(mes, tipo, entidade);
+    dm.calcularConplaMesNoBanco(mes, tipo, entidade);
 }
 
 FonteGeracao::BuscaConta ReferenciaGeracao::contasDoPlano(ConexaoBanco& Conexao, ConjuntoDados&) const

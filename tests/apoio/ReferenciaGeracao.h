@@ -10,7 +10,7 @@
 // straightforward program follows them: the journal grouped by the database with its
 // statement (SqlLancamentos), the work table filled row by row from its five-level
 // statement (SqlTabelaTrabalho), each month by its statements
-// (Tdm::CalcularConplaMesNoBanco), and each account of the chart file by its own
+// (Tdm::calcularConplaMesNoBanco), and each account of the chart file by its own
 // statement (SqlUmaConta). A run given it (EntradaGeracao::fonte) writes its files from
 // these rows; the tests check the run's own way against it, and the benchmark times it.
 class ReferenciaGeracao : public FonteGeracao {

@@ -428,7 +428,7 @@ TEST_F(Diferencial, PassosEmMemoriaIguaisAosDaInstrucao)
         for (const std::optional<int64_t> entidade : {std::optional<int64_t>(), std::optional<int64_t>(0),
                                                       std::optional<int64_t>(2), std::optional<int64_t>(-1)})
             for (int mes = 1; mes <= 12; ++mes) {
-                const Periodo doMes = Periodo::DoMes(2008, mes);
+                const Periodo doMes = Periodo::doMes(2008, mes);
                 const std::string restricao =
                     entidade ? RestricaoSaldos("UG", std::to_string(*entidade)) : RestricaoSaldos("CO", "");
                 for (PassoSaldos passo : {PassoSaldos::Anterior, PassoSaldos::Mes}) {
@@ -480,7 +480,7 @@ TEST_F(Diferencial, MesesIguaisAosDasInstrucoes)
         for (const std::string tipo : {"CO", "UG"})
             for (int mes : {1, 2, 7, 12}) {
                 SCOPED_TRACE("semente " + std::to_string(semente) + ", " + tipo + ", m\xEAs " + std::to_string(mes));
-                const Periodo doMes = Periodo::DoMes(2008, mes);
+                const Periodo doMes = Periodo::doMes(2008, mes);
                 const std::string entidade = tipo == "UG" ? "2" : "";
                 const std::string condicao = "SELECT UG, BALCO, SALDO_INICIAL, DEBIT, CREDI, SALDO_FINAL FROM "
                                              "CONPLA_MES WHERE MES = " +
@@ -498,7 +498,7 @@ TEST_F(Diferencial, MesesIguaisAosDasInstrucoes)
                 };
                 dm.CALCULA_CONPLA_MES(doMes, tipo, entidade);
                 const std::vector<std::string> rapido = Buffer(dm.cdsBalancete), gravadoRapido = linhas();
-                dm.CalcularConplaMesNoBanco(doMes, tipo, entidade);
+                dm.calcularConplaMesNoBanco(doMes, tipo, entidade);
                 EXPECT_EQ(rapido, Buffer(dm.cdsBalancete));
                 EXPECT_EQ(gravadoRapido, linhas());
                 EXPECT_FALSE(rapido.empty());

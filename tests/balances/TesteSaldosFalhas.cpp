@@ -432,7 +432,7 @@ TEST_F(Saldos, CalculoMensalComQuatroCasas)
                          "VALUES (7, '2008-01-15', '411101', 0, 0.1)");
     Conexao.executar("INSERT INTO GEDRA_CONDIA (UG, DATAE, BALCO, CREDI, DEBIT) "
                      "VALUES (7, '2008-02-01', '411101', 0.004, 10.004)");
-    dm.CALCULA_CONPLA_MES(Periodo::DoMes(2008, 2), "UG", "7");
+    dm.CALCULA_CONPLA_MES(Periodo::doMes(2008, 2), "UG", "7");
 
     ASSERT_EQ(dm.cdsBalancete.contar(), 5);
     dm.cdsBalancete.primeiro();
