@@ -89,8 +89,10 @@ void ArquivoDigital::abrir()
         Falhar("criar", final_, erro);
     registros_ = 0;
     naoEnviados_ = 0;
+    esperarResumo();
     pendente_.clear();
     pendente_.reserve(TAMANHO_DESPEJO + 1024);
+    emResumo_.reserve(TAMANHO_DESPEJO + 1024);
     resumo_ = std::make_unique<Sha256>();
 }
 
@@ -107,11 +109,14 @@ void ArquivoDigital::despejar()
 {
     if (pendente_.empty())
         return;
-    resumo_->acrescentar(pendente_.data(), pendente_.size());
-    if (std::fwrite(pendente_.data(), 1, pendente_.size(), f_) != pendente_.size())
-        Falhar("gravar", final_, errno);
-    naoEnviados_ += static_cast<long long>(pendente_.size());
+    // The block before is hashed: its buffer takes the next records.
+    esperarResumo();
+    std::swap(pendente_, emResumo_);
     pendente_.clear();
+    resumindo_ = std::async(std::launch::async, [this] { resumo_->acrescentar(emResumo_.data(), emResumo_.size()); });
+    if (std::fwrite(emResumo_.data(), 1, emResumo_.size(), f_) != emResumo_.size())
+        Falhar("gravar", final_, errno);
+    naoEnviados_ += static_cast<long long>(emResumo_.size());
     // A large file goes to the disk while the rest is made, so that the wait for it at
     // the end is short.
     if (naoEnviados_ >= ENVIO_AO_DISCO) {
@@ -137,6 +142,7 @@ void ArquivoDigital::concluir()
         DescartarArquivoParcial(temporario_);
         Falhar("gravar", final_, erro);
     }
+    esperarResumo();
     const std::string hash = resumo_->hex();
     resumo_.reset();
     if ((erro = ConcluirArquivoParcial(temporario_, final_)) != 0)
@@ -145,8 +151,15 @@ void ArquivoDigital::concluir()
     AnotarNoManifesto(PastaDe(final_), NomeSemPasta(final_), hash);
 }
 
+void ArquivoDigital::esperarResumo()
+{
+    if (resumindo_.valid())
+        resumindo_.get();
+}
+
 void ArquivoDigital::descartar()
 {
+    esperarResumo();
     if (f_) {
         std::fclose(f_);
         f_ = nullptr;

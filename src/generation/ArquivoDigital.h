@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -35,14 +36,18 @@ public:
 
 private:
     // The records gathered are hashed and written together: the file's hash comes with its
-    // writing, not from reading it again.
+    // writing, not from reading it again. A block is hashed on a thread of its own while it
+    // is written and the next one is made.
     void despejar();
+    void esperarResumo();
 
     std::string final_;
     std::string temporario_;
     std::FILE* f_ = nullptr;
     long long registros_ = 0;
     std::string pendente_;
+    std::string emResumo_; // the block being hashed
     std::unique_ptr<Sha256> resumo_;
+    std::future<void> resumindo_;
     long long naoEnviados_ = 0; // bytes written since the system was last asked to start writing them
 };
