@@ -29,12 +29,6 @@ int MesCorrido(const Data& d)
     return d.ano * 12 + d.mes - 1;
 }
 
-// SUBSTRING(BALCO FROM 1 FOR n) || the zeros up to six.
-std::string Nivel(const std::string& balco, std::size_t n)
-{
-    return balco.substr(0, std::min(n, balco.size())) + std::string(6 - n, '0');
-}
-
 struct ChaveMes {
     MovimentosTrabalho::Chave chave;
     int mes;
@@ -81,6 +75,16 @@ int Comparar(const LinhaSaldo& a, const LinhaSaldo& b)
 }
 
 } // namespace
+
+std::string CodigoDoNivel(const std::string& balco, std::size_t n)
+{
+    return balco.substr(0, std::min(n, balco.size())) + std::string(6 - n, '0');
+}
+
+bool TerminaEmZeroZero(const std::string& balco)
+{
+    return balco.size() >= 2 && balco.compare(balco.size() - 2, 2, "00") == 0;
+}
 
 void MovimentosTrabalho::Somas::somar(const Somas& o)
 {
@@ -182,7 +186,7 @@ std::optional<std::vector<LinhaSaldo>> MovimentosTrabalho::passo(PassoSaldos pas
             continue;
         // The consolidated balances leave the level rows out (RestricaoSaldos): entity 0
         // and a code ending in "00"; a null entity fails "UG <> 0" as well.
-        const bool nivel = chave.balco.size() >= 2 && chave.balco.compare(chave.balco.size() - 2, 2, "00") == 0;
+        const bool nivel = TerminaEmZeroZero(chave.balco);
         if (!entidade && (chave.ugNulo || chave.ug == 0) && nivel)
             continue;
         Somas s;
@@ -198,7 +202,7 @@ std::optional<std::vector<LinhaSaldo>> MovimentosTrabalho::passo(PassoSaldos pas
             k5 = Chave{false, 0, chave.balco};
         inteiras[k5].somar(s);
         for (std::size_t n = 1; n <= 4; ++n)
-            niveis[n - 1][Nivel(chave.balco, n)].somar(s);
+            niveis[n - 1][CodigoDoNivel(chave.balco, n)].somar(s);
     }
 
     std::vector<LinhaSaldo> linhas;

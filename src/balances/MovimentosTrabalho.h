@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -26,6 +27,12 @@ struct LinhaSaldo {
     std::optional<Moeda> debito;
     std::optional<Moeda> saldo;
 };
+
+// The code of an account's level n (1 to 4) as the work table's statements make it:
+// SUBSTRING(BALCO FROM 1 FOR n) || the zeros up to six.
+std::string CodigoDoNivel(const std::string& balco, std::size_t n);
+// A code as LIKE '%00' finds it: the codes that level rows carry.
+bool TerminaEmZeroZero(const std::string& balco);
 
 // One row of the work table GEDRA_CONDIA as a run fills it: the entity (0 for the level
 // rows and the movements without entity), the day, the code, and the two sums in

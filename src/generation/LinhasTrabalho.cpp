@@ -23,11 +23,6 @@ bool SomarPar(Par& p, int64_t credito, int64_t debito)
            !__builtin_add_overflow(p.debito, debito, &p.debito);
 }
 
-bool TerminaEmZeroZero(const std::string& balco)
-{
-    return balco.size() >= 2 && balco.compare(balco.size() - 2, 2, "00") == 0;
-}
-
 } // namespace
 
 std::shared_ptr<const std::vector<LinhaTrabalho>> LinhasTabelaTrabalho(const DiarioAgrupado& diario,
@@ -53,10 +48,8 @@ std::shared_ptr<const std::vector<LinhaTrabalho>> LinhasTabelaTrabalho(const Dia
     auto linhas = std::make_shared<std::vector<LinhaTrabalho>>();
     for (const auto& [chave, p] : inteiras) {
         const auto& [dia, balco, semEntidade, empresa] = chave;
-        for (std::size_t n = 1; n <= 4; ++n) {
-            std::string nivel = balco.substr(0, std::min(n, balco.size())) + std::string(6 - n, '0');
-            cabe = SomarPar(niveis[{dia, std::move(nivel)}], p.credito, p.debito) && cabe;
-        }
+        for (std::size_t n = 1; n <= 4; ++n)
+            cabe = SomarPar(niveis[{dia, CodigoDoNivel(balco, n)}], p.credito, p.debito) && cabe;
         if (semEntidade && TerminaEmZeroZero(balco))
             cabe = SomarPar(niveis[{dia, balco}], p.credito, p.debito) && cabe;
         else
