@@ -17,7 +17,7 @@ struct Cache {
     bool encerrada = false;
 };
 
-Cache& cache()
+Cache& Bibliotecas()
 {
     static Cache c;
     return c;
@@ -28,7 +28,7 @@ Cache& cache()
 const BibliotecaCliente& CarregarBibliotecaCliente(const std::string& arquivo)
 {
     const std::string nome = arquivo.empty() ? NomeBibliotecaClientePadrao() : arquivo;
-    Cache& c = cache();
+    Cache& c = Bibliotecas();
     std::lock_guard<std::mutex> guarda(c.trava);
     if (c.encerrada)
         throw ErroBanco("A biblioteca cliente do banco de dados já foi encerrada"_w1252);
@@ -77,14 +77,14 @@ std::string VersaoBibliotecaCliente(const std::string& arquivo)
 
 bool BibliotecasClienteEncerradas()
 {
-    Cache& c = cache();
+    Cache& c = Bibliotecas();
     std::lock_guard<std::mutex> guarda(c.trava);
     return c.encerrada;
 }
 
 void EncerrarBibliotecasCliente()
 {
-    Cache& c = cache();
+    Cache& c = Bibliotecas();
     std::lock_guard<std::mutex> guarda(c.trava);
     if (c.encerrada)
         return;

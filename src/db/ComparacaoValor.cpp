@@ -5,17 +5,17 @@
 
 namespace {
 
-bool exato(Valor::Tipo t)
+bool Exato(Valor::Tipo t)
 {
     return t == Valor::Tipo::Inteiro || t == Valor::Tipo::Decimal;
 }
 
-bool numerico(Valor::Tipo t)
+bool Numerico(Valor::Tipo t)
 {
-    return exato(t) || t == Valor::Tipo::Duplo;
+    return Exato(t) || t == Valor::Tipo::Duplo;
 }
 
-Valor::Decimal comoDecimal(const Valor& v)
+Valor::Decimal ComoDecimal(const Valor& v)
 {
     if (v.tipo() == Valor::Tipo::Inteiro)
         return {v.comoInteiro(), 0};
@@ -38,9 +38,9 @@ Valor::Decimal comoDecimal(const Valor& v)
     return d;
 }
 
-int compararExatos(const Valor& a, const Valor& b)
+int CompararExatos(const Valor& a, const Valor& b)
 {
-    Valor::Decimal x = comoDecimal(a), y = comoDecimal(b);
+    Valor::Decimal x = ComoDecimal(a), y = ComoDecimal(b);
     __int128 vx = x.semEscala, vy = y.semEscala;
     for (int c = x.casas; c < y.casas; ++c)
         vx *= 10;
@@ -50,7 +50,7 @@ int compararExatos(const Valor& a, const Valor& b)
 }
 
 template <class T>
-int tres(const T& a, const T& b)
+int Tres(const T& a, const T& b)
 {
     return a < b ? -1 : b < a ? 1 : 0;
 }
@@ -61,13 +61,13 @@ int CompararValores(const Valor& a, const Valor& b)
 {
     const Valor::Tipo ta = a.tipo(), tb = b.tipo();
     if (ta == Valor::Tipo::Nulo || tb == Valor::Tipo::Nulo)
-        return tres(ta != Valor::Tipo::Nulo, tb != Valor::Tipo::Nulo);
-    if (exato(ta) && exato(tb))
-        return compararExatos(a, b);
-    if (numerico(ta) && numerico(tb))
-        return tres(a.comoDuplo(), b.comoDuplo());
+        return Tres(ta != Valor::Tipo::Nulo, tb != Valor::Tipo::Nulo);
+    if (Exato(ta) && Exato(tb))
+        return CompararExatos(a, b);
+    if (Numerico(ta) && Numerico(tb))
+        return Tres(a.comoDuplo(), b.comoDuplo());
     if (ta == Valor::Tipo::Data && tb == Valor::Tipo::Data)
-        return tres(a.comoData(), b.comoData());
+        return Tres(a.comoData(), b.comoData());
     // Texts, and mixed kinds, by their bytes (std::string compares them unsigned).
     const int r = a.comoTexto().compare(b.comoTexto());
     return r < 0 ? -1 : r > 0 ? 1 : 0;

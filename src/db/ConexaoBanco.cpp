@@ -42,7 +42,7 @@ struct Bloco {
     IXpbBuilder* construtor;
 };
 
-void preencherIdentificacao(Bloco& dpb, const ParametrosConexao& p)
+void PreencherIdentificacao(Bloco& dpb, const ParametrosConexao& p)
 {
     // The name is UTF-8, whatever the connection's character set: otherwise the
     // client reads it as WIN1252 and an accented folder fails to convert.
@@ -56,7 +56,7 @@ void preencherIdentificacao(Bloco& dpb, const ParametrosConexao& p)
 }
 
 // Lines of a script up to a ";" at the end of a line make one statement.
-std::vector<std::string> dividirScript(const std::string& texto)
+std::vector<std::string> DividirScript(const std::string& texto)
 {
     std::vector<std::string> comandos;
     std::string atual;
@@ -86,7 +86,7 @@ std::vector<std::string> dividirScript(const std::string& texto)
     return comandos;
 }
 
-bool ehCommit(const std::string& comando)
+bool EhCommit(const std::string& comando)
 {
     std::string t;
     for (char c : comando)
@@ -188,7 +188,7 @@ void ConexaoBanco::abrir(const ParametrosConexao& p)
     try {
         c.provedor = c.biblioteca->mestre->getDispatcher();
         Bloco dpb(*c.estado, IXpbBuilder::DPB);
-        preencherIdentificacao(dpb, p);
+        PreencherIdentificacao(dpb, p);
         if (p.tempoLimiteConexao > 0)
             dpb.inteiro(isc_dpb_connect_timeout, p.tempoLimiteConexao);
         // A year's journal is a million rows: through a server they come in packets of the
@@ -260,7 +260,7 @@ void ConexaoBanco::criarBanco(const ParametrosConexao& p)
     Firebird::IAttachment* anexo = nullptr;
     try {
         Bloco dpb(estado, IXpbBuilder::DPB);
-        preencherIdentificacao(dpb, p);
+        PreencherIdentificacao(dpb, p);
         dpb.inteiro(isc_dpb_page_size, 8192);
         dpb.texto(isc_dpb_set_db_charset, "WIN1252");
         // Databases made here are for tests and demonstrations: no disk flush per commit.
@@ -329,8 +329,8 @@ void ConexaoBanco::executar(const std::string& sql, const std::vector<Valor>& pa
 
 void ConexaoBanco::executarScript(const std::string& texto)
 {
-    for (const std::string& comando : dividirScript(texto)) {
-        if (ehCommit(comando)) {
+    for (const std::string& comando : DividirScript(texto)) {
+        if (EhCommit(comando)) {
             if (emTransacao())
                 confirmar();
             continue;

@@ -13,7 +13,7 @@
 namespace {
 
 // A column name as SQL: plain when it is a plain identifier, quoted otherwise.
-std::string nomeSql(const std::string& nome)
+std::string NomeSql(const std::string& nome)
 {
     const bool simples =
         !nome.empty() && std::isalpha(static_cast<unsigned char>(nome[0])) &&
@@ -34,7 +34,7 @@ struct Coluna {
 // The dataset's columns that belong to the table, by the table's own column names.
 // Without origins (an in-memory table, or a statement whose columns are all
 // expressions) every column is written under its own name.
-std::vector<Coluna> colunasDaTabela(const ConjuntoDados::Impl& d, const std::string& tabela)
+std::vector<Coluna> ColunasDaTabela(const ConjuntoDados::Impl& d, const std::string& tabela)
 {
     std::vector<Coluna> escolhidas;
     const std::string alvo = MAIUSCULAS_AZ(tabela);
@@ -47,30 +47,30 @@ std::vector<Coluna> colunasDaTabela(const ConjuntoDados::Impl& d, const std::str
     return escolhidas;
 }
 
-std::string sqlInsert(const std::string& tabela, const std::vector<Coluna>& colunas)
+std::string SqlInsert(const std::string& tabela, const std::vector<Coluna>& colunas)
 {
     std::string nomes, marcas;
     for (const Coluna& c : colunas) {
-        nomes += (nomes.empty() ? "" : ", ") + nomeSql(c.nome);
+        nomes += (nomes.empty() ? "" : ", ") + NomeSql(c.nome);
         marcas += marcas.empty() ? "?" : ", ?";
     }
     return "INSERT INTO " + tabela + " (" + nomes + ") VALUES (" + marcas + ")";
 }
 
 // By the key as loaded; IS NOT DISTINCT FROM also finds a key field that was null.
-std::string sqlUpdate(const std::string& tabela, const std::vector<Coluna>& colunas, const std::vector<Coluna>& chave)
+std::string SqlUpdate(const std::string& tabela, const std::vector<Coluna>& colunas, const std::vector<Coluna>& chave)
 {
     std::string sets, onde;
     for (const Coluna& c : colunas)
-        sets += (sets.empty() ? "" : ", ") + nomeSql(c.nome) + " = ?";
+        sets += (sets.empty() ? "" : ", ") + NomeSql(c.nome) + " = ?";
     for (const Coluna& c : chave)
-        onde += (onde.empty() ? "" : " AND ") + nomeSql(c.nome) + " IS NOT DISTINCT FROM ?";
+        onde += (onde.empty() ? "" : " AND ") + NomeSql(c.nome) + " IS NOT DISTINCT FROM ?";
     return "UPDATE " + tabela + " SET " + sets + " WHERE " + onde;
 }
 
 // The SQL type of each parameter of a prepared statement, to declare the parameters of
 // a block that hands them on unchanged; empty when one has no such plain type.
-std::vector<std::string> tiposDosParametros(EstadoFirebird& estado, Firebird::IStatement* comando)
+std::vector<std::string> TiposDosParametros(EstadoFirebird& estado, Firebird::IStatement* comando)
 {
     Firebird::IMessageMetadata* m = estado([&](auto* st) { return comando->getInputMetadata(st); });
     std::vector<std::string> tipos;
@@ -116,7 +116,7 @@ std::vector<std::string> tiposDosParametros(EstadoFirebird& estado, Firebird::IS
 
 // One statement inserting `linhas` rows: the rows' parameters in order, declared with
 // the types the single insert expects, so that each value is converted as there.
-std::string sqlBloco(const std::string& tabela, const std::vector<Coluna>& colunas,
+std::string SqlBloco(const std::string& tabela, const std::vector<Coluna>& colunas,
                      const std::vector<std::string>& tipos, int linhas)
 {
     std::string declaracoes, corpo;
@@ -126,7 +126,7 @@ std::string sqlBloco(const std::string& tabela, const std::vector<Coluna>& colun
         for (std::size_t i = 0; i < colunas.size(); ++i, ++n) {
             const std::string p = "P" + std::to_string(n);
             declaracoes += (n == 0 ? "" : ", ") + p + " " + tipos[i] + " = ?";
-            nomes += (i == 0 ? "" : ", ") + nomeSql(colunas[i].nome);
+            nomes += (i == 0 ? "" : ", ") + NomeSql(colunas[i].nome);
             valores += (i == 0 ? ":" : ", :") + p;
         }
         corpo += "INSERT INTO " + tabela + " (" + nomes + ") VALUES (" + valores + ");\n";
@@ -136,9 +136,9 @@ std::string sqlBloco(const std::string& tabela, const std::vector<Coluna>& colun
 
 // Rows per block: the statement's text and its parameters' message each stay well
 // inside the 64 KB a server takes.
-int linhasPorBloco(const std::string& tabela, const std::vector<Coluna>& colunas, const std::vector<std::string>& tipos)
+int LinhasPorBloco(const std::string& tabela, const std::vector<Coluna>& colunas, const std::vector<std::string>& tipos)
 {
-    const std::size_t texto = sqlBloco(tabela, colunas, tipos, 1).size() + 16;
+    const std::size_t texto = SqlBloco(tabela, colunas, tipos, 1).size() + 16;
     std::size_t mensagem = 0;
     for (const std::string& t : tipos)
         mensagem += 10 + (t.rfind("VARCHAR(", 0) == 0 ? std::stoul(t.substr(8)) : 8);
@@ -173,7 +173,7 @@ int ConjuntoDados::aplicar(ConexaoBanco& conexao, const std::string& tabela, con
     ConexaoBanco::Impl& c = conexao.impl();
     c.exigirAberta();
 
-    const std::vector<Coluna> colunas = colunasDaTabela(d, tabela);
+    const std::vector<Coluna> colunas = ColunasDaTabela(d, tabela);
     std::vector<Coluna> colunasChave;
     for (const std::string& nome : chave) {
         const int i = d.colunas->indiceObrigatorio(nome);
@@ -197,10 +197,10 @@ int ConjuntoDados::aplicar(ConexaoBanco& conexao, const std::string& tabela, con
         const bool insercoes = std::any_of(d.linhas.begin(), d.linhas.end(),
                                            [](const Impl::Linha& l) { return l.estado == Impl::Estado::Inserido; });
         if (emLote && insercoes) {
-            inserir = std::make_unique<Comando::Impl>(c, sqlInsert(tabela, colunas), transacao.get());
-            tipos = tiposDosParametros(estado, inserir->comando);
+            inserir = std::make_unique<Comando::Impl>(c, SqlInsert(tabela, colunas), transacao.get());
+            tipos = TiposDosParametros(estado, inserir->comando);
             if (!tipos.empty())
-                porBloco = linhasPorBloco(tabela, colunas, tipos);
+                porBloco = LinhasPorBloco(tabela, colunas, tipos);
         }
         // The rows go as one call that may wait (a row held elsewhere, a slow server), and
         // the refusals are told afterwards, on the caller's thread.
@@ -229,11 +229,11 @@ int ConjuntoDados::aplicar(ConexaoBanco& conexao, const std::string& tabela, con
                             const int n = static_cast<int>(doBloco.size());
                             if (n == porBloco) {
                                 if (!bloco)
-                                    bloco = std::make_unique<Comando::Impl>(c, sqlBloco(tabela, colunas, tipos, n),
+                                    bloco = std::make_unique<Comando::Impl>(c, SqlBloco(tabela, colunas, tipos, n),
                                                                             transacao.get());
                                 bloco->executar(parametros, transacao.get());
                             } else {
-                                Comando::Impl(c, sqlBloco(tabela, colunas, tipos, n), transacao.get())
+                                Comando::Impl(c, SqlBloco(tabela, colunas, tipos, n), transacao.get())
                                     .executar(parametros, transacao.get());
                             }
                             aplicadas.insert(aplicadas.end(), doBloco.begin(), doBloco.end());
@@ -253,13 +253,13 @@ int ConjuntoDados::aplicar(ConexaoBanco& conexao, const std::string& tabela, con
                 try {
                     if (l.estado == Impl::Estado::Inserido) {
                         if (!inserir)
-                            inserir = std::make_unique<Comando::Impl>(c, sqlInsert(tabela, colunas), transacao.get());
+                            inserir = std::make_unique<Comando::Impl>(c, SqlInsert(tabela, colunas), transacao.get());
                         inserir->executar(parametros, transacao.get());
                     } else {
                         if (colunasChave.empty())
                             throw ErroBanco("N\xE3o h\xE1 campos chave para gravar a altera\xE7\xE3o em " + tabela);
                         if (!atualizar)
-                            atualizar = std::make_unique<Comando::Impl>(c, sqlUpdate(tabela, colunas, colunasChave),
+                            atualizar = std::make_unique<Comando::Impl>(c, SqlUpdate(tabela, colunas, colunasChave),
                                                                         transacao.get());
                         for (const Coluna& k : colunasChave)
                             parametros.push_back(l.originais[k.indice]);

@@ -10,7 +10,7 @@ namespace {
 
 // The error codes of a status vector: pairs of an argument kind and its value, a
 // C string taking two values (length, pointer), up to isc_arg_end.
-std::vector<long> codigosDoVetor(const intptr_t* vetor, int& erroSistema)
+std::vector<long> CodigosDoVetor(const intptr_t* vetor, int& erroSistema)
 {
     std::vector<long> codigos;
     for (const intptr_t* v = vetor; v && *v != isc_arg_end;) {
@@ -53,7 +53,7 @@ void EstadoFirebird::lancar(const Firebird::FbException& e) const
     if (biblioteca_.codigoSql)
         codigo = static_cast<int>(biblioteca_.codigoSql(e.getStatus()->getErrors()));
     int erroSistema = 0;
-    std::vector<long> codigos = codigosDoVetor(e.getStatus()->getErrors(), erroSistema);
+    std::vector<long> codigos = CodigosDoVetor(e.getStatus()->getErrors(), erroSistema);
     throw ErroBanco(mensagem, codigo, std::move(codigos), erroSistema);
 }
 

@@ -10,19 +10,19 @@ namespace {
 constexpr long DIA_ZERO_ISC = -40587;
 
 template <class T>
-T lerBruto(const unsigned char* p)
+T LerBruto(const unsigned char* p)
 {
     T v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
 
-Valor numero(int64_t v, int escala)
+Valor Numero(int64_t v, int escala)
 {
     return escala < 0 ? Valor::decimal(v, -escala) : Valor::inteiro(v);
 }
 
-std::string lerBlob(EstadoFirebird& estado, Firebird::IAttachment* anexo, Firebird::ITransaction* transacao,
+std::string LerBlob(EstadoFirebird& estado, Firebird::IAttachment* anexo, Firebird::ITransaction* transacao,
                     const ISC_QUAD* id)
 {
     Firebird::IBlob* blob =
@@ -45,7 +45,7 @@ std::string lerBlob(EstadoFirebird& estado, Firebird::IAttachment* anexo, Firebi
     return texto;
 }
 
-std::string textoHora(ISC_TIME t)
+std::string TextoHora(ISC_TIME t)
 {
     const unsigned segundos = t / 10000;
     char buf[16];
@@ -97,18 +97,18 @@ void LeitorRegistro::ler(const unsigned char* msg, std::vector<Valor>& valores, 
 
 bool LeitorRegistro::nulo(const unsigned char* msg, std::size_t coluna) const
 {
-    return lerBruto<ISC_SHORT>(msg + layout_.at(coluna).deslocamentoNulo) != 0;
+    return LerBruto<ISC_SHORT>(msg + layout_.at(coluna).deslocamentoNulo) != 0;
 }
 
 bool LeitorRegistro::textoNoLugar(const unsigned char* msg, std::size_t coluna, std::string_view& texto) const
 {
     const Coluna& c = layout_.at(coluna);
-    if (lerBruto<ISC_SHORT>(msg + c.deslocamentoNulo) != 0)
+    if (LerBruto<ISC_SHORT>(msg + c.deslocamentoNulo) != 0)
         return false;
     const char* p = reinterpret_cast<const char*>(msg + c.deslocamento);
     switch (c.tipo) {
     case SQL_TEXT: texto = std::string_view(p, c.tamanho); return true;
-    case SQL_VARYING: texto = std::string_view(p + 2, lerBruto<uint16_t>(msg + c.deslocamento)); return true;
+    case SQL_VARYING: texto = std::string_view(p + 2, LerBruto<uint16_t>(msg + c.deslocamento)); return true;
     default: return false;
     }
 }
@@ -117,25 +117,25 @@ Valor LeitorRegistro::lerColuna(const unsigned char* msg, std::size_t coluna, Es
                                 Firebird::IAttachment* anexo, Firebird::ITransaction* transacao) const
 {
     const Coluna& c = layout_.at(coluna);
-    if (lerBruto<ISC_SHORT>(msg + c.deslocamentoNulo) != 0)
+    if (LerBruto<ISC_SHORT>(msg + c.deslocamentoNulo) != 0)
         return Valor();
     const unsigned char* p = msg + c.deslocamento;
     switch (c.tipo) {
-    case SQL_SHORT: return numero(lerBruto<ISC_SHORT>(p), c.escala);
-    case SQL_LONG: return numero(lerBruto<ISC_LONG>(p), c.escala);
-    case SQL_INT64: return numero(lerBruto<ISC_INT64>(p), c.escala);
-    case SQL_FLOAT: return Valor::duplo(lerBruto<float>(p));
+    case SQL_SHORT: return Numero(LerBruto<ISC_SHORT>(p), c.escala);
+    case SQL_LONG: return Numero(LerBruto<ISC_LONG>(p), c.escala);
+    case SQL_INT64: return Numero(LerBruto<ISC_INT64>(p), c.escala);
+    case SQL_FLOAT: return Valor::duplo(LerBruto<float>(p));
     case SQL_DOUBLE:
-    case SQL_D_FLOAT: return Valor::duplo(lerBruto<double>(p));
-    case SQL_TYPE_DATE: return Valor::data(DataDeIsc(lerBruto<ISC_DATE>(p)));
-    case SQL_TIMESTAMP: return Valor::data(DataDeIsc(lerBruto<ISC_TIMESTAMP>(p).timestamp_date));
-    case SQL_TYPE_TIME: return Valor::texto(textoHora(lerBruto<ISC_TIME>(p)));
+    case SQL_D_FLOAT: return Valor::duplo(LerBruto<double>(p));
+    case SQL_TYPE_DATE: return Valor::data(DataDeIsc(LerBruto<ISC_DATE>(p)));
+    case SQL_TIMESTAMP: return Valor::data(DataDeIsc(LerBruto<ISC_TIMESTAMP>(p).timestamp_date));
+    case SQL_TYPE_TIME: return Valor::texto(TextoHora(LerBruto<ISC_TIME>(p)));
     case SQL_TEXT: return Valor::texto(std::string(reinterpret_cast<const char*>(p), c.tamanho));
-    case SQL_VARYING: return Valor::texto(std::string(reinterpret_cast<const char*>(p) + 2, lerBruto<uint16_t>(p)));
+    case SQL_VARYING: return Valor::texto(std::string(reinterpret_cast<const char*>(p) + 2, LerBruto<uint16_t>(p)));
     case SQL_BOOLEAN: return Valor::inteiro(*p ? 1 : 0);
     case SQL_BLOB: {
-        const ISC_QUAD id = lerBruto<ISC_QUAD>(p);
-        return Valor::texto(lerBlob(estado, anexo, transacao, &id));
+        const ISC_QUAD id = LerBruto<ISC_QUAD>(p);
+        return Valor::texto(LerBlob(estado, anexo, transacao, &id));
     }
     default: // SQL_NULL and anything this layer does not know
         return Valor();

@@ -14,13 +14,13 @@
 namespace {
 
 template <class T>
-void escreverBruto(unsigned char* p, T v)
+void EscreverBruto(unsigned char* p, T v)
 {
     std::memcpy(p, &v, sizeof v);
 }
 
 template <class T>
-T inteiroNoIntervalo(int64_t v, int posicao)
+T InteiroNoIntervalo(int64_t v, int posicao)
 {
     if (v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max())
         throw ErroBanco("Valor " + std::to_string(v) + " fora do intervalo do parâmetro "_w1252 +
@@ -28,7 +28,7 @@ T inteiroNoIntervalo(int64_t v, int posicao)
     return static_cast<T>(v);
 }
 
-int64_t escalado(const Valor& v, int escala, int posicao)
+int64_t Escalado(const Valor& v, int escala, int posicao)
 {
     int64_t r = 0;
     if (!Reescalar(DecimalExato(v), -escala, r))
@@ -37,7 +37,7 @@ int64_t escalado(const Valor& v, int escala, int posicao)
     return r;
 }
 
-ISC_DATE dataIsc(const Valor& v)
+ISC_DATE DataIsc(const Valor& v)
 {
     const ::Data d = v.comoData();
     if (!d.valida())
@@ -45,7 +45,7 @@ ISC_DATE dataIsc(const Valor& v)
     return IscDeData(d);
 }
 
-ISC_TIME horaIsc(const Valor& v)
+ISC_TIME HoraIsc(const Valor& v)
 {
     unsigned h = 0, m = 0, s = 0;
     if (std::sscanf(v.comoTexto().c_str(), "%u:%u:%u", &h, &m, &s) < 2 || h > 23 || m > 59 || s > 59)
@@ -53,7 +53,7 @@ ISC_TIME horaIsc(const Valor& v)
     return (h * 3600 + m * 60 + s) * 10000;
 }
 
-ISC_QUAD criarBlob(EstadoFirebird& estado, Firebird::IAttachment* anexo, Firebird::ITransaction* transacao,
+ISC_QUAD CriarBlob(EstadoFirebird& estado, Firebird::IAttachment* anexo, Firebird::ITransaction* transacao,
                    const std::string& texto)
 {
     ISC_QUAD id{};
@@ -174,38 +174,38 @@ void MensagemEntrada::escrever(Formato& f, const std::vector<Valor>& valores, Es
         const Campo& c = f.campos[i];
         const Valor& v = valores[i];
         const int posicao = static_cast<int>(i) + 1;
-        escreverBruto<ISC_SHORT>(msg + c.deslocamentoNulo, v.nulo() ? -1 : 0);
+        EscreverBruto<ISC_SHORT>(msg + c.deslocamentoNulo, v.nulo() ? -1 : 0);
         if (v.nulo())
             continue;
         unsigned char* p = msg + c.deslocamento;
         try {
             switch (c.tipo) {
             case SQL_SHORT:
-                escreverBruto(p, inteiroNoIntervalo<ISC_SHORT>(escalado(v, c.escala, posicao), posicao));
+                EscreverBruto(p, InteiroNoIntervalo<ISC_SHORT>(Escalado(v, c.escala, posicao), posicao));
                 break;
             case SQL_LONG:
-                escreverBruto(p, inteiroNoIntervalo<ISC_LONG>(escalado(v, c.escala, posicao), posicao));
+                EscreverBruto(p, InteiroNoIntervalo<ISC_LONG>(Escalado(v, c.escala, posicao), posicao));
                 break;
-            case SQL_INT64: escreverBruto<ISC_INT64>(p, escalado(v, c.escala, posicao)); break;
-            case SQL_FLOAT: escreverBruto(p, static_cast<float>(v.comoDuplo())); break;
+            case SQL_INT64: EscreverBruto<ISC_INT64>(p, Escalado(v, c.escala, posicao)); break;
+            case SQL_FLOAT: EscreverBruto(p, static_cast<float>(v.comoDuplo())); break;
             case SQL_DOUBLE:
-            case SQL_D_FLOAT: escreverBruto(p, v.comoDuplo()); break;
-            case SQL_TYPE_DATE: escreverBruto<ISC_DATE>(p, dataIsc(v)); break;
-            case SQL_TIMESTAMP: escreverBruto(p, ISC_TIMESTAMP{dataIsc(v), 0}); break;
-            case SQL_TYPE_TIME: escreverBruto<ISC_TIME>(p, horaIsc(v)); break;
+            case SQL_D_FLOAT: EscreverBruto(p, v.comoDuplo()); break;
+            case SQL_TYPE_DATE: EscreverBruto<ISC_DATE>(p, DataIsc(v)); break;
+            case SQL_TIMESTAMP: EscreverBruto(p, ISC_TIMESTAMP{DataIsc(v), 0}); break;
+            case SQL_TYPE_TIME: EscreverBruto<ISC_TIME>(p, HoraIsc(v)); break;
             case SQL_VARYING: {
                 const std::string t = v.comoTexto();
                 if (t.size() > c.tamanho)
                     throw ErroBanco("Texto de " + std::to_string(t.size()) +
                                     " bytes grande demais para o parâmetro "_w1252 + std::to_string(posicao));
                 const size_t n = t.size();
-                escreverBruto<uint16_t>(p, static_cast<uint16_t>(n));
+                EscreverBruto<uint16_t>(p, static_cast<uint16_t>(n));
                 // A VARCHAR parameter is its length and its bytes, without a terminator.
                 std::memcpy(p + 2, t.data(), n); // NOLINT(bugprone-not-null-terminated-result)
                 break;
             }
             case SQL_BOOLEAN: *p = v.comoInteiro() != 0 ? 1 : 0; break;
-            case SQL_BLOB: escreverBruto(p, criarBlob(estado, anexo, transacao, v.comoTexto())); break;
+            case SQL_BLOB: EscreverBruto(p, CriarBlob(estado, anexo, transacao, v.comoTexto())); break;
             default: // SQL_NULL: only the indicator travels
                 break;
             }

@@ -31,7 +31,7 @@ const int64_t POTENCIAS[] = {1,
                              100000000000000000,
                              1000000000000000000};
 
-int64_t potencia10(int casas)
+int64_t Potencia10(int casas)
 {
     if (casas < 0 || casas > 18)
         throw std::out_of_range("Número de casas decimais fora do intervalo: "_w1252 + std::to_string(casas));
@@ -39,7 +39,7 @@ int64_t potencia10(int casas)
 }
 
 // Division rounded half away from zero.
-int64_t dividirArredondando(int64_t valor, int64_t divisor)
+int64_t DividirArredondando(int64_t valor, int64_t divisor)
 {
     int64_t q = valor / divisor;
     int64_t r = valor % divisor;
@@ -48,13 +48,13 @@ int64_t dividirArredondando(int64_t valor, int64_t divisor)
     return q;
 }
 
-std::string textoDecimal(const Valor::Decimal& d)
+std::string TextoDecimal(const Valor::Decimal& d)
 {
     if (d.casas <= 0)
         return std::to_string(d.semEscala);
     const uint64_t abs =
         d.semEscala < 0 ? static_cast<uint64_t>(-(d.semEscala + 1)) + 1 : static_cast<uint64_t>(d.semEscala);
-    const uint64_t escala = static_cast<uint64_t>(potencia10(d.casas));
+    const uint64_t escala = static_cast<uint64_t>(Potencia10(d.casas));
     std::string fracao = std::to_string(abs % escala);
     fracao.insert(0, static_cast<size_t>(d.casas) - fracao.size(), '0');
     while (!fracao.empty() && fracao.back() == '0')
@@ -71,7 +71,7 @@ std::string textoDecimal(const Valor::Decimal& d)
 }
 
 // Shortest text that reads back as the same double; plain notation in the usual range.
-std::string textoDuplo(double v)
+std::string TextoDuplo(double v)
 {
     if (v == 0)
         return "0";
@@ -82,13 +82,13 @@ std::string textoDuplo(double v)
     return std::string(buf, r.ptr);
 }
 
-bool numerico(Valor::Tipo t)
+bool Numerico(Valor::Tipo t)
 {
     return t == Valor::Tipo::Inteiro || t == Valor::Tipo::Decimal;
 }
 
 // Both as exact decimals, compared at the larger scale.
-bool decimaisIguais(Valor::Decimal a, Valor::Decimal b)
+bool DecimaisIguais(Valor::Decimal a, Valor::Decimal b)
 {
     while (a.casas < b.casas) {
         if (__builtin_mul_overflow(a.semEscala, 10, &a.semEscala))
@@ -152,7 +152,7 @@ int64_t Valor::comoInteiro() const
     case Tipo::Inteiro: return std::get<int64_t>(v_);
     case Tipo::Decimal: {
         const Decimal& d = std::get<Decimal>(v_);
-        return d.casas <= 0 ? d.semEscala : dividirArredondando(d.semEscala, potencia10(d.casas));
+        return d.casas <= 0 ? d.semEscala : DividirArredondando(d.semEscala, Potencia10(d.casas));
     }
     case Tipo::Duplo: return std::llround(std::get<double>(v_));
     case Tipo::Data: throw std::invalid_argument("'" + comoTexto() + "' is not a valid integer value");
@@ -199,7 +199,7 @@ double Valor::comoDuplo() const
     case Tipo::Inteiro: return static_cast<double>(std::get<int64_t>(v_));
     case Tipo::Decimal: {
         // Through the text, so that 1.2345 gives the double nearest to 1.2345.
-        return std::strtod(textoDecimal(std::get<Decimal>(v_)).c_str(), nullptr);
+        return std::strtod(TextoDecimal(std::get<Decimal>(v_)).c_str(), nullptr);
     }
     case Tipo::Duplo: return std::get<double>(v_);
     case Tipo::Data: break;
@@ -233,8 +233,8 @@ std::string Valor::comoTexto() const
     switch (tipo()) {
     case Tipo::Nulo: return {};
     case Tipo::Inteiro: return std::to_string(std::get<int64_t>(v_));
-    case Tipo::Decimal: return textoDecimal(std::get<Decimal>(v_));
-    case Tipo::Duplo: return textoDuplo(std::get<double>(v_));
+    case Tipo::Decimal: return TextoDecimal(std::get<Decimal>(v_));
+    case Tipo::Duplo: return TextoDuplo(std::get<double>(v_));
     case Tipo::Data: return std::get<::Data>(v_).textoCurto();
     case Tipo::Texto: return std::get<std::string>(v_);
     }
@@ -247,11 +247,11 @@ bool Valor::operator==(const Valor& o) const
     // A null matches only a null, as a dataset's locate treats it.
     if (a == Tipo::Nulo || b == Tipo::Nulo)
         return a == b;
-    if (numerico(a) && numerico(b)) {
+    if (Numerico(a) && Numerico(b)) {
         auto comoDecimal = [](const Valor& v) {
             return v.tipo() == Tipo::Inteiro ? Decimal{std::get<int64_t>(v.v_), 0} : std::get<Decimal>(v.v_);
         };
-        return decimaisIguais(comoDecimal(*this), comoDecimal(o));
+        return DecimaisIguais(comoDecimal(*this), comoDecimal(o));
     }
     if (a == b)
         return v_ == o.v_;
