@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Fails when the files of a source folder form a circle: a file (a header with its
-source, the platform twins counted as one) that includes another which, directly or
+source, the platform twins and a class's private XImpl.h counted as one) that includes another which, directly or
 through others of the folder, includes it back. Usage: ciclos.py src/generation ..."""
 import os
 import re
@@ -11,7 +11,7 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/([^"/]+)\.h"', re.M)
 
 def unidade(nome):
     base = os.path.splitext(nome)[0]
-    return re.sub(r'(Posix|Windows)$', '', base)
+    return re.sub(r'(Posix|Windows|Impl)$', '', base)
 
 
 def circulos(pasta):

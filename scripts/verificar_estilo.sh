@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The house style and checks: every C++ source of the tree formatted as .clang-format says,
-# no circle of files in src/generation, none of our types with the old T prefix, and
+# no circle of files in src/generation and src/db, none of our types with the old T prefix, and
 # clang-tidy with the checks of .clang-tidy and each folder's naming rule on every folder
 # of src/, failing on any finding. Needs the build's compile_commands.json
 # (scripts/compilar.sh).
@@ -12,8 +12,9 @@ if ! clang-format --dry-run -Werror "${fontes[@]}"; then
   echo "Há fontes fora do estilo da casa; formate-os com: clang-format -i ARQUIVO" >&2
   exit 1
 fi
-# No circle of files in the run's folder: its stages pass values one way.
-python3 "$raiz/scripts/ciclos.py" "$raiz/src/generation"
+# No circle of files in the run's folder (its stages pass values one way) nor in the data
+# module's (the client library, the connection, its readers and writers build one on another).
+python3 "$raiz/scripts/ciclos.py" "$raiz/src/generation" "$raiz/src/db"
 # Our own classes carry no old desktop prefix: a T before a capital is the original
 # program's names only.
 if grep -nE '^\s*(class|struct)\s+T[A-Z][A-Za-z0-9_]*\s*[:{]' "${fontes[@]}" |

@@ -4,7 +4,6 @@
 #include <map>
 #include <mutex>
 
-#include "db/ConexaoBanco.h"
 #include "db/ErroBanco.h"
 #include "format/Literal1252.h"
 #include "format/Texto1252.h"
@@ -40,7 +39,7 @@ const BibliotecaCliente& CarregarBibliotecaCliente(const std::string& arquivo)
     // A program that forgets EncerrarBibliotecasCliente() still stops the engine at
     // exit. Registered after the library was loaded, so that it runs before the
     // library's own destructors (exit handlers run in reverse order).
-    std::atexit(EncerrarBibliotecasCliente);
+    std::atexit(EncerrarBibliotecasCarregadas);
     BibliotecaCliente b;
     b.mestre = reinterpret_cast<Firebird::IMaster* (*)()>(modulo.mestre)();
     if (!b.mestre)
@@ -82,7 +81,7 @@ bool BibliotecasClienteEncerradas()
     return c.encerrada;
 }
 
-void EncerrarBibliotecasCliente()
+void EncerrarBibliotecasCarregadas()
 {
     Cache& c = Bibliotecas();
     std::lock_guard<std::mutex> guarda(c.trava);

@@ -5,7 +5,7 @@
 #include <firebird/Interface.h>
 
 // The Firebird client library, loaded by file name when first needed and kept
-// loaded until EncerrarBibliotecasCliente() (ConexaoBanco.h).
+// loaded until EncerrarBibliotecasCarregadas().
 struct BibliotecaCliente {
     Firebird::IMaster* mestre = nullptr;
     Firebird::IUtil* util = nullptr;
@@ -23,7 +23,11 @@ const BibliotecaCliente& CarregarBibliotecaCliente(const std::string& arquivo);
 // library that only tells the interface's number. Throws as above.
 std::string VersaoBibliotecaCliente(const std::string& arquivo);
 
-// True once EncerrarBibliotecasCliente() ran: interfaces left over (a connection
+// Stops every library loaded here (IProvider::shutdown), once; what
+// EncerrarBibliotecasCliente() (ConexaoBanco.h) does for the programs.
+void EncerrarBibliotecasCarregadas();
+
+// True once EncerrarBibliotecasCarregadas() ran: interfaces left over (a connection
 // that outlives it) are then dropped without calling into the stopped library.
 bool BibliotecasClienteEncerradas();
 

@@ -361,3 +361,8 @@ Comando ConexaoBanco::preparar(const std::string& sql)
     impl_->exigirAberta();
     return Comando(std::make_unique<Comando::Impl>(*impl_, sql));
 }
+
+void EncerrarBibliotecasCliente()
+{
+    EncerrarBibliotecasCarregadas();
+}
