@@ -128,22 +128,24 @@ public:
     void linhaLog(const std::string& l) override { log.push_back(l); }
     void limparLog() override { log.clear(); }
 
-    // A terminal has no "Visualizar Erros": the closing message of a run of all sets
-    // says where the problems are instead.
-    void mostrar(const std::string& texto, const std::string& titulo, Icone icone) override
-    {
-        RelatorTerminal::mostrar(FechoTodasLinhaComando(texto, log, destinoErros_), titulo, icone);
-    }
-
-    // The closing notices of a run that wrote its set, was cancelled or stopped on an
-    // error; the run has told the refusals of its input.
+    // The closing notices of a run, of one set or of every set: a terminal has no
+    // "Visualizar Erros", so they say where the problems are instead.
     void desfecho(const DesfechoGeracao& d, const EntradaGeracao& entrada)
     {
-        for (const AvisoDesfecho& aviso : AvisosDesfecho(d, entrada, FrenteExecucao::LinhaComando, destinoErros_))
-            RelatorTerminal::mostrar(aviso.texto, aviso.titulo, aviso.icone);
+        avisar(AvisosDesfecho(d, entrada, FrenteExecucao::LinhaComando, destinoErros_));
+    }
+    void desfecho(const ResultadoTodasEntidades& rodada, const EntradaGeracao& entrada)
+    {
+        avisar(AvisosTodas(rodada, entrada, FrenteExecucao::LinhaComando, destinoErros_));
     }
 
 private:
+    void avisar(const std::vector<AvisoDesfecho>& avisos)
+    {
+        for (const AvisoDesfecho& aviso : avisos)
+            mostrar(aviso.texto, aviso.titulo, aviso.icone);
+    }
+
     std::string destinoErros_; // where the log or the report goes; empty: neither is written
 };
 
@@ -417,6 +419,7 @@ int main(int argc, char** argv)
                 if (todas) {
                     entrada.nome = NOME_TODAS_ENTIDADES;
                     rodada = GerarTodasEntidades(Conexao, dm, relator, entrada);
+                    relator.desfecho(*rodada, entrada);
                     saida = CodigoSaida(rodada->resultado);
                 } else {
                     const DesfechoGeracao desfecho = GerarArquivos(Conexao, dm, relator, entrada);

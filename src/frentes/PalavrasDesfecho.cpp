@@ -11,6 +11,8 @@
 namespace {
 
 constexpr const char* ATENCAO = "Atenção"_w1252;
+constexpr const char* SEM_PERIODO = "Escolha o Mês de Referência ou Informe um Período !"_w1252;
+constexpr const char* EM_ANDAMENTO = "Outra geração de arquivos está em andamento nesta base de dados."_w1252;
 
 // A run of all sets heads each set's part of its log with this line.
 constexpr std::string_view LINHA_ENTIDADE = "ENTIDADE: ";
@@ -40,6 +42,29 @@ std::string ProblemasResumidos(const std::vector<std::string>& log)
     }
     if (problemas > PROBLEMAS_RESUMIDOS)
         texto += "\r  ... e mais " + std::to_string(problemas - PROBLEMAS_RESUMIDOS) + " (--log ARQUIVO grava todos)";
+    return texto;
+}
+
+std::string ConjuntosGravadosTexto(const std::vector<ConjuntoDaRodada>& conjuntos)
+{
+    if (conjuntos.empty())
+        return "\r\rNenhum conjunto foi gravado nesta execução."_w1252;
+    std::string texto = "\r\rConjuntos gravados nesta execução:"_w1252;
+    for (const ConjuntoDaRodada& c : conjuntos) {
+        texto += "\r" + RotuloEntidade(c.entidade) + ":";
+        for (const std::string& nome : c.arquivos)
+            texto += "\r   " + nome;
+    }
+    return texto;
+}
+
+std::string SemMovimentoTexto(const std::vector<EntidadeDaRodada>& semMovimento)
+{
+    if (semMovimento.empty())
+        return {};
+    std::string texto = "\r\rEntidades sem movimento no período (nenhum arquivo gerado):"_w1252;
+    for (const EntidadeDaRodada& e : semMovimento)
+        texto += "\r" + RotuloEntidade(e);
     return texto;
 }
 
@@ -78,15 +103,37 @@ std::vector<AvisoDesfecho> AvisosDesfecho(const DesfechoGeracao& desfecho, const
                 {desfecho.causa + ArquivosGravadosTexto(desfecho.arquivos), TITULO_APLICACAO, Icone::Erro});
         return avisos;
     }
-    default: return {}; // the run has told what refused its input or kept it from starting
+    case ResultadoGeracao::SemPeriodo: return {{SEM_PERIODO, ATENCAO, Icone::Informacao}};
+    case ResultadoGeracao::EntradaInvalida: return {{desfecho.recusa, ATENCAO, Icone::Aviso}};
+    case ResultadoGeracao::EmAndamento: return {{EM_ANDAMENTO, ATENCAO, Icone::Aviso}};
     }
+    return {};
 }
 
-std::string FechoTodasLinhaComando(const std::string& texto, const std::vector<std::string>& log,
-                                   const std::string& destinoErros)
+std::vector<AvisoDesfecho> AvisosTodas(const ResultadoTodasEntidades& rodada, const EntradaGeracao& entrada,
+                                       FrenteExecucao frente, const std::string& destinoErros)
 {
-    const std::string_view fecho = FECHO_COM_ERROS;
-    if (!texto.starts_with(fecho))
-        return texto;
-    return ComProblemasLinhaComando(log, destinoErros) + texto.substr(fecho.size());
+    using Icone = Mensageiro::Icone;
+    switch (rodada.resultado) {
+    case ResultadoGeracao::Sucesso:
+        return {{"Operação Concluida com Sucesso!\r\rArquivos Gerados em: "_w1252 + entrada.caminho +
+                     SemMovimentoTexto(rodada.semMovimento),
+                 ATENCAO, Icone::Informacao}};
+    case ResultadoGeracao::ComErros:
+        return {{(frente == FrenteExecucao::LinhaComando ? ComProblemasLinhaComando(rodada.log, destinoErros)
+                                                         : std::string(FECHO_COM_ERROS)) +
+                     SemMovimentoTexto(rodada.semMovimento),
+                 ATENCAO, Icone::Aviso}};
+    case ResultadoGeracao::Cancelada:
+        return {{"Operação Cancelada!!"_w1252 + ConjuntosGravadosTexto(rodada.conjuntos), ATENCAO, Icone::Informacao}};
+    default: break;
+    }
+    if (!rodada.falhaInicio.empty())
+        return {{rodada.falhaInicio, TITULO_APLICACAO, Icone::Erro}};
+    // What stopped the run (its lock held by another run, a set refused or failed, no
+    // period), as a single run's front end words it, then the sets written before.
+    std::vector<AvisoDesfecho> avisos = AvisosDesfecho(rodada.parada, entrada, frente, destinoErros);
+    if (!avisos.empty() && !rodada.conjuntos.empty())
+        avisos.back().texto += ConjuntosGravadosTexto(rodada.conjuntos);
+    return avisos;
 }

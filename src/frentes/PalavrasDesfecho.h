@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "generation/Geracao.h"
+#include "generation/GeracaoTodasEntidades.h"
 #include "settings/Mensageiro.h"
 
 // Who tells the operator how a run ended. The window points to its "Visualizar Erros"
@@ -17,9 +18,13 @@ struct AvisoDesfecho {
     Mensageiro::Icone icone = Mensageiro::Icone::Nenhum;
 };
 
-// The notices that close a run of one set, in the order they are shown: none for an
-// outcome the run has told itself (no period, input refused, another run under way).
-// `destinoErros` is the command line's: where it wrote the log or the report ("veja
+// The closing message of a run with data problems, as the window shows it: it points to
+// the window's button, which the command line words its own way.
+inline constexpr const char* FECHO_COM_ERROS = "Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!";
+
+// The notices that close a run of one set, in the order they are shown: the run itself
+// shows none, neither of its end nor of a missing period, a refused input or another run
+// under way. `destinoErros` is the command line's: where it wrote the log or the report ("veja
 // ARQUIVO"); empty, it tells the problems in short from the outcome's log.
 std::vector<AvisoDesfecho> AvisosDesfecho(const DesfechoGeracao& desfecho, const EntradaGeracao& entrada,
                                           FrenteExecucao frente, const std::string& destinoErros = {});
@@ -27,8 +32,8 @@ std::vector<AvisoDesfecho> AvisosDesfecho(const DesfechoGeracao& desfecho, const
 // The command line's words for a set (or every set) written with data problems.
 std::string ComProblemasLinhaComando(const std::vector<std::string>& log, const std::string& destinoErros);
 
-// The closing notice of a run of every set, as the command line says it: the run words it
-// for the window, whose button it names; the command line puts its own words in place of
-// that part and keeps the rest. Any other notice goes unchanged.
-std::string FechoTodasLinhaComando(const std::string& texto, const std::vector<std::string>& log,
-                                   const std::string& destinoErros);
+// The notices that close a run of every set: its end with the entities without movement,
+// or what stopped it (the lock, the entities' list, a set's own outcome) with the sets
+// written before, or its cancel with those sets.
+std::vector<AvisoDesfecho> AvisosTodas(const ResultadoTodasEntidades& rodada, const EntradaGeracao& entrada,
+                                       FrenteExecucao frente, const std::string& destinoErros = {});

@@ -42,18 +42,18 @@ struct EntradaGeracao {
 };
 
 enum class ResultadoGeracao {
-    SemPeriodo,      // no month chosen: only the message
+    SemPeriodo,      // no month chosen: nothing done
     EntradaInvalida, // entity or folder refused before anything was written
     Sucesso,         // four files written, no data problem
     ComErros,        // four files written, data problems logged
     Cancelada,       // "Operação Cancelada!!"
     Falhou,          // an error stopped the run: its cause is in the outcome
-    EmAndamento,     // another run holds the database: only the message, nothing written
+    EmAndamento,     // another run holds the database: nothing written
 };
 
-// How a run ended, for its front end to word: the closing notices of a run that wrote its
-// set, was cancelled or stopped on an error are the front end's (the run has said nothing
-// of them); the refusals of its input the run has already shown.
+// How a run ended, for its front end to word: the run shows no closing notice of its own,
+// neither of a set written, cancelled or stopped on an error, nor of a missing period, a
+// refused input or another run under way (frentes/PalavrasDesfecho.h words them all).
 struct DesfechoGeracao {
     ResultadoGeracao resultado = ResultadoGeracao::Falhou;
     std::vector<std::string> arquivos; // the files this run completed, in their order
@@ -65,7 +65,7 @@ struct DesfechoGeracao {
     // of it instead (who locked it and why, looked up by the run), one box each, captioned
     // as its boxes are (TITULO_ERRO_BANCO) and without the files.
     std::vector<std::string> mensagensBanco;
-    // EntradaInvalida: what was refused, as the run has shown it.
+    // EntradaInvalida: what was refused, in the words the front end shows.
     std::string recusa;
     // The input was accepted and the run went to work (a window then keeps its choices for
     // its next start).

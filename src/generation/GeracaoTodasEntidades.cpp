@@ -20,29 +20,18 @@
 
 namespace {
 
-const std::string ATENCAO = "Aten\xE7\xE3o";
-const std::string EM_ANDAMENTO = "Outra gera\xE7\xE3o de arquivos est\xE1 em andamento nesta base de dados.";
 const std::string ROTULO_CONSOLIDADO = "CONSOLIDADO (todas as entidades)";
-// The caption of the application's standard error box.
-const std::string TITULO_APLICACAO = "Gerador de Arquivos - Gedra";
 
 // What one set's run tells, passed on to the run of all sets' reporter: the status rows
-// accumulate over the sets, the gauges and steps go straight through, the set's messages
-// are kept for the run of all sets to word (its error log comes with its outcome), and
-// the frame of a run (start, end) belongs to the run of all sets.
+// accumulate over the sets, the gauges, steps and messages go straight through (its error
+// log comes with its outcome), and the frame of a run (start, end) belongs to the run of
+// all sets.
 class RelatorDoConjunto : public Relator {
 public:
     explicit RelatorDoConjunto(Relator& destino)
         : destino_(destino)
     {
     }
-
-    struct Mensagem {
-        std::string texto;
-        std::string titulo;
-        Icone icone;
-    };
-    std::vector<Mensagem> mensagens;
 
     void novaLinhaStatus(const std::string& arquivo) override { destino_.novaLinhaStatus(arquivo); }
     void completarLinhaStatus(const LinhaStatus& linha) override { destino_.completarLinhaStatus(linha); }
@@ -58,24 +47,13 @@ public:
     bool cancelamentoPedido() override { return destino_.cancelamentoPedido(); }
     void mostrar(const std::string& texto, const std::string& titulo, Icone icone) override
     {
-        mensagens.push_back({texto, titulo, icone});
+        destino_.mostrar(texto, titulo, icone);
     }
     void encerrarAplicacao() override { destino_.encerrarAplicacao(); }
 
 private:
     Relator& destino_;
 };
-
-// The boxes that tell why a set's run stopped, as a single run's front ends word them.
-void MostrarFalha(const DesfechoGeracao& d, Mensageiro& mensageiro)
-{
-    if (!d.mensagensBanco.empty()) {
-        for (const std::string& texto : d.mensagensBanco)
-            mensageiro.mostrar(texto, TITULO_ERRO_BANCO, Mensageiro::Icone::Erro);
-        return;
-    }
-    mensageiro.mostrar(d.causa + ArquivosGravadosTexto(d.arquivos), TITULO_APLICACAO, Mensageiro::Icone::Erro);
-}
 
 // The entities of TABEMPRESA, in code order, each with whether it has journal lines in
 // the period.
@@ -106,29 +84,6 @@ void RemoverConjuntos(const std::string& pasta, const std::vector<EntidadeDaRoda
     for (std::size_t k = desde; k < conjuntos.size(); ++k)
         for (const LeiauteArquivo* a : LEIAUTES)
             ArquivoDigital::remover(pasta + a->nomeArquivo(conjuntos[k].empresa));
-}
-
-std::string ConjuntosGravadosTexto(const std::vector<ConjuntoDaRodada>& conjuntos)
-{
-    if (conjuntos.empty())
-        return "\r\rNenhum conjunto foi gravado nesta execu\xE7\xE3o.";
-    std::string texto = "\r\rConjuntos gravados nesta execu\xE7\xE3o:";
-    for (const ConjuntoDaRodada& c : conjuntos) {
-        texto += "\r" + RotuloEntidade(c.entidade) + ":";
-        for (const std::string& nome : c.arquivos)
-            texto += "\r   " + nome;
-    }
-    return texto;
-}
-
-std::string SemMovimentoTexto(const std::vector<EntidadeDaRodada>& semMovimento)
-{
-    if (semMovimento.empty())
-        return {};
-    std::string texto = "\r\rEntidades sem movimento no per\xEDodo (nenhum arquivo gerado):";
-    for (const EntidadeDaRodada& e : semMovimento)
-        texto += "\r" + RotuloEntidade(e);
-    return texto;
 }
 
 // The set's part of the run's log: a line naming the entity, the set's blocks and its
@@ -178,10 +133,8 @@ ResultadoTodasEntidades GerarTodasEntidades(ConexaoBanco& Conexao, Tdm& dm, Rela
     // Without a period there are no entities to look for: the single run says what is
     // missing, as it would for the consolidated set.
     if (entrada.indiceReferencia < 0 || !entrada.periodo.valido()) {
-        const DesfechoGeracao d = GerarArquivos(Conexao, dm, relator, consolidada);
-        if (d.resultado == ResultadoGeracao::Falhou)
-            MostrarFalha(d, relator);
-        r.resultado = d.resultado;
+        r.parada = GerarArquivos(Conexao, dm, relator, consolidada);
+        r.resultado = r.parada.resultado;
         return r;
     }
     relator.limparStatus();
@@ -195,13 +148,12 @@ ResultadoTodasEntidades GerarTodasEntidades(ConexaoBanco& Conexao, Tdm& dm, Rela
             (comMovimento ? aGerar : r.semMovimento).push_back(entidade);
     } catch (const GeracaoEmAndamento&) {
         relator.fimExecucao();
-        relator.mostrar(EM_ANDAMENTO, ATENCAO, Mensageiro::Icone::Aviso);
-        r.resultado = ResultadoGeracao::EmAndamento;
+        r.resultado = r.parada.resultado = ResultadoGeracao::EmAndamento;
         return r;
     } catch (const std::exception& e) {
         relator.fimExecucao();
-        relator.mostrar(e.what(), "Gerador de Arquivos - Gedra", Mensageiro::Icone::Erro);
         r.resultado = ResultadoGeracao::Falhou;
+        r.falhaInicio = e.what();
         return r;
     }
     aGerar.push_back({}); // the consolidated set, last
@@ -232,8 +184,6 @@ ResultadoTodasEntidades GerarTodasEntidades(ConexaoBanco& Conexao, Tdm& dm, Rela
             r.resultado = ResultadoGeracao::Cancelada;
             if (i > 0)
                 RemoverConjuntos(pasta, aGerar, i);
-            relator.mostrar("Opera\xE7\xE3o Cancelada!!" + ConjuntosGravadosTexto(r.conjuntos), ATENCAO,
-                            Mensageiro::Icone::Informacao);
             break;
         }
         EntradaGeracao e = EntradaDoConjunto(entrada, entidade);
@@ -244,14 +194,7 @@ ResultadoTodasEntidades GerarTodasEntidades(ConexaoBanco& Conexao, Tdm& dm, Rela
         RelatorDoConjunto doConjunto(relator);
         DesfechoGeracao desfecho = GerarArquivos(Conexao, dm, doConjunto, e);
         const ResultadoGeracao resultado = desfecho.resultado;
-        if (resultado == ResultadoGeracao::Falhou)
-            MostrarFalha(desfecho, doConjunto);
-
         if (resultado == ResultadoGeracao::Sucesso || resultado == ResultadoGeracao::ComErros) {
-            // Warnings on the way are the operator's; the closing message is the whole run's.
-            for (std::size_t m = 0; m < doConjunto.mensagens.size(); ++m)
-                relator.mostrar(doConjunto.mensagens[m].texto, doConjunto.mensagens[m].titulo,
-                                doConjunto.mensagens[m].icone);
             ConjuntoDaRodada c;
             c.entidade = entidade;
             c.resultado = resultado;
@@ -271,18 +214,11 @@ ResultadoTodasEntidades GerarTodasEntidades(ConexaoBanco& Conexao, Tdm& dm, Rela
         r.resultado = resultado;
         if (resultado == ResultadoGeracao::Cancelada) {
             RemoverConjuntos(pasta, aGerar, i);
-            relator.mostrar("Opera\xE7\xE3o Cancelada!!" + ConjuntosGravadosTexto(r.conjuntos), ATENCAO,
-                            Mensageiro::Icone::Informacao);
         } else {
-            // A failure words its set's files as a single run does; they stay, as there.
+            // A failure's set keeps its files, as a single run's does (its outcome names them).
             if (resultado == ResultadoGeracao::Falhou)
                 RemoverConjuntos(pasta, aGerar, i + 1);
-            for (std::size_t m = 0; m < doConjunto.mensagens.size(); ++m) {
-                std::string texto = doConjunto.mensagens[m].texto;
-                if (m + 1 == doConjunto.mensagens.size() && !r.conjuntos.empty())
-                    texto += ConjuntosGravadosTexto(r.conjuntos);
-                relator.mostrar(texto, doConjunto.mensagens[m].titulo, doConjunto.mensagens[m].icone);
-            }
+            r.parada = std::move(desfecho);
         }
         break;
     }
@@ -300,13 +236,6 @@ ResultadoTodasEntidades GerarTodasEntidades(ConexaoBanco& Conexao, Tdm& dm, Rela
             relator.linhaLog(l);
         }
         r.resultado = visualizar ? ResultadoGeracao::ComErros : ResultadoGeracao::Sucesso;
-        if (visualizar) {
-            relator.mostrar(FECHO_COM_ERROS + SemMovimentoTexto(r.semMovimento), ATENCAO, Mensageiro::Icone::Aviso);
-        } else {
-            relator.mostrar("Opera\xE7\xE3o Concluida com Sucesso!\r\rArquivos Gerados em: " + entrada.caminho +
-                                SemMovimentoTexto(r.semMovimento),
-                            ATENCAO, Mensageiro::Icone::Informacao);
-        }
     }
     relator.fimExecucao();
     return r;

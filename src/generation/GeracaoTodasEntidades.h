@@ -21,9 +21,6 @@ bool PedeTodasEntidades(const std::string& texto);
 inline constexpr const char* TEXTO_TODAS_ENTIDADES = "TODAS";
 // What the entity's name label shows for it (Windows-1252).
 inline constexpr const char* NOME_TODAS_ENTIDADES = "Todas as entidades";
-// The closing message of a run of all sets with data problems, as the window shows it:
-// it points to the window's button, which a front end without one words its own way.
-inline constexpr const char* FECHO_COM_ERROS = "Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!";
 
 struct EntidadeDaRodada {
     std::string empresa; // entity text of the set's names; empty for the consolidated set
@@ -46,11 +43,18 @@ struct ResultadoTodasEntidades {
     std::vector<ConjuntoDaRodada> conjuntos;    // the sets written whole, in run order
     std::vector<EntidadeDaRodada> semMovimento; // entities skipped: no journal line in the period
     std::vector<std::string> log;               // the run's error log: every set in turn
+    // The one run that stopped the run of all sets, as it ended (a set refused or stopped
+    // on an error; the consolidated run that found no period): the front end words it, and
+    // the sets written before it.
+    DesfechoGeracao parada;
+    std::string falhaInicio; // Falhou before any set: what the lock or the entities' list met
 };
 
 // The run of all sets; `entrada` as for a single run, its entity text ignored. One
 // run for the lock and for cancel: a cancel keeps the sets already written, removes
-// the one in progress and the older files under the names of the sets not reached.
+// the one in progress and the older files under the names of the sets not reached. Like a
+// single run it shows no closing notice: AvisosTodas (frentes/PalavrasDesfecho.h) words
+// its outcome.
 ResultadoTodasEntidades GerarTodasEntidades(ConexaoBanco& Conexao, Tdm& dm, Relator& relator,
                                             const EntradaGeracao& entrada);
 

@@ -24,8 +24,6 @@
 
 namespace {
 
-const std::string ATENCAO = "Aten\xE7\xE3o";
-const std::string EM_ANDAMENTO = "Outra gera\xE7\xE3o de arquivos est\xE1 em andamento nesta base de dados.";
 const std::string CONEXAO_PERDIDA =
     "A conex\xE3o com o banco de dados foi perdida e a gera\xE7\xE3o foi interrompida. O arquivo em "
     "andamento n\xE3o foi gravado e nenhuma tabela ficou pela metade. Gere os arquivos novamente quando o "
@@ -179,8 +177,8 @@ void TGeracao::removerConjuntoAnterior()
 
 ResultadoGeracao TGeracao::recusar(const RecusaEntrada& r)
 {
+    // The front end words it: the run shows nothing of its input's refusal.
     recusa = r.texto;
-    relator.mostrar(r.texto, ATENCAO, Mensageiro::Icone::Aviso);
     passosFinais();
     return ResultadoGeracao::EntradaInvalida;
 }
@@ -242,8 +240,6 @@ ResultadoGeracao TGeracao::executar()
 {
     abertura();
     if (entrada.indiceReferencia < 0) {
-        relator.mostrar("Escolha o M\xEAs de Refer\xEAncia ou Informe um Per\xEDodo !", ATENCAO,
-                        Mensageiro::Icone::Informacao);
         passosFinais();
         return ResultadoGeracao::SemPeriodo;
     }
@@ -328,7 +324,6 @@ ResultadoGeracao TGeracao::executar()
         resultado = registro.HouveErro ? ResultadoGeracao::ComErros : ResultadoGeracao::Sucesso;
     } catch (const GeracaoEmAndamento&) {
         passosFinais();
-        relator.mostrar(EM_ANDAMENTO, ATENCAO, Mensageiro::Icone::Aviso);
         return ResultadoGeracao::EmAndamento;
     } catch (const CancelamentoGeracao&) {
         cancelar();

@@ -551,13 +551,16 @@ void TfrmPrincipalGedra::aoTerminarExecucao(const DesfechoGeracao& desfecho, con
     execucao_.concluir();
     escolhasHabilitadas(true);
     ultimoResultado_ = desfecho.resultado;
-    // What stopped a run is its last word, told before anything the window does after it.
-    if (!rodada && desfecho.resultado == ResultadoGeracao::Falhou)
+    // What stopped a run is its last word, told before anything the window does after it;
+    // a run of all sets is told whole there, however it ended.
+    if (rodada)
+        mostrarAvisos(AvisosTodas(*rodada, entrada, FrenteExecucao::Janela));
+    else if (desfecho.resultado == ResultadoGeracao::Falhou)
         mostrarDesfecho(desfecho, entrada);
     if (desfecho.iniciada)
         lembrarEscolhas(entrada);
     if (rodada) {
-        // The run of all sets has said how it ended; the report holds each set's part.
+        // The report holds each set's part.
         linhasRelatorioTodas = LogParaRelatorio(*rodada);
         if (desfecho.resultado == ResultadoGeracao::ComErros)
             btnVisualizar->show();
@@ -626,12 +629,17 @@ void TfrmPrincipalGedra::lembrarEscolhas(const EntradaGeracao& entrada)
 
 void TfrmPrincipalGedra::mostrarDesfecho(const DesfechoGeracao& desfecho, const EntradaGeracao& entrada)
 {
-    if (encerramentoPedido_ && !isVisible())
-        return;
-    for (const AvisoDesfecho& aviso : AvisosDesfecho(desfecho, entrada, FrenteExecucao::Janela))
-        iu_.mensagem(this, ParaQString(aviso.texto), ParaQString(aviso.titulo), aviso.icone);
+    mostrarAvisos(AvisosDesfecho(desfecho, entrada, FrenteExecucao::Janela));
     if (desfecho.resultado == ResultadoGeracao::ComErros)
         btnVisualizar->show();
+}
+
+void TfrmPrincipalGedra::mostrarAvisos(const std::vector<AvisoDesfecho>& avisos)
+{
+    if (encerramentoPedido_ && !isVisible())
+        return;
+    for (const AvisoDesfecho& aviso : avisos)
+        iu_.mensagem(this, ParaQString(aviso.texto), ParaQString(aviso.titulo), aviso.icone);
 }
 
 void TfrmPrincipalGedra::esvaziarRelatos()

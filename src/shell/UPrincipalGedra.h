@@ -22,6 +22,7 @@
 #include "shell/ExecucaoJanela.h"
 #include "validation/Validacao.h"
 
+struct AvisoDesfecho;
 class InterfaceUsuario;
 class RelatorJanela;
 class QComboBox;
@@ -209,6 +210,7 @@ private:
                             const std::shared_ptr<const ResultadoTodasEntidades>& rodada);
     // The closing notices of a run that wrote its set, was cancelled or stopped on an error.
     void mostrarDesfecho(const DesfechoGeracao& desfecho, const EntradaGeracao& entrada);
+    void mostrarAvisos(const std::vector<AvisoDesfecho>& avisos);
     // The choices of a run that went to work, in RARIVIDEZE.ini for the next start.
     void lembrarEscolhas(const EntradaGeracao& entrada);
     // The operator or the system asked to close during a run: the run is cancelled, and

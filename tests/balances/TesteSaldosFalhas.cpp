@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "apoio/AvisosDaJanela.h"
 #include "apoio/BancoTeste.h"
 #include "apoio/ReferenciaGeracao.h"
 #include "balances/ApoioSaldos.h"
@@ -272,7 +273,7 @@ TEST_F(Saldos, ExercicioDoBancoDiferenteDaInstalacao)
         EntradaGeracao e = EntradaDaLista(0, LerCliente(Conexao).Exercicio);
         e.empresa = "5";
         e.caminho = saida.string() + "/";
-        EXPECT_EQ(GerarArquivos(Conexao, dm, relator, e).resultado, ResultadoGeracao::EntradaInvalida);
+        EXPECT_EQ(GerarComAvisos(Conexao, dm, relator, e).resultado, ResultadoGeracao::EntradaInvalida);
 
         ASSERT_EQ(relator.mensagens.size(), 1u);
         const std::string msg = relator.ultimaMensagem();

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "apoio/AvisosDaJanela.h"
 #include "apoio/BancoTeste.h"
 #include "apoio/Processo.h"
 #include "apoio/ServidorFirebird.h"
@@ -249,7 +250,7 @@ TEST_F(ConjuntoInteiro, TextosDeEntidade)
     for (const Caso& c : casos) {
         SCOPED_TRACE("\"" + c.texto + "\"");
         relator.mensagens.clear();
-        EXPECT_EQ(GerarArquivos(Conexao, dm, relator, Entrada(c.texto, 1, saida)).resultado, c.esperado);
+        EXPECT_EQ(GerarComAvisos(Conexao, dm, relator, Entrada(c.texto, 1, saida)).resultado, c.esperado);
         if (c.esperado == ResultadoGeracao::EntradaInvalida) {
             ASSERT_EQ(relator.mensagens.size(), 1u);
             EXPECT_EQ(relator.mensagens[0].texto, c.mensagem);

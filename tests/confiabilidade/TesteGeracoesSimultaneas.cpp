@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "apoio/AvisosDaJanela.h"
 #include "apoio/BancoTeste.h"
 #include "apoio/Processo.h"
 #include "apoio/ServidorFirebird.h"
@@ -64,7 +65,8 @@ TEST(GeracoesSimultaneas, SegundaExecucaoRecusadaDeImediato)
     ASSERT_TRUE(dm.DataModuleCreate());
     {
         TravaGeracao outraEstacao(banco.parametros());
-        EXPECT_EQ(GerarArquivos(Conexao, dm, relator, Entrada("5", 0, saida)).resultado, ResultadoGeracao::EmAndamento);
+        EXPECT_EQ(GerarComAvisos(Conexao, dm, relator, Entrada("5", 0, saida)).resultado,
+                  ResultadoGeracao::EmAndamento);
         ASSERT_EQ(relator.mensagens.size(), 1u);
         EXPECT_EQ(relator.mensagens[0].texto, EM_ANDAMENTO);
         EXPECT_EQ(relator.mensagens[0].titulo, "Aten\xE7\xE3o");

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "apoio/AvisosDaJanela.h"
 #include "apoio/BancoTeste.h"
 #include "apoio/ServidorFirebird.h"
 #include "balances/uDataModulo.h"
@@ -115,7 +116,7 @@ TEST_F(Entradas, InjecaoETravessiaNaEntidadeENaPasta)
         if (pasta.rfind("@", 0) == 0)
             pasta = banco.pasta() + pasta.substr(1);
         relator.mensagens.clear();
-        EXPECT_EQ(GerarArquivos(Conexao, dm, relator, Entrada(c.empresa, 0, pasta)).resultado, c.esperado);
+        EXPECT_EQ(GerarComAvisos(Conexao, dm, relator, Entrada(c.empresa, 0, pasta)).resultado, c.esperado);
         if (!c.mensagem.empty()) {
             ASSERT_FALSE(relator.mensagens.empty());
             EXPECT_EQ(relator.mensagens[0].texto.rfind(c.mensagem, 0), 0u) << relator.mensagens[0].texto;

@@ -11,6 +11,17 @@
 namespace {
 
 using Icone = Mensageiro::Icone;
+using Avisos = std::vector<std::tuple<std::string, std::string, Icone>>;
+
+const std::string EM_ANDAMENTO = "Outra geração de arquivos está em andamento nesta base de dados."_w1252;
+
+Avisos Tuplas(const std::vector<AvisoDesfecho>& avisos)
+{
+    Avisos t;
+    for (const AvisoDesfecho& a : avisos)
+        t.emplace_back(a.texto, a.titulo, a.icone);
+    return t;
+}
 
 // A run's error log with `n` problem blocks, as the run writes them.
 std::vector<std::string> LogComProblemas(int n)
@@ -36,7 +47,7 @@ std::string Resumo(int primeiro, int ultimo)
 
 // One table of outcomes and front ends: the window's words, and the command line's own
 // where it has no "Visualizar Erros" (where its log went, or the problems in short, cut
-// after twenty); the outcomes the run has told itself give no notice at all.
+// after twenty). The run itself shows none of them, its refusals included.
 TEST(PalavrasDesfecho, CadaDesfechoNasPalavrasDeCadaFrente)
 {
     const std::string atencao = "Atenção"_w1252;
@@ -53,6 +64,8 @@ TEST(PalavrasDesfecho, CadaDesfechoNasPalavrasDeCadaFrente)
     };
     DesfechoGeracao bloqueio = desfecho(ResultadoGeracao::Falhou);
     bloqueio.mensagensBanco = {"bloqueado por JOSE", "tente mais tarde"};
+    DesfechoGeracao recusada = desfecho(ResultadoGeracao::EntradaInvalida);
+    recusada.recusa = "Entidade 6 não cadastrada."_w1252;
     DesfechoGeracao muitos = desfecho(ResultadoGeracao::ComErros);
     muitos.log = LogComProblemas(23);
 
@@ -112,31 +125,119 @@ TEST(PalavrasDesfecho, CadaDesfechoNasPalavrasDeCadaFrente)
          FrenteExecucao::LinhaComando,
          "",
          {{"bloqueado por JOSE", "Erro", Icone::Erro}, {"tente mais tarde", "Erro", Icone::Erro}}},
-        {"sem período", desfecho(ResultadoGeracao::SemPeriodo), FrenteExecucao::Janela, "", {}},
-        {"entrada recusada", desfecho(ResultadoGeracao::EntradaInvalida), FrenteExecucao::LinhaComando, "", {}},
-        {"outra em andamento", desfecho(ResultadoGeracao::EmAndamento), FrenteExecucao::Janela, "", {}},
+        {"sem período",
+         desfecho(ResultadoGeracao::SemPeriodo),
+         FrenteExecucao::Janela,
+         "",
+         {{"Escolha o Mês de Referência ou Informe um Período !"_w1252, atencao, Icone::Informacao}}},
+        {"entrada recusada", recusada, FrenteExecucao::LinhaComando, "", {{recusada.recusa, atencao, Icone::Aviso}}},
+        {"outra em andamento",
+         desfecho(ResultadoGeracao::EmAndamento),
+         FrenteExecucao::Janela,
+         "",
+         {{EM_ANDAMENTO, atencao, Icone::Aviso}}},
     };
-    for (const auto& c : casos) {
-        std::vector<std::tuple<std::string, std::string, Icone>> avisos;
-        for (const AvisoDesfecho& a : AvisosDesfecho(c.desfecho, entrada, c.frente, c.destinoErros))
-            avisos.emplace_back(a.texto, a.titulo, a.icone);
-        EXPECT_EQ(avisos, c.avisos) << c.nome;
-    }
+    for (const auto& c : casos)
+        EXPECT_EQ(Tuplas(AvisosDesfecho(c.desfecho, entrada, c.frente, c.destinoErros)), c.avisos) << c.nome;
 }
 
-// The closing notice of a run of every set: the command line's words in place of the
-// window's button, the entities without movement kept; any other notice as it was.
-TEST(PalavrasDesfecho, FechoDeTodasAsEntidadesNoTerminal)
+// The closing notices of a run of every set, in each front end's words: its end with the
+// entities without movement, its cancel and what stopped it with the sets written before.
+TEST(PalavrasDesfecho, FechoDeTodasAsEntidades)
 {
-    const std::vector<std::string> log{"ENTIDADE: 3 - PREFEITURA", "",
-                                       SEPARADOR_PROBLEMA,         "CONTA SEM VINCULO",
-                                       SEPARADOR_SOLUCAO,          "INFORME O VINCULO"};
-    const std::string resto = "\r\rEntidades sem movimento no período (nenhum arquivo gerado):\r4 - CAMARA"_w1252;
-    EXPECT_EQ(FechoTodasLinhaComando(FECHO_COM_ERROS + resto, log, ""),
-              "arquivos gerados com problemas nos dados:\r  ENTIDADE: 3 - PREFEITURA\r  CONTA SEM VINCULO; "
-              "solução: INFORME O VINCULO"_w1252 +
-                  resto);
-    EXPECT_EQ(FechoTodasLinhaComando(FECHO_COM_ERROS, log, "veja erros.txt"),
-              "arquivos gerados com problemas nos dados: veja erros.txt");
-    EXPECT_EQ(FechoTodasLinhaComando("Operação Cancelada!!"_w1252, log, ""), "Operação Cancelada!!"_w1252);
+    const std::string atencao = "Atenção"_w1252;
+    EntradaGeracao entrada;
+    entrada.caminho = "/srp/";
+    const auto rodada = [](ResultadoGeracao r) {
+        ResultadoTodasEntidades t;
+        t.resultado = r;
+        t.log = {"ENTIDADE: 3 - PREFEITURA", "", SEPARADOR_PROBLEMA, "CONTA SEM VINCULO", SEPARADOR_SOLUCAO,
+                 "INFORME O VINCULO"};
+        t.semMovimento = {{"4", "CAMARA", ""}};
+        ConjuntoDaRodada c;
+        c.entidade = {"3", "PREFEITURA", ""};
+        c.arquivos = {"ARQ_4.9.3_3_CENTRO_CUSTO_DESPESA.txt"};
+        t.conjuntos = {c};
+        return t;
+    };
+    const std::string semMovimento =
+        "\r\rEntidades sem movimento no período (nenhum arquivo gerado):\r4 - CAMARA"_w1252;
+    const std::string gravados = "\r\rConjuntos gravados nesta execução:\r3 - PREFEITURA:\r   "
+                                 "ARQ_4.9.3_3_CENTRO_CUSTO_DESPESA.txt"_w1252;
+
+    ResultadoTodasEntidades falhaConjunto = rodada(ResultadoGeracao::Falhou);
+    falhaConjunto.parada.resultado = ResultadoGeracao::Falhou;
+    falhaConjunto.parada.mensagensBanco = {"bloqueado por JOSE", "tente mais tarde"};
+    ResultadoTodasEntidades falhaInicio = rodada(ResultadoGeracao::Falhou);
+    falhaInicio.conjuntos.clear();
+    falhaInicio.falhaInicio = "Tabela TABEMPRESA desconhecida";
+    ResultadoTodasEntidades emAndamento = rodada(ResultadoGeracao::EmAndamento);
+    emAndamento.conjuntos.clear();
+    emAndamento.parada.resultado = ResultadoGeracao::EmAndamento;
+    ResultadoTodasEntidades semPeriodo = rodada(ResultadoGeracao::SemPeriodo);
+    semPeriodo.conjuntos.clear();
+    semPeriodo.parada.resultado = ResultadoGeracao::SemPeriodo;
+    ResultadoTodasEntidades canceladaAntes = rodada(ResultadoGeracao::Cancelada);
+    canceladaAntes.conjuntos.clear();
+
+    const struct {
+        const char* nome;
+        ResultadoTodasEntidades rodada;
+        FrenteExecucao frente;
+        std::string destinoErros;
+        Avisos avisos;
+    } casos[] = {
+        {"sucesso",
+         rodada(ResultadoGeracao::Sucesso),
+         FrenteExecucao::LinhaComando,
+         "",
+         {{"Operação Concluida com Sucesso!\r\rArquivos Gerados em: /srp/"_w1252 + semMovimento, atencao,
+           Icone::Informacao}}},
+        {"com erros na janela",
+         rodada(ResultadoGeracao::ComErros),
+         FrenteExecucao::Janela,
+         "",
+         {{FECHO_COM_ERROS + semMovimento, atencao, Icone::Aviso}}},
+        {"com erros no terminal",
+         rodada(ResultadoGeracao::ComErros),
+         FrenteExecucao::LinhaComando,
+         "",
+         {{"arquivos gerados com problemas nos dados:\r  ENTIDADE: 3 - PREFEITURA\r  CONTA SEM VINCULO; "
+           "solução: INFORME O VINCULO"_w1252 +
+               semMovimento,
+           atencao, Icone::Aviso}}},
+        {"com erros e log",
+         rodada(ResultadoGeracao::ComErros),
+         FrenteExecucao::LinhaComando,
+         "veja erros.txt",
+         {{"arquivos gerados com problemas nos dados: veja erros.txt" + semMovimento, atencao, Icone::Aviso}}},
+        {"cancelada",
+         rodada(ResultadoGeracao::Cancelada),
+         FrenteExecucao::Janela,
+         "",
+         {{"Operação Cancelada!!"_w1252 + gravados, atencao, Icone::Informacao}}},
+        {"cancelada antes do primeiro",
+         canceladaAntes,
+         FrenteExecucao::LinhaComando,
+         "",
+         {{"Operação Cancelada!!\r\rNenhum conjunto foi gravado nesta execução."_w1252, atencao, Icone::Informacao}}},
+        {"conjunto que falhou",
+         falhaConjunto,
+         FrenteExecucao::Janela,
+         "",
+         {{"bloqueado por JOSE", "Erro", Icone::Erro}, {"tente mais tarde" + gravados, "Erro", Icone::Erro}}},
+        {"falha antes dos conjuntos",
+         falhaInicio,
+         FrenteExecucao::LinhaComando,
+         "",
+         {{"Tabela TABEMPRESA desconhecida", TITULO_APLICACAO, Icone::Erro}}},
+        {"outra em andamento", emAndamento, FrenteExecucao::Janela, "", {{EM_ANDAMENTO, atencao, Icone::Aviso}}},
+        {"sem período",
+         semPeriodo,
+         FrenteExecucao::LinhaComando,
+         "",
+         {{"Escolha o Mês de Referência ou Informe um Período !"_w1252, atencao, Icone::Informacao}}},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(Tuplas(AvisosTodas(c.rodada, entrada, c.frente, c.destinoErros)), c.avisos) << c.nome;
 }

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "apoio/AvisosDaJanela.h"
 #include "apoio/BancoTeste.h"
 #include "apoio/EmpatesArquivo.h"
 #include "apoio/RelatorGravador.h"
@@ -84,7 +85,7 @@ protected:
         e.nome = "FUNDO";
         e.caminho = caminho ? *caminho : saida.string() + "/";
         e.Exercicio = "2008";
-        return GerarArquivos(Conexao, dm, relator, e).resultado;
+        return GerarComAvisos(Conexao, dm, relator, e).resultado;
     }
 };
 
@@ -165,6 +166,14 @@ TEST_F(ArquivosDiario, UmMesEMesSemLancamentos)
 
 TEST_F(ArquivosDiario, SemPeriodoNadaEGravado)
 {
+    // The run shows nothing itself: its outcome is the front end's to word.
+    EntradaGeracao e;
+    e.empresa = "3";
+    e.caminho = saida.string() + "/";
+    e.Exercicio = "2008";
+    EXPECT_EQ(GerarArquivos(Conexao, dm, relator, e).resultado, ResultadoGeracao::SemPeriodo);
+    EXPECT_TRUE(relator.mensagens.empty());
+
     EXPECT_EQ(gerar("3", -1), ResultadoGeracao::SemPeriodo);
     ASSERT_EQ(relator.mensagens.size(), 1u);
     EXPECT_EQ(relator.mensagens[0].texto, "Escolha o M\xEAs de Refer\xEAncia ou Informe um Per\xEDodo !");
@@ -244,7 +253,7 @@ TEST_F(ArquivosDiario, PastaDeSaidaComNomeInutilizavel)
         e.empresa = "3";
         e.caminho = c.caminho;
         e.caminhoSistema = c.caminhoSistema;
-        EXPECT_EQ(GerarArquivos(Conexao, dm, relator, e).resultado, ResultadoGeracao::EntradaInvalida);
+        EXPECT_EQ(GerarComAvisos(Conexao, dm, relator, e).resultado, ResultadoGeracao::EntradaInvalida);
         ASSERT_EQ(relator.mensagens.size(), 1u);
         EXPECT_EQ(relator.mensagens[0].texto, c.mensagem);
     }

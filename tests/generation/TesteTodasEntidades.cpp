@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "apoio/AvisosDaJanela.h"
 #include "apoio/BancoTeste.h"
 #include "apoio/RelatorGravador.h"
 #include "balances/uDataModulo.h"
@@ -113,7 +114,7 @@ TEST_F(TodasEntidades, IgualAsExecucoesUmaAposAOutra)
     }
 
     todas.abrir();
-    const ResultadoTodasEntidades r = GerarTodasEntidades(*todas.Conexao, *todas.dm, todas.relator, todas.entrada(""));
+    const ResultadoTodasEntidades r = GerarTodasComAvisos(*todas.Conexao, *todas.dm, todas.relator, todas.entrada(""));
     // The fixture's invalid cost centres are in every set.
     ASSERT_EQ(r.resultado, ResultadoGeracao::ComErros) << todas.relator.ultimaMensagem();
 
@@ -200,7 +201,7 @@ TEST(TodasEntidadesDesfecho, ComErrosQuandoAlgumConjuntoTemProblemas)
         for (const char* sql : caso.preparar)
             i.banco.executar(sql);
         i.abrir();
-        const ResultadoTodasEntidades r = GerarTodasEntidades(*i.Conexao, *i.dm, i.relator, i.entrada(""));
+        const ResultadoTodasEntidades r = GerarTodasComAvisos(*i.Conexao, *i.dm, i.relator, i.entrada(""));
 
         EXPECT_EQ(r.resultado, caso.resultado) << i.relator.ultimaMensagem();
         std::map<std::string, ResultadoGeracao> conjuntos;
@@ -237,7 +238,7 @@ TEST(TodasEntidadesDesfecho, FalhaNumConjuntoParaARodada)
     for (const char* empresa : {"3", "4", "5", ""})
         std::ofstream(i.saida / (std::string("ARQ_4.9.2_") + empresa + "_PLANO_DIARIO_GERAL.txt")) << "antigo";
     i.abrir();
-    const ResultadoTodasEntidades r = GerarTodasEntidades(*i.Conexao, *i.dm, i.relator, i.entrada(""));
+    const ResultadoTodasEntidades r = GerarTodasComAvisos(*i.Conexao, *i.dm, i.relator, i.entrada(""));
 
     EXPECT_EQ(r.resultado, ResultadoGeracao::Falhou);
     ASSERT_EQ(r.conjuntos.size(), 1u);
@@ -276,7 +277,7 @@ TEST_F(TodasEntidades, CancelarNoSegundoConjunto)
         std::ofstream(todas.saida / (std::string("ARQ_4.9.2_") + empresa + "_PLANO_DIARIO_GERAL.txt")) << "antigo";
     std::ofstream(todas.saida / "outro.txt") << "fica";
     todas.relator.cancelarAposArquivos = 6;
-    const ResultadoTodasEntidades r = GerarTodasEntidades(*todas.Conexao, *todas.dm, todas.relator, todas.entrada(""));
+    const ResultadoTodasEntidades r = GerarTodasComAvisos(*todas.Conexao, *todas.dm, todas.relator, todas.entrada(""));
 
     EXPECT_EQ(r.resultado, ResultadoGeracao::Cancelada);
     ASSERT_EQ(r.conjuntos.size(), 1u);
