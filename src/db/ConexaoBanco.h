@@ -149,6 +149,14 @@ private:
     Cursor::Impl* c_;
 };
 
+// The text of one EXECUTE BLOCK that inserts `linhas` rows into `tabela`: each row's
+// values are parameters P0, P1, ... in column order, typed by `tipos` (one per column, as
+// the column's own declaration: "NUMERIC(18,4)", "VARCHAR(6) CHARACTER SET WIN1252"), so
+// that each value is converted as a single insert converts it. `colunas` as the statement
+// names them (quoted where they need it).
+std::string SqlInsercaoEmBloco(const std::string& tabela, const std::vector<std::string>& colunas,
+                               const std::vector<std::string>& tipos, std::size_t linhas);
+
 class Comando {
 public:
     Comando(Comando&&) noexcept;

@@ -119,19 +119,10 @@ std::vector<std::string> TiposDosParametros(EstadoFirebird& estado, Firebird::IS
 std::string SqlBloco(const std::string& tabela, const std::vector<Coluna>& colunas,
                      const std::vector<std::string>& tipos, int linhas)
 {
-    std::string declaracoes, corpo;
-    int n = 0;
-    for (int l = 0; l < linhas; ++l) {
-        std::string nomes, valores;
-        for (std::size_t i = 0; i < colunas.size(); ++i, ++n) {
-            const std::string p = "P" + std::to_string(n);
-            declaracoes += (n == 0 ? "" : ", ") + p + " " + tipos[i] + " = ?";
-            nomes += (i == 0 ? "" : ", ") + NomeSql(colunas[i].nome);
-            valores += (i == 0 ? ":" : ", :") + p;
-        }
-        corpo += "INSERT INTO " + tabela + " (" + nomes + ") VALUES (" + valores + ");\n";
-    }
-    return "EXECUTE BLOCK (" + declaracoes + ") AS BEGIN\n" + corpo + "END";
+    std::vector<std::string> nomes;
+    for (const Coluna& c : colunas)
+        nomes.push_back(NomeSql(c.nome));
+    return SqlInsercaoEmBloco(tabela, nomes, tipos, static_cast<std::size_t>(linhas));
 }
 
 // Rows per block: the statement's text and its parameters' message each stay well
@@ -147,6 +138,26 @@ int LinhasPorBloco(const std::string& tabela, const std::vector<Coluna>& colunas
 }
 
 } // namespace
+
+std::string SqlInsercaoEmBloco(const std::string& tabela, const std::vector<std::string>& colunas,
+                               const std::vector<std::string>& tipos, std::size_t linhas)
+{
+    std::string nomes;
+    for (std::size_t i = 0; i < colunas.size(); ++i)
+        nomes += (i == 0 ? "" : ", ") + colunas[i];
+    std::string declaracoes, corpo;
+    std::size_t n = 0;
+    for (std::size_t l = 0; l < linhas; ++l) {
+        std::string valores;
+        for (std::size_t i = 0; i < colunas.size(); ++i, ++n) {
+            const std::string p = "P" + std::to_string(n);
+            declaracoes += (n == 0 ? "" : ", ") + p + " " + tipos[i] + " = ?";
+            valores += (i == 0 ? ":" : ", :") + p;
+        }
+        corpo += "INSERT INTO " + tabela + " (" + nomes + ") VALUES (" + valores + ");\n";
+    }
+    return "EXECUTE BLOCK (" + declaracoes + ") AS BEGIN\n" + corpo + "END";
+}
 
 int ConjuntoDados::aplicarAlteracoes(ConexaoBanco& conexao, const std::string& tabela,
                                      const std::vector<std::string>& chave,

@@ -68,22 +68,6 @@ namespace {
 // well inside the 64 KB a server takes.
 constexpr std::size_t LINHAS_POR_BLOCO = 200;
 
-// One statement inserting LINHAS_POR_BLOCO rows, its parameters typed as the single
-// insert's, so that each value is converted as there.
-std::string SqlBlocoTrabalho()
-{
-    std::string declaracoes, corpo;
-    for (std::size_t l = 0; l < LINHAS_POR_BLOCO; ++l) {
-        const std::string p = "P" + std::to_string(l) + "_";
-        declaracoes += (l == 0 ? "" : ", ") + p + "0 INTEGER = ?, " + p + "1 DATE = ?, " + p +
-                       "2 VARCHAR(6) CHARACTER SET WIN1252 = ?, " + p + "3 NUMERIC(18,4) = ?, " + p +
-                       "4 NUMERIC(18,4) = ?";
-        corpo += "INSERT INTO GEDRA_CONDIA (UG, DATAE, BALCO, CREDI, DEBIT) VALUES (:" + p + "0, :" + p + "1, :" + p +
-                 "2, :" + p + "3, :" + p + "4);\n";
-    }
-    return "EXECUTE BLOCK (" + declaracoes + ") AS BEGIN\n" + corpo + "END";
-}
-
 void Parametros(const LinhaTrabalho& l, std::vector<Valor>& valores)
 {
     valores.push_back(Valor::inteiro(l.ug));
@@ -107,7 +91,11 @@ void GravarLinhasTrabalho(ConexaoBanco& Conexao, const std::vector<LinhaTrabalho
     // Many rows a statement spare a server its round trips; the embedded engine has none
     // to spare, and the prepared insert run once a row costs it least.
     if (Conexao.viaServidor() && linhas.size() >= LINHAS_POR_BLOCO) {
-        Comando bloco = Conexao.preparar(SqlBlocoTrabalho());
+        // Its parameters typed as the single insert's, so that each value is converted as there.
+        Comando bloco = Conexao.preparar(SqlInsercaoEmBloco("GEDRA_CONDIA", {"UG", "DATAE", "BALCO", "CREDI", "DEBIT"},
+                                                            {"INTEGER", "DATE", "VARCHAR(6) CHARACTER SET WIN1252",
+                                                             "NUMERIC(18,4)", "NUMERIC(18,4)"},
+                                                            LINHAS_POR_BLOCO));
         valores.reserve(5 * LINHAS_POR_BLOCO);
         for (; feitas + LINHAS_POR_BLOCO <= linhas.size(); feitas += LINHAS_POR_BLOCO) {
             verificar();
