@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -91,6 +92,35 @@ bool aceitaConexoes(int porta)
     const bool ok = ::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
     ::close(s);
     return ok;
+}
+
+// Whether process `pid` itself listens on the port: a socket of its own in the kernel's
+// table of listening sockets. Another suite's server that took the same port answers too,
+// and a test must never talk to (or freeze) a server that is not its own.
+bool EscutaNaPorta(pid_t pid, int porta)
+{
+    std::set<std::string> inodes;
+    for (const char* tabela : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        std::ifstream f(tabela);
+        std::string linha;
+        std::getline(f, linha);
+        while (std::getline(f, linha)) {
+            std::istringstream campos(linha);
+            std::string sl, local, remoto, estado, filas, tempo, repeticoes, uid, limite, inode;
+            campos >> sl >> local >> remoto >> estado >> filas >> tempo >> repeticoes >> uid >> limite >> inode;
+            const auto dois = local.rfind(':');
+            if (estado == "0A" && dois != std::string::npos && std::stoi(local.substr(dois + 1), nullptr, 16) == porta)
+                inodes.insert("socket:[" + inode + "]");
+        }
+    }
+    std::error_code erro;
+    for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", erro)) {
+        std::error_code erroLink;
+        const fs::path alvo = fs::read_symlink(fd.path(), erroLink);
+        if (!erroLink && inodes.count(alvo.string()))
+            return true;
+    }
+    return false;
 }
 
 // The environment of a Firebird child: ours, with the root, lock and temporary folders
@@ -295,7 +325,7 @@ void ServidorFirebird::iniciar()
             pid_ = -1;
             throw std::runtime_error("the Firebird server ended at start: " + lerArquivo(saida));
         }
-        if (aceitaConexoes(porta_))
+        if (EscutaNaPorta(pid_, porta_) && aceitaConexoes(porta_))
             return;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
