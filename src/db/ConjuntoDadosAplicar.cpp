@@ -120,6 +120,7 @@ std::string SqlBloco(const std::string& tabela, const std::vector<Coluna>& colun
                      const std::vector<std::string>& tipos, int linhas)
 {
     std::vector<std::string> nomes;
+    nomes.reserve(colunas.size());
     for (const Coluna& c : colunas)
         nomes.push_back(NomeSql(c.nome));
     return SqlInsercaoEmBloco(tabela, nomes, tipos, static_cast<std::size_t>(linhas));
