@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The house style and checks: every C++ source of the tree formatted as .clang-format says,
-# no circle of files in src/generation and src/db, none of our types with the old T prefix, and
-# clang-tidy with the checks of .clang-tidy and each folder's naming rule on every folder
+# no circle of files in the folders of src/ (shell and validation aside), none of our
+# types with the old T prefix, and clang-tidy with the checks of .clang-tidy and each folder's naming rule on every folder
 # of src/, failing on any finding. Needs the build's compile_commands.json
 # (scripts/compilar.sh).
 set -euo pipefail
@@ -12,9 +12,12 @@ if ! clang-format --dry-run -Werror "${fontes[@]}"; then
   echo "Há fontes fora do estilo da casa; formate-os com: clang-format -i ARQUIVO" >&2
   exit 1
 fi
-# No circle of files in the run's folder (its stages pass values one way) nor in the data
-# module's (the client library, the connection, its readers and writers build one on another).
-python3 "$raiz/scripts/ciclos.py" "$raiz/src/generation" "$raiz/src/db"
+# No circle of files in a folder of src/: the run's stages pass values one way, the data
+# module's pieces build one on another. Two folders wait: the window and its reporter
+# (shell) call each other, and the validation's rules and its result types (validation)
+# share one header.
+mapfile -t pastasSemCirculo < <(ls -d "$raiz"/src/*/ | grep -v -e '/shell/$' -e '/validation/$')
+python3 "$raiz/scripts/ciclos.py" "${pastasSemCirculo[@]}"
 # Our own classes carry no old desktop prefix: a T before a capital is the original
 # program's names only.
 if grep -nE '^\s*(class|struct)\s+T[A-Z][A-Za-z0-9_]*\s*[:{]' "${fontes[@]}" |

@@ -4,11 +4,12 @@
 #include <stdexcept>
 
 #include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
 
 #include "relatorio/FontesRelatorio.h"
 #include "relatorio/GeometriaRelatorio.h"
 #include "relatorio/PaginacaoRelatorio.h"
-#include "relatorio/RelatorioErros.h"
 #include "relatorio/TextoQt.h"
 
 namespace G = GeometriaRelatorio;
@@ -62,6 +63,13 @@ QFont FonteDetalheAjustada(const QPaintDevice& dispositivo, const Escala& e)
     if (necessario > disponivel)
         fonte.setStretch(static_cast<int>(std::floor(100.0 * disponivel / necessario)));
     return fonte;
+}
+
+void ConfigurarPagina(QPagedPaintDevice& dispositivo)
+{
+    const QMarginsF margens(G::MARGEM, G::MARGEM, G::MARGEM, G::MARGEM);
+    dispositivo.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, margens, QPageLayout::Millimeter));
 }
 
 void PintarPaginas(QPagedPaintDevice& dispositivo, const CabecalhoRelatorio& cabecalho, const QString& titulo,

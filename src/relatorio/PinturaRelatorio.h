@@ -45,6 +45,10 @@ void PintarCabecalho(QPainter& pintor, const Escala& e, const CabecalhoRelatorio
 // the page layout counts on, so a full line still fits in the band.
 QFont FonteDetalheAjustada(const QPaintDevice& dispositivo, const Escala& e);
 
+// A report's page: A4 portrait, 6.35 mm on every side. Call before painting starts; the
+// preview's printer takes it before the dialog opens.
+void ConfigurarPagina(QPagedPaintDevice& dispositivo);
+
 // Paints the pages of a report on an A4 device: the page set up, the header band with
 // `titulo` on each page, then `pintarPagina` (0-based page) for the detail. Throws
 // std::runtime_error when the device cannot be painted on.

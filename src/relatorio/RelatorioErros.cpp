@@ -3,8 +3,6 @@
 #include <stdexcept>
 
 #include <QFontMetricsF>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPainter>
 
 #include "relatorio/FontesRelatorio.h"
@@ -42,11 +40,4 @@ void RelatorioErros::pintar(QPagedPaintDevice& dispositivo) const
                   [this](QPainter& pintor, const Escala& escala, const QFont& detalhe, int pagina) {
                       PintarDetalhe(pintor, escala, detalhe, paginas_[static_cast<std::size_t>(pagina)]);
                   });
-}
-
-void ConfigurarPagina(QPagedPaintDevice& dispositivo)
-{
-    const QMarginsF margens(G::MARGEM, G::MARGEM, G::MARGEM, G::MARGEM);
-    dispositivo.setPageLayout(
-        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, margens, QPageLayout::Millimeter));
 }

@@ -26,7 +26,3 @@ private:
     CabecalhoRelatorio cabecalho_;
     std::vector<PaginaRelatorio> paginas_;
 };
-
-// The report's page: A4 portrait, 6.35 mm on every side. Call before painting
-// starts; the preview's printer takes it before the dialog opens.
-void ConfigurarPagina(QPagedPaintDevice& dispositivo);

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "relatorio/FontesRelatorio.h"
+#include "relatorio/PinturaRelatorio.h"
 #include "relatorio/RelatorioErros.h"
 #include "relatorio/TextoQt.h"
 #include "windows/PainelGradiente.h"
