@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The house style and checks: every C++ source of the tree formatted as .clang-format says,
-# no circle of files in the folders of src/ (shell and validation aside), none of our
+# no circle of files in the folders of src/ (the window's aside), none of our
 # types with the old T prefix, and clang-tidy with the checks of .clang-tidy and each
 # folder's naming rule on every folder of src/, failing on any finding. Needs the build's
 # compile_commands.json (scripts/compilar.sh).
@@ -13,10 +13,9 @@ if ! clang-format --dry-run -Werror "${fontes[@]}"; then
   exit 1
 fi
 # No circle of files in a folder of src/: the run's stages pass values one way, the data
-# module's pieces build one on another. Two folders wait: the window and its reporter
-# (shell) call each other, and the validation's rules and its result types (validation)
-# share one header.
-mapfile -t pastasSemCirculo < <(ls -d "$raiz"/src/*/ | grep -v -e '/shell/$' -e '/validation/$')
+# module's pieces build one on another. One folder waits: in shell the window and its
+# reporter call each other.
+mapfile -t pastasSemCirculo < <(ls -d "$raiz"/src/*/ | grep -v -e '/shell/$')
 python3 "$raiz/scripts/ciclos.py" "${pastasSemCirculo[@]}"
 # Our own classes carry no old desktop prefix: a T before a capital is the original
 # program's names only.

@@ -2,8 +2,8 @@
 
 #include <map>
 
+#include "format/LeiauteArquivos.h"
 #include "format/Literal1252.h"
-#include "validation/Validacao.h"
 
 namespace regra {
 

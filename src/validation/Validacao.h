@@ -8,7 +8,7 @@
 
 #include "format/LeiauteArquivos.h"
 #include "validation/ColetorAchados.h"
-#include "validation/Recibo.h"
+#include "validation/DadosRecibo.h"
 
 // The four digital files of one entity (or of the consolidated set): TipoArquivo, in
 // the layouts' table (format/LeiauteArquivos.h).
