@@ -1,5 +1,6 @@
 #include "frentes/PalavrasDesfecho.h"
 
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -77,20 +78,41 @@ std::string ComProblemasLinhaComando(const std::vector<std::string>& log, const 
     return "arquivos gerados com problemas nos dados:" + ProblemasResumidos(log);
 }
 
+namespace {
+
+// The closing notice of a run that wrote what it set out to (with or without data
+// problems) or was cancelled, the same for one set and for every set; the caller adds
+// what it names after it (the files or sets written, the entities without movement).
+std::optional<AvisoDesfecho> FechoDaExecucao(ResultadoGeracao resultado, const std::vector<std::string>& log,
+                                             const EntradaGeracao& entrada, FrenteExecucao frente,
+                                             const std::string& destinoErros)
+{
+    using Icone = Mensageiro::Icone;
+    switch (resultado) {
+    case ResultadoGeracao::Sucesso:
+        return AvisoDesfecho{"Operação Concluida com Sucesso!\r\rArquivos Gerados em: "_w1252 + entrada.caminho,
+                             ATENCAO, Icone::Informacao};
+    case ResultadoGeracao::ComErros:
+        return AvisoDesfecho{frente == FrenteExecucao::LinhaComando ? ComProblemasLinhaComando(log, destinoErros)
+                                                                    : std::string(FECHO_COM_ERROS),
+                             ATENCAO, Icone::Aviso};
+    case ResultadoGeracao::Cancelada: return AvisoDesfecho{"Operação Cancelada!!"_w1252, ATENCAO, Icone::Informacao};
+    default: return std::nullopt;
+    }
+}
+
+} // namespace
+
 std::vector<AvisoDesfecho> AvisosDesfecho(const DesfechoGeracao& desfecho, const EntradaGeracao& entrada,
                                           FrenteExecucao frente, const std::string& destinoErros)
 {
     using Icone = Mensageiro::Icone;
+    if (auto fecho = FechoDaExecucao(desfecho.resultado, desfecho.log, entrada, frente, destinoErros)) {
+        if (desfecho.resultado == ResultadoGeracao::Cancelada)
+            fecho->texto += ArquivosGravadosTexto(desfecho.arquivos);
+        return {*fecho};
+    }
     switch (desfecho.resultado) {
-    case ResultadoGeracao::Sucesso:
-        return {{"Operação Concluida com Sucesso!\r\rArquivos Gerados em: "_w1252 + entrada.caminho, ATENCAO,
-                 Icone::Informacao}};
-    case ResultadoGeracao::ComErros:
-        if (frente == FrenteExecucao::LinhaComando)
-            return {{ComProblemasLinhaComando(desfecho.log, destinoErros), ATENCAO, Icone::Aviso}};
-        return {{FECHO_COM_ERROS, ATENCAO, Icone::Aviso}};
-    case ResultadoGeracao::Cancelada:
-        return {{"Operação Cancelada!!"_w1252 + ArquivosGravadosTexto(desfecho.arquivos), ATENCAO, Icone::Informacao}};
     case ResultadoGeracao::Falhou: {
         // The maintenance lock in the database's error boxes, which say who locked it and
         // why; anything else in the application's error box, with the files the run
@@ -106,30 +128,20 @@ std::vector<AvisoDesfecho> AvisosDesfecho(const DesfechoGeracao& desfecho, const
     case ResultadoGeracao::SemPeriodo: return {{SEM_PERIODO, ATENCAO, Icone::Informacao}};
     case ResultadoGeracao::EntradaInvalida: return {{desfecho.recusa, ATENCAO, Icone::Aviso}};
     case ResultadoGeracao::EmAndamento: return {{EM_ANDAMENTO, ATENCAO, Icone::Aviso}};
+    default: return {};
     }
-    return {};
 }
 
 std::vector<AvisoDesfecho> AvisosTodas(const ResultadoTodasEntidades& rodada, const EntradaGeracao& entrada,
                                        FrenteExecucao frente, const std::string& destinoErros)
 {
-    using Icone = Mensageiro::Icone;
-    switch (rodada.resultado) {
-    case ResultadoGeracao::Sucesso:
-        return {{"Operação Concluida com Sucesso!\r\rArquivos Gerados em: "_w1252 + entrada.caminho +
-                     SemMovimentoTexto(rodada.semMovimento),
-                 ATENCAO, Icone::Informacao}};
-    case ResultadoGeracao::ComErros:
-        return {{(frente == FrenteExecucao::LinhaComando ? ComProblemasLinhaComando(rodada.log, destinoErros)
-                                                         : std::string(FECHO_COM_ERROS)) +
-                     SemMovimentoTexto(rodada.semMovimento),
-                 ATENCAO, Icone::Aviso}};
-    case ResultadoGeracao::Cancelada:
-        return {{"Operação Cancelada!!"_w1252 + ConjuntosGravadosTexto(rodada.conjuntos), ATENCAO, Icone::Informacao}};
-    default: break;
+    if (auto fecho = FechoDaExecucao(rodada.resultado, rodada.log, entrada, frente, destinoErros)) {
+        fecho->texto += rodada.resultado == ResultadoGeracao::Cancelada ? ConjuntosGravadosTexto(rodada.conjuntos)
+                                                                        : SemMovimentoTexto(rodada.semMovimento);
+        return {*fecho};
     }
     if (!rodada.falhaInicio.empty())
-        return {{rodada.falhaInicio, TITULO_APLICACAO, Icone::Erro}};
+        return {{rodada.falhaInicio, TITULO_APLICACAO, Mensageiro::Icone::Erro}};
     // What stopped the run (its lock held by another run, a set refused or failed, no
     // period), as a single run's front end words it, then the sets written before.
     std::vector<AvisoDesfecho> avisos = AvisosDesfecho(rodada.parada, entrada, frente, destinoErros);

@@ -100,19 +100,9 @@ bool aceitaConexoes(int porta)
 bool EscutaNaPorta(pid_t pid, int porta)
 {
     std::set<std::string> inodes;
-    for (const char* tabela : {"/proc/net/tcp", "/proc/net/tcp6"}) {
-        std::ifstream f(tabela);
-        std::string linha;
-        std::getline(f, linha);
-        while (std::getline(f, linha)) {
-            std::istringstream campos(linha);
-            std::string sl, local, remoto, estado, filas, tempo, repeticoes, uid, limite, inode;
-            campos >> sl >> local >> remoto >> estado >> filas >> tempo >> repeticoes >> uid >> limite >> inode;
-            const auto dois = local.rfind(':');
-            if (estado == "0A" && dois != std::string::npos && std::stoi(local.substr(dois + 1), nullptr, 16) == porta)
-                inodes.insert("socket:[" + inode + "]");
-        }
-    }
+    for (const SocketTcp& s : SocketsTcp())
+        if (s.estado == "0A" && s.portaLocal == porta)
+            inodes.insert("socket:[" + s.inode + "]");
     std::error_code erro;
     for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", erro)) {
         std::error_code erroLink;
@@ -208,6 +198,28 @@ void encerrar(pid_t pid)
 }
 
 } // namespace
+
+std::vector<SocketTcp> SocketsTcp()
+{
+    // "0100007F:0BEA": the port is the hexadecimal after the last colon.
+    const auto porta = [](const std::string& endereco) {
+        const auto dois = endereco.rfind(':');
+        return dois == std::string::npos ? -1 : std::stoi(endereco.substr(dois + 1), nullptr, 16);
+    };
+    std::vector<SocketTcp> sockets;
+    for (const char* tabela : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        std::ifstream f(tabela);
+        std::string linha;
+        std::getline(f, linha);
+        while (std::getline(f, linha)) {
+            std::istringstream campos(linha);
+            std::string sl, local, remoto, estado, filas, tempo, repeticoes, uid, limite, inode;
+            campos >> sl >> local >> remoto >> estado >> filas >> tempo >> repeticoes >> uid >> limite >> inode;
+            sockets.push_back({estado, porta(local), porta(remoto), inode});
+        }
+    }
+    return sockets;
+}
 
 std::string ServidorFirebird::motivoIndisponivel()
 {

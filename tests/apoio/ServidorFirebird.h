@@ -1,8 +1,19 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <sys/types.h>
+
+// One TCP socket of the kernel's tables (/proc/net/tcp and /proc/net/tcp6): its state
+// ("0A" listening, "01" established), its local and remote ports, and its inode.
+struct SocketTcp {
+    std::string estado;
+    int portaLocal = 0;
+    int portaRemota = 0;
+    std::string inode;
+};
+std::vector<SocketTcp> SocketsTcp();
 
 // A real Firebird 3 server on loopback for the tests of server mode. Everything it
 // uses lies in a temporary folder of its own: a root with its own firebird.conf (a free

@@ -3,8 +3,6 @@
 // a row that another transaction holds afterwards.
 #include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,19 +23,9 @@ namespace {
 int ConexoesAoServidor(int porta)
 {
     int n = 0;
-    for (const char* tabela : {"/proc/net/tcp", "/proc/net/tcp6"}) {
-        std::ifstream f(tabela);
-        std::string linha;
-        std::getline(f, linha);
-        while (std::getline(f, linha)) {
-            std::istringstream campos(linha);
-            std::string sl, local, remoto, estado;
-            campos >> sl >> local >> remoto >> estado;
-            const auto dois = remoto.rfind(':');
-            if (estado == "01" && dois != std::string::npos && std::stoi(remoto.substr(dois + 1), nullptr, 16) == porta)
-                ++n;
-        }
-    }
+    for (const SocketTcp& s : SocketsTcp())
+        if (s.estado == "01" && s.portaRemota == porta)
+            ++n;
     return n;
 }
 
