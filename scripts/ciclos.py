@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Fails when the files of a source folder form a circle: a file (a header with its
-source, the platform twins and a class's private XImpl.h counted as one) that includes another which, directly or
-through others of the folder, includes it back. Usage: ciclos.py src/generation ..."""
+source, the platform twins and a class's private XImpl.h counted as one) that includes
+another which, directly or through others of the folder, includes it back.
+Usage: ciclos.py src/generation ..."""
 import os
 import re
 import sys
