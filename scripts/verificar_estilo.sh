@@ -13,10 +13,9 @@ if ! clang-format --dry-run -Werror "${fontes[@]}"; then
   exit 1
 fi
 # No circle of files in a folder of src/: the run's stages pass values one way, the data
-# module's pieces build one on another. One folder waits: in shell the window and its
-# reporter call each other.
-mapfile -t pastasSemCirculo < <(ls -d "$raiz"/src/*/ | grep -v -e '/shell/$')
-python3 "$raiz/scripts/ciclos.py" "${pastasSemCirculo[@]}"
+# module's pieces build one on another.
+mapfile -t pastas < <(ls -d "$raiz"/src/*/)
+python3 "$raiz/scripts/ciclos.py" "${pastas[@]}"
 # Our own classes carry no old desktop prefix: a T before a capital is the original
 # program's names only.
 if grep -nE '^\s*(class|struct)\s+T[A-Z][A-Za-z0-9_]*\s*[:{]' "${fontes[@]}" |

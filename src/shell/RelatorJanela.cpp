@@ -4,8 +4,7 @@
 #include <deque>
 
 #include <QMetaObject>
-
-#include "shell/UPrincipalGedra.h"
+#include <QObject>
 
 // Shared with the calls still queued: a call that reaches the window after the run gave
 // up waiting for it finds the state alive.
@@ -15,8 +14,9 @@ struct RelatorJanela::Estado {
     std::condition_variable mudou;
 };
 
-RelatorJanela::RelatorJanela(TfrmPrincipalGedra& janela)
+RelatorJanela::RelatorJanela(QObject& janela, Relator& destino)
     : janela_(janela)
+    , destino_(destino)
     , estado_(std::make_shared<Estado>())
 {
 }
@@ -82,27 +82,27 @@ void RelatorJanela::aguardar(std::function<void()> acao)
 
 void RelatorJanela::novaLinhaStatus(const std::string& arquivo)
 {
-    postar([this, arquivo] { janela_.novaLinhaStatus(arquivo); });
+    postar([this, arquivo] { destino_.novaLinhaStatus(arquivo); });
 }
 
 void RelatorJanela::completarLinhaStatus(const LinhaStatus& linha)
 {
-    postar([this, linha] { janela_.completarLinhaStatus(linha); });
+    postar([this, linha] { destino_.completarLinhaStatus(linha); });
 }
 
 void RelatorJanela::limparStatus()
 {
-    postar([this] { janela_.limparStatus(); });
+    postar([this] { destino_.limparStatus(); });
 }
 
 void RelatorJanela::linhaLog(const std::string& linha)
 {
-    postar([this, linha] { janela_.linhaLog(linha); });
+    postar([this, linha] { destino_.linhaLog(linha); });
 }
 
 void RelatorJanela::limparLog()
 {
-    postar([this] { janela_.limparLog(); });
+    postar([this] { destino_.limparLog(); });
 }
 
 void RelatorJanela::medidor(Medidor qual, int maximo, int progresso)
@@ -124,56 +124,56 @@ void RelatorJanela::medidor(Medidor qual, int maximo, int progresso)
             medidas_[i].pendente = false;
             m = medidas_[i];
         }
-        janela_.medidor(qual, m.maximo, m.progresso);
+        destino_.medidor(qual, m.maximo, m.progresso);
     });
 }
 
 void RelatorJanela::etapa(const std::string& rotulo)
 {
-    postar([this, rotulo] { janela_.etapa(rotulo); });
+    postar([this, rotulo] { destino_.etapa(rotulo); });
 }
 
 void RelatorJanela::inicioExecucao()
 {
-    postar([this] { janela_.inicioExecucao(); });
+    postar([this] { destino_.inicioExecucao(); });
 }
 
 void RelatorJanela::fimExecucao()
 {
-    postar([this] { janela_.fimExecucao(); });
+    postar([this] { destino_.fimExecucao(); });
 }
 
 void RelatorJanela::inicioEtapaLonga(const std::string& legenda)
 {
-    postar([this, legenda] { janela_.inicioEtapaLonga(legenda); });
+    postar([this, legenda] { destino_.inicioEtapaLonga(legenda); });
 }
 
 void RelatorJanela::fimEtapaLonga()
 {
-    postar([this] { janela_.fimEtapaLonga(); });
+    postar([this] { destino_.fimEtapaLonga(); });
 }
 
 void RelatorJanela::aguardandoBanco(int milissegundos)
 {
-    postar([this, milissegundos] { janela_.aguardandoBanco(milissegundos); });
+    postar([this, milissegundos] { destino_.aguardandoBanco(milissegundos); });
 }
 
 void RelatorJanela::fimAguardandoBanco()
 {
-    postar([this] { janela_.fimAguardandoBanco(); });
+    postar([this] { destino_.fimAguardandoBanco(); });
 }
 
 bool RelatorJanela::cancelamentoPedido()
 {
-    return janela_.cancelamentoPedido();
+    return destino_.cancelamentoPedido();
 }
 
 void RelatorJanela::mostrar(const std::string& texto, const std::string& titulo, Icone icone)
 {
-    aguardar([this, texto, titulo, icone] { janela_.mostrar(texto, titulo, icone); });
+    aguardar([this, texto, titulo, icone] { destino_.mostrar(texto, titulo, icone); });
 }
 
 void RelatorJanela::encerrarAplicacao()
 {
-    postar([this] { janela_.encerrarAplicacao(); });
+    postar([this] { destino_.encerrarAplicacao(); });
 }

@@ -9,7 +9,7 @@
 
 #include "generation/Relator.h"
 
-class TfrmPrincipalGedra;
+class QObject;
 
 // What the run, on its own thread, reports to the main window: each report is queued to
 // the window's thread in the order it was made, and a message waits there for the
@@ -18,7 +18,9 @@ class TfrmPrincipalGedra;
 // The cancel request is the window's flag, read here without the window's thread.
 class RelatorJanela : public Relator {
 public:
-    explicit RelatorJanela(TfrmPrincipalGedra& janela);
+    // janela: the window, whose invokable esvaziarRelatos() calls esvaziar() on its own
+    // thread; destino: what the reports reach there (the window itself, as its Relator).
+    RelatorJanela(QObject& janela, Relator& destino);
     // The window is going away: nothing more reaches it, and a message waiting for the
     // operator returns at once.
     void desligar();
@@ -54,7 +56,8 @@ private:
     void postar(std::function<void()> acao);
     void aguardar(std::function<void()> acao);
 
-    TfrmPrincipalGedra& janela_;
+    QObject& janela_;
+    Relator& destino_;
     std::shared_ptr<Estado> estado_;
     std::mutex mutexFila_;
     std::deque<std::function<void()>> fila_;

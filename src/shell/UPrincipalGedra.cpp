@@ -72,7 +72,7 @@ TfrmPrincipalGedra::TfrmPrincipalGedra(const QStringList& argumentos, InterfaceU
     , iu_(iu)
 {
     montarTela();
-    relatorExecucao_ = std::make_unique<RelatorJanela>(*this);
+    relatorExecucao_ = std::make_unique<RelatorJanela>(*this, *this);
     if (!frmPrincipalGedra)
         frmPrincipalGedra = this;
 }
