@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The house style and checks: every C++ source of the tree formatted as .clang-format says,
-# no circle of files in the folders of src/ (the window's aside), none of our
-# types with the old T prefix, and clang-tidy with the checks of .clang-tidy and each
-# folder's naming rule on every folder of src/, failing on any finding. Needs the build's
-# compile_commands.json (scripts/compilar.sh).
+# no circle of files in any folder of src/, none of our types with the old T prefix, and
+# clang-tidy with the checks of .clang-tidy and each folder's naming rule on every folder
+# of src/, failing on any finding. Needs the build's compile_commands.json
+# (scripts/compilar.sh).
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$raiz"
